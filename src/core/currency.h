@@ -1,0 +1,37 @@
+// Money and quantities of the NF-e model: a 64-bit fixed point with four
+// decimals, never a bare double.
+#pragma once
+
+#include <compare>
+#include <cstdint>
+#include <string>
+
+namespace quorbel {
+
+class Currency {
+public:
+    static constexpr std::int64_t kScale = 10000;
+
+    constexpr Currency() = default;
+
+    // A real rounded to four decimals, to nearest, ties to even.
+    static Currency FromDouble(double value);
+    static constexpr Currency FromRaw(std::int64_t raw) {
+        Currency c;
+        c.m_raw = raw;
+        return c;
+    }
+
+    constexpr std::int64_t Raw() const { return m_raw; }
+    double ToDouble() const { return static_cast<double>(m_raw) / kScale; }
+
+    // Plain decimal text with "." and no trailing zeros ("12.5", "3", "-0.0001").
+    std::string ToString() const;
+
+    constexpr auto operator<=>(const Currency&) const = default;
+
+private:
+    std::int64_t m_raw = 0;
+};
+
+}  // namespace quorbel

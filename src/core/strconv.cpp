@@ -1,0 +1,73 @@
+#include "core/strconv.h"
+
+#include <charconv>
+#include <limits>
+
+#include "core/errors.h"
+
+namespace quorbel {
+namespace {
+
+int DigitValue(char16_t c, int base) {
+    int v = -1;
+    if (c >= u'0' && c <= u'9') v = c - u'0';
+    else if (base == 16 && c >= u'a' && c <= u'f') v = c - u'a' + 10;
+    else if (base == 16 && c >= u'A' && c <= u'F') v = c - u'A' + 10;
+    return v;
+}
+
+std::optional<std::int32_t> Parse(TextView text, bool allowHex) {
+    std::size_t i = 0;
+    while (i < text.size() && text[i] == u' ') ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) negative = text[i++] == u'-';
+    int base = 10;
+    if (allowHex && i < text.size()) {
+        if (text[i] == u'$' || text[i] == u'x' || text[i] == u'X') {
+            base = 16;
+            ++i;
+        } else if (text[i] == u'0' && i + 1 < text.size() &&
+                   (text[i + 1] == u'x' || text[i + 1] == u'X')) {
+            base = 16;
+            i += 2;
+        }
+    }
+    if (i >= text.size()) return std::nullopt;
+    std::int64_t value = 0;
+    const std::int64_t limit =
+        base == 16 ? 0xFFFFFFFFLL : static_cast<std::int64_t>(std::numeric_limits<std::int32_t>::max()) + (negative ? 1 : 0);
+    for (; i < text.size(); ++i) {
+        const int d = DigitValue(text[i], base);
+        if (d < 0) return std::nullopt;
+        value = value * base + d;
+        if (value > limit) return std::nullopt;
+    }
+    if (base == 16) {
+        // Hexadecimal text gives the 32-bit pattern ("$FFFFFFFF" is -1).
+        auto bits = static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
+        return negative ? static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(bits)) : bits;
+    }
+    return static_cast<std::int32_t>(negative ? -value : value);
+}
+
+}  // namespace
+
+std::optional<std::int32_t> TryStrToInt(TextView text) { return Parse(text, true); }
+
+std::int32_t StrToInt(TextView text) {
+    if (auto v = Parse(text, true)) return *v;
+    throw InvalidIntegerError(text);
+}
+
+std::int32_t StrToIntDecimal(TextView text) {
+    if (auto v = Parse(text, false)) return *v;
+    throw InvalidIntegerError(text);
+}
+
+Text FloatToText(double value) {
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return Text(buffer, result.ptr);
+}
+
+}  // namespace quorbel

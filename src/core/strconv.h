@@ -1,0 +1,28 @@
+// Conversions of text to numbers as the run-time library does them, with its
+// error messages.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "core/text.h"
+
+namespace quorbel {
+
+// A 32-bit whole number: blanks before it, an optional sign, then decimal
+// digits, or hexadecimal digits after "$", "x" or "0x" (either case). Nothing
+// may follow. Empty text and values outside int32 fail.
+std::optional<std::int32_t> TryStrToInt(TextView text);
+
+// As TryStrToInt; raises "'%s' is not a valid integer value" with the text.
+std::int32_t StrToInt(TextView text);
+
+// Decimal only (no hexadecimal prefixes); same error. Date and time pieces
+// are read this way.
+std::int32_t StrToIntDecimal(TextView text);
+
+// Shortest decimal text that reads back as the same double; an integral value
+// has no fraction ("1"), the separator is ".".
+Text FloatToText(double value);
+
+}  // namespace quorbel

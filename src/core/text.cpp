@@ -1,0 +1,225 @@
+#include "core/text.h"
+
+#include <array>
+
+namespace quorbel {
+namespace {
+
+// Windows-1252 row 0x80..0x9F; the unassigned bytes keep their own value.
+constexpr std::array<char16_t, 32> kHighControls = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+int CharToAnsi(char16_t c) {
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return c;
+    for (std::size_t i = 0; i < kHighControls.size(); ++i)
+        if (kHighControls[i] == c) return static_cast<int>(0x80 + i);
+    return -1;
+}
+
+bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+void AppendUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+void AppendUtf16(Text& out, char32_t cp) {
+    if (cp < 0x10000) {
+        out += static_cast<char16_t>(cp);
+    } else {
+        cp -= 0x10000;
+        out += static_cast<char16_t>(0xD800 + (cp >> 10));
+        out += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+    }
+}
+
+// Decodes one UTF-8 sequence at `i`; returns its length, or 0 when malformed
+// (the caller then consumes the maximal invalid prefix as one U+FFFD).
+std::size_t DecodeUtf8At(std::string_view s, std::size_t i, char32_t& cp,
+                         std::size_t& badLength) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char b0 = byte(i);
+    badLength = 1;
+    if (b0 < 0x80) {
+        cp = b0;
+        return 1;
+    }
+    std::size_t len = 0;
+    unsigned char lo = 0x80, hi = 0xBF;
+    if (b0 >= 0xC2 && b0 <= 0xDF) {
+        len = 2;
+        cp = b0 & 0x1F;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+        len = 3;
+        cp = b0 & 0x0F;
+        if (b0 == 0xE0) lo = 0xA0;
+        if (b0 == 0xED) hi = 0x9F;
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+        len = 4;
+        cp = b0 & 0x07;
+        if (b0 == 0xF0) lo = 0x90;
+        if (b0 == 0xF4) hi = 0x8F;
+    } else {
+        return 0;
+    }
+    for (std::size_t k = 1; k < len; ++k) {
+        if (i + k >= s.size()) return 0;
+        const unsigned char b = byte(i + k);
+        const unsigned char min = k == 1 ? lo : 0x80;
+        const unsigned char max = k == 1 ? hi : 0xBF;
+        if (b < min || b > max) return 0;
+        cp = (cp << 6) | (b & 0x3F);
+        badLength = k + 1;
+    }
+    return len;
+}
+
+bool IsBlank(char16_t c) { return c <= 32; }
+
+}  // namespace
+
+char16_t AnsiToChar(unsigned char byte) {
+    if (byte >= 0x80 && byte < 0xA0) return kHighControls[byte - 0x80];
+    return byte;
+}
+
+Text Widen(std::string_view bytes) {
+    Text out(bytes.size(), u'\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        out[i] = AnsiToChar(static_cast<unsigned char>(bytes[i]));
+    return out;
+}
+
+ByteString Narrow(TextView text) {
+    ByteString out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (IsHighSurrogate(c) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) ++i;
+        const int b = CharToAnsi(c);
+        out += b < 0 ? '?' : static_cast<char>(b);
+    }
+    return out;
+}
+
+std::string ToUtf8(TextView text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char32_t cp = text[i];
+        if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+            ++i;
+        } else if (IsHighSurrogate(text[i]) || IsLowSurrogate(text[i])) {
+            cp = 0xFFFD;
+        }
+        AppendUtf8(out, cp);
+    }
+    return out;
+}
+
+Text FromUtf8(std::string_view bytes) {
+    Text out;
+    out.reserve(bytes.size());
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        char32_t cp = 0;
+        std::size_t bad = 1;
+        const std::size_t len = DecodeUtf8At(bytes, i, cp, bad);
+        if (len == 0) {
+            out += u'\uFFFD';
+            i += bad;
+        } else {
+            AppendUtf16(out, cp);
+            i += len;
+        }
+    }
+    return out;
+}
+
+bool IsValidUtf8(std::string_view bytes) {
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        char32_t cp = 0;
+        std::size_t bad = 1;
+        const std::size_t len = DecodeUtf8At(bytes, i, cp, bad);
+        if (len == 0) return false;
+        i += len;
+    }
+    return true;
+}
+
+Text Trim(TextView text) { return TrimRight(TrimLeft(text)); }
+
+Text TrimLeft(TextView text) {
+    std::size_t b = 0;
+    while (b < text.size() && IsBlank(text[b])) ++b;
+    return Text(text.substr(b));
+}
+
+Text TrimRight(TextView text) {
+    std::size_t e = text.size();
+    while (e > 0 && IsBlank(text[e - 1])) --e;
+    return Text(text.substr(0, e));
+}
+
+Text UpperAscii(TextView text) {
+    Text out(text);
+    for (auto& c : out)
+        if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - 32);
+    return out;
+}
+
+Text LowerAscii(TextView text) {
+    Text out(text);
+    for (auto& c : out)
+        if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
+    return out;
+}
+
+std::size_t Pos(TextView needle, TextView haystack, std::size_t from) {
+    if (needle.empty() || from == 0) return 0;
+    const auto p = haystack.find(needle, from - 1);
+    return p == TextView::npos ? 0 : p + 1;
+}
+
+Text ReplaceAll(Text text, TextView from, TextView to) {
+    if (from.empty()) return text;
+    auto p = text.find(from);
+    if (p == Text::npos) return text;
+    Text out;
+    out.reserve(text.size());
+    std::size_t last = 0;
+    while (p != Text::npos) {
+        out.append(text, last, p - last);
+        out.append(to);
+        last = p + from.size();
+        p = text.find(from, last);
+    }
+    out.append(text, last, Text::npos);
+    return out;
+}
+
+Text IntToText(long long value) {
+    const std::string s = std::to_string(value);
+    return Text(s.begin(), s.end());
+}
+
+}  // namespace quorbel

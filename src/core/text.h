@@ -1,0 +1,62 @@
+// Text and byte strings of the engine, and the conversions between them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace quorbel {
+
+// Text as the NF-e model holds it: UTF-16 code units.
+using Text = std::u16string;
+using TextView = std::u16string_view;
+// Bytes of a file, or text narrowed to the ANSI code page (Windows-1252).
+using ByteString = std::string;
+
+// Character that Windows-1252 assigns to a byte. The five bytes the code page
+// leaves unassigned (81 8D 8F 90 9D) map to the C1 controls of the same value,
+// so every byte survives a widen/narrow round trip.
+char16_t AnsiToChar(unsigned char byte);
+
+// Widening: one character per byte, through Windows-1252.
+Text Widen(std::string_view bytes);
+
+// Narrowing: one byte per character; a character the code page cannot hold
+// becomes "?" (a surrogate pair counts as one character).
+ByteString Narrow(TextView text);
+
+// Standard UTF-8 encoding; a lone surrogate is written as U+FFFD.
+std::string ToUtf8(TextView text);
+
+// Standard UTF-8 decoding; every malformed sequence becomes U+FFFD, a
+// byte-order mark stays as U+FEFF.
+Text FromUtf8(std::string_view bytes);
+
+// True when the bytes are well-formed UTF-8 (no overlongs, no surrogates).
+bool IsValidUtf8(std::string_view bytes);
+
+// Text from a UTF-8 literal, for the engine's own constant texts.
+inline Text T(std::string_view utf8) { return FromUtf8(utf8); }
+
+// Trimming removes every character whose code is 32 or less.
+Text Trim(TextView text);
+Text TrimLeft(TextView text);
+Text TrimRight(TextView text);
+
+// Only the ASCII letters change case; lengths and positions are kept.
+Text UpperAscii(TextView text);
+Text LowerAscii(TextView text);
+
+// 1-based search from position `from` (1 = start); 0 when absent. An empty
+// needle is never found.
+std::size_t Pos(TextView needle, TextView haystack, std::size_t from = 1);
+
+// Every occurrence of `from` replaced by `to`, left to right, inserted text
+// never rescanned. The text comes back unchanged (no copy) when absent.
+Text ReplaceAll(Text text, TextView from, TextView to);
+
+// Decimal text of an integer.
+Text IntToText(long long value);
+
+}  // namespace quorbel

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include "core/text.h"
+#include "test_support.h"
+
+namespace quorbel {
+namespace {
+
+using test::U8;
+using test::W;
+
+TEST(AnsiCodePage, EveryByteRoundTrips) {
+    std::string all;
+    for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+    const Text wide = Widen(all);
+    ASSERT_EQ(wide.size(), 256u);
+    EXPECT_EQ(Narrow(wide), all);
+}
+
+TEST(AnsiCodePage, MapsWindows1252Characters) {
+    EXPECT_EQ(AnsiToChar(0x80), u'\u20AC');
+    EXPECT_EQ(AnsiToChar(0xE7), u'ç');
+    EXPECT_EQ(AnsiToChar(0x9F), u'\u0178');
+    EXPECT_EQ(AnsiToChar(0x81), u'\u0081');  // unassigned: the C1 control
+    EXPECT_EQ(Narrow(u"€ç\u0081"), "\x80\xE7\x81");
+}
+
+TEST(AnsiCodePage, UnmappableCharactersNarrowToQuestionMark) {
+    EXPECT_EQ(Narrow(u"a\u4E2Db"), "a?b");
+    EXPECT_EQ(Narrow(u"x\U0001F600y"), "x?y");  // a surrogate pair is one character
+    EXPECT_EQ(Narrow(u"\uFEFF<"), "?<");
+}
+
+TEST(Utf8, DecodesAndEncodes) {
+    const Text text = u"Ação €\U0001F600";
+    EXPECT_EQ(FromUtf8(ToUtf8(text)), text);
+    EXPECT_EQ(ToUtf8(u"ç"), "\xC3\xA7");
+}
+
+TEST(Utf8, MalformedSequencesBecomeReplacementCharacters) {
+    struct Row {
+        const char* why;
+        std::string bytes;
+        Text expected;
+    } rows[] = {
+        {"lone continuation byte", "a\x80" "b", u"a\uFFFDb"},
+        {"truncated sequence at end", "a\xC3", u"a\uFFFD"},
+        {"overlong encoding", "\xC0\xAF", u"\uFFFD\uFFFD"},
+        {"encoded surrogate", "\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},
+        {"Latin-1 byte", "\xE7" "a", u"\uFFFDa"},
+        {"byte-order mark stays", "\xEF\xBB\xBF<", u"\uFEFF<"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.why);
+        EXPECT_EQ(U8(FromUtf8(row.bytes)), U8(row.expected));
+    }
+    EXPECT_FALSE(IsValidUtf8("\xE7"));
+    EXPECT_TRUE(IsValidUtf8("\xC3\xA7 ok"));
+}
+
+TEST(TextHelpers, TrimRemovesControlsAndBlanks) {
+    EXPECT_EQ(U8(Trim(u"\t \r\nabc \x01")), "abc");
+    EXPECT_EQ(U8(Trim(u"   ")), "");
+    EXPECT_EQ(U8(TrimRight(u" a ")), " a");
+}
+
+TEST(TextHelpers, PosIsOneBased) {
+    EXPECT_EQ(Pos(u"ab", u"abab"), 1u);
+    EXPECT_EQ(Pos(u"ab", u"abab", 2), 3u);
+    EXPECT_EQ(Pos(u"b", u"ab"), 2u);
+    EXPECT_EQ(Pos(u"x", u"ab"), 0u);
+    EXPECT_EQ(Pos(u"", u"ab"), 0u);
+    EXPECT_EQ(Pos(u"a", u""), 0u);
+}
+
+TEST(TextHelpers, UpperAsciiKeepsAccents) {
+    EXPECT_EQ(U8(UpperAscii(u"cEan ção")), "CEAN çãO");
+    EXPECT_EQ(U8(LowerAscii(u"ÇÃO Utf")), "ÇÃo utf");
+}
+
+TEST(TextHelpers, ReplaceAllNeverRescansInsertedText) {
+    EXPECT_EQ(U8(ReplaceAll(u"&amp;amp;", u"&amp;", u"&")), "&amp;");
+    EXPECT_EQ(U8(ReplaceAll(u"aaa", u"a", u"aa")), "aaaaaa");
+}
+
+}  // namespace
+}  // namespace quorbel

@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include "core/collection.h"
+#include "core/currency.h"
+#include "core/datetime.h"
+#include "core/errors.h"
+#include "core/strconv.h"
+#include "test_support.h"
+
+namespace quorbel {
+namespace {
+
+using test::U8;
+
+TEST(CurrencyValue, RoundsToFourDecimalsTiesToEven) {
+    EXPECT_EQ(Currency::FromDouble(1.23456).Raw(), 12346);
+    EXPECT_EQ(Currency::FromDouble(0.00005).Raw(), 0);   // tie goes to even 0
+    EXPECT_EQ(Currency::FromDouble(0.00025).Raw(), 2);   // tie goes to even 2
+    EXPECT_EQ(Currency::FromDouble(0.00075).Raw(), 8);   // tie goes to even 8
+    EXPECT_EQ(Currency::FromDouble(-2.5).Raw(), -25000);
+    EXPECT_EQ(Currency::FromDouble(12.5).ToString(), "12.5");
+    EXPECT_EQ(Currency::FromDouble(-0.0001).ToString(), "-0.0001");
+    EXPECT_EQ(Currency::FromDouble(3).ToString(), "3");
+}
+
+TEST(DateValues, EncodesDaysSince18991230) {
+    EXPECT_EQ(EncodeDate(1899, 12, 30), 0.0);
+    EXPECT_EQ(EncodeDate(1900, 1, 1), 2.0);
+    EXPECT_EQ(EncodeDate(2019, 3, 4), 43528.0);
+    EXPECT_DOUBLE_EQ(EncodeTime(12, 0, 0, 0), 0.5);
+    EXPECT_NO_THROW(EncodeDate(2020, 2, 29));
+}
+
+TEST(DateValues, RejectsInvalidCalendarValues) {
+    for (auto ymd : {std::array{2019, 2, 29}, {2019, 13, 1}, {0, 1, 1}, {10000, 1, 1}, {2019, 4, 31}}) {
+        try {
+            EncodeDate(ymd[0], ymd[1], ymd[2]);
+            ADD_FAILURE() << "accepted " << ymd[0] << "-" << ymd[1] << "-" << ymd[2];
+        } catch (const EConvertError& e) {
+            EXPECT_STREQ(e.what(), "Invalid argument to date encode");
+        }
+    }
+    EXPECT_THROW(EncodeTime(24, 0, 0, 0), EConvertError);
+    EXPECT_THROW(EncodeTime(0, 60, 0, 0), EConvertError);
+}
+
+TEST(DateValues, DecodeInvertsEncode) {
+    const auto parts = DecodeDateTime(EncodeDate(2024, 2, 29) + EncodeTime(23, 59, 58, 0));
+    EXPECT_EQ(parts.year, 2024);
+    EXPECT_EQ(parts.month, 2);
+    EXPECT_EQ(parts.day, 29);
+    EXPECT_EQ(parts.hour, 23);
+    EXPECT_EQ(parts.minute, 59);
+    EXPECT_EQ(parts.second, 58);
+}
+
+TEST(IntegerText, AcceptsRunTimeLibraryForms) {
+    struct Row {
+        const char16_t* text;
+        std::optional<std::int32_t> expected;
+    } rows[] = {
+        {u"123", 123},         {u"  -7", -7},           {u"+5", 5},
+        {u"00123", 123},       {u"$1F", 31},            {u"0x1f", 31},
+        {u"X10", 16},          {u"2147483647", 2147483647}, {u"-2147483648", INT32_MIN},
+        {u"2147483648", {}},   {u"", {}},               {u"12 ", {}},
+        {u"ABC-1", {}},        {u"1.0", {}},            {u"-", {}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(U8(row.text));
+        EXPECT_EQ(TryStrToInt(row.text), row.expected);
+    }
+}
+
+TEST(IntegerText, ErrorCarriesTheText) {
+    try {
+        StrToInt(u"12a");
+        FAIL();
+    } catch (const EConvertError& e) {
+        EXPECT_STREQ(e.what(), "'12a' is not a valid integer value");
+    }
+    EXPECT_THROW(StrToIntDecimal(u"$1F"), EConvertError);
+}
+
+TEST(FloatText, ShortestForm) {
+    EXPECT_EQ(U8(FloatToText(1.0)), "1");
+    EXPECT_EQ(U8(FloatToText(3.1)), "3.1");
+    EXPECT_EQ(U8(FloatToText(0.1 + 0.2)), "0.30000000000000004");
+}
+
+TEST(OwnedCollectionTest, IndexOutsideRaisesListError) {
+    TOwnedCollection<int> items;
+    items.Add(7);
+    EXPECT_EQ(items.Items(0), 7);
+    try {
+        items.Items(1);
+        FAIL();
+    } catch (const EListError& e) {
+        EXPECT_STREQ(e.what(), "List index out of bounds (1)");
+    }
+    items.Clear();
+    EXPECT_EQ(items.Count(), 0);
+}
+
+TEST(ErrorMessages, KeepPortugueseCharacters) {
+    const Exception e(u"Não encontrei o atributo: Id");
+    EXPECT_EQ(e.Message(), u"Não encontrei o atributo: Id");
+    EXPECT_STREQ(e.what(), "N\xC3\xA3o encontrei o atributo: Id");
+}
+
+}  // namespace
+}  // namespace quorbel
