@@ -1,0 +1,40 @@
+#include "validation/ean13.h"
+
+#include <cstddef>
+
+namespace quorbel {
+
+bool EAN13Valido(TextView CodEAN13) {
+    if (CodEAN13.size() != 13) return false;
+    const Text digit = EAN13_DV(CodEAN13);
+    // An empty check digit equals no character, so a non-digit prefix fails.
+    return digit.size() == 1 && CodEAN13[12] == digit[0];
+}
+
+Text EAN13_DV(TextView CodEAN13) {
+    const Text code = PadLeft(Trim(CodEAN13), 12, u'0');
+    if (!StrIsNumber(code)) return Text();
+    int sum = 0;
+    for (std::size_t i = 0; i < code.size(); ++i) {
+        const int digit = code[i] - u'0';
+        // Positions counted from 1 on the left: odd weigh 1, even weigh 3.
+        sum += i % 2 == 0 ? digit : digit * 3;
+    }
+    return Text(1, static_cast<char16_t>(u'0' + (10 - sum % 10) % 10));
+}
+
+Text PadLeft(TextView AString, int nLen, char16_t Caracter) {
+    if (nLen <= 0) return Text();
+    const auto length = static_cast<std::size_t>(nLen);
+    if (AString.size() < length) return Text(length - AString.size(), Caracter) + Text(AString);
+    return Text(AString.substr(0, length));
+}
+
+bool StrIsNumber(TextView S) {
+    if (S.empty()) return false;
+    for (const char16_t c : S)
+        if (c < u'0' || c > u'9') return false;
+    return true;
+}
+
+}  // namespace quorbel
