@@ -1,0 +1,190 @@
+// The table-driven conversion between NF-e code strings and enumerations.
+//
+// Every coded field has one constant table of (code, enumerator) rows, and a
+// code converts through the generic StrToEnumerado: whole-string comparison,
+// ASCII letters in either case, the last matching row wins, and a code that
+// matches no row gives the first row's enumerator with ok = false.
+//
+// Enumerations and tables are declared once, with the two macros at the end
+// of this header:
+//
+//   QUORBEL_ENUM(TTipoAmbiente, taProducao, taHomologacao);
+//   QUORBEL_CODES(StrToTpAmb, TTipoAmbiente, {"1", taProducao}, {"2", taHomologacao});
+//
+// The first gives the enumeration (ordinals from 0 in the order listed) and
+// its enumerator names; the second gives the table, checked at compile time
+// for codes that repeat in any letter case, and the conversion
+// `TTipoAmbiente StrToTpAmb(bool& ok, TextView s)`.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "core/text.h"
+
+namespace quorbel {
+
+// One row of a code table: an NF-e code (ASCII) and the enumerator it stands for.
+template <class E>
+struct CodeRow {
+    std::string_view code;
+    E value;
+};
+
+// Enumerator names of an enumeration, in ordinal order (`names`).
+template <class E>
+struct EnumTraits;
+
+// The one code table of an enumeration (`rows`, in table order).
+template <class E>
+struct CodeTable;
+
+namespace codes_detail {
+
+constexpr char16_t FoldAscii(char16_t c) {
+    return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + (u'a' - u'A')) : c;
+}
+
+// Whole strings, ASCII letters without regard to case, everything else exact.
+constexpr bool SameCode(std::string_view code, TextView s) {
+    if (code.size() != s.size()) return false;
+    for (std::size_t i = 0; i < code.size(); ++i)
+        if (FoldAscii(static_cast<unsigned char>(code[i])) != FoldAscii(s[i])) return false;
+    return true;
+}
+
+constexpr bool SameCode(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (FoldAscii(static_cast<unsigned char>(a[i])) !=
+            FoldAscii(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+// Codes are ASCII and no two rows share a code in any letter case, so the
+// last-match rule never has to pick between rows of one table.
+template <class E, std::size_t N>
+constexpr bool ValidCodes(const CodeRow<E> (&rows)[N]) {
+    for (std::size_t i = 0; i < N; ++i) {
+        for (const char c : rows[i].code)
+            if (static_cast<unsigned char>(c) >= 0x80) return false;
+        for (std::size_t j = i + 1; j < N; ++j)
+            if (SameCode(rows[i].code, rows[j].code)) return false;
+    }
+    return true;
+}
+
+constexpr bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+constexpr std::size_t CountNames(std::string_view list) {
+    std::size_t n = 1;
+    for (const char c : list)
+        if (c == ',') ++n;
+    return n;
+}
+
+// Splits the stringified enumerator list "a, b, c" into its names.
+template <std::size_t N>
+constexpr std::array<std::string_view, N> SplitNames(std::string_view list) {
+    std::array<std::string_view, N> names{};
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < N; ++i) {
+        std::size_t end = list.find(',', start);
+        if (end == std::string_view::npos) end = list.size();
+        std::size_t b = start, e = end;
+        while (b < e && IsBlank(list[b])) ++b;
+        while (e > b && IsBlank(list[e - 1])) --e;
+        names[i] = list.substr(b, e - b);
+        start = end + 1;
+    }
+    return names;
+}
+
+constexpr bool IsIdentifier(std::string_view s) {
+    if (s.empty() || (s[0] >= '0' && s[0] <= '9')) return false;
+    for (const char c : s) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                        (c >= '0' && c <= '9') || c == '_';
+        if (!ok) return false;
+    }
+    return true;
+}
+
+// Bare names only: an "= value" would break ordinal == index of the name.
+template <std::size_t N>
+constexpr bool AllIdentifiers(const std::array<std::string_view, N>& names) {
+    for (const auto name : names)
+        if (!IsIdentifier(name)) return false;
+    return true;
+}
+
+}  // namespace codes_detail
+
+// The enumerator whose row matches `s` last; the first row's enumerator when
+// none matches. `ok` tells whether some row matched.
+template <class E, std::size_t N>
+constexpr E StrToEnumerado(bool& ok, TextView s, const CodeRow<E> (&rows)[N]) {
+    static_assert(N > 0, "a code table has at least one row");
+    ok = false;
+    E result = rows[0].value;
+    for (const auto& row : rows) {
+        if (codes_detail::SameCode(row.code, s)) {
+            result = row.value;
+            ok = true;
+        }
+    }
+    return result;
+}
+
+// The code of the last row holding `value`; empty when no row holds it.
+template <class E, std::size_t N>
+Text EnumeradoToStr(E value, const CodeRow<E> (&rows)[N]) {
+    std::string_view code;
+    for (const auto& row : rows)
+        if (row.value == value) code = row.code;
+    return Text(code.begin(), code.end());
+}
+
+// The enumerator's own name ("teNormal"); empty for a value outside the enumeration.
+template <class E>
+    requires requires { EnumTraits<E>::names; }
+constexpr std::string_view EnumName(E value) {
+    const auto i = static_cast<std::size_t>(value);
+    return i < EnumTraits<E>::names.size() ? EnumTraits<E>::names[i] : std::string_view();
+}
+
+}  // namespace quorbel
+
+// Declares `enum class Name : std::uint8_t { ... }` and its EnumTraits (names).
+// Use inside namespace quorbel.
+#define QUORBEL_ENUM(Name, ...)                                                          \
+    enum class Name : std::uint8_t { __VA_ARGS__ };                                      \
+    template <>                                                                          \
+    struct EnumTraits<Name> {                                                            \
+        static constexpr auto names =                                                    \
+            codes_detail::SplitNames<codes_detail::CountNames(#__VA_ARGS__)>(#__VA_ARGS__); \
+    };                                                                                   \
+    static_assert(codes_detail::AllIdentifiers(EnumTraits<Name>::names),                 \
+                  #Name ": list bare enumerator names")
+
+// Declares the code table of an enumeration (rows {"code", enumerator} in table
+// order; the first row is the fallback), without a conversion function.
+#define QUORBEL_CODE_TABLE(Enumeration, ...)                                             \
+    template <>                                                                          \
+    struct CodeTable<Enumeration> {                                                      \
+        using enum Enumeration;                                                          \
+        static constexpr CodeRow<Enumeration> rows[] = {__VA_ARGS__};                    \
+    };                                                                                   \
+    static_assert(codes_detail::ValidCodes(CodeTable<Enumeration>::rows),                \
+                  #Enumeration ": codes must be ASCII and unique in any letter case")
+
+// Declares the code table and its conversion `Enumeration Conversion(bool& ok, TextView s)`.
+#define QUORBEL_CODES(Conversion, Enumeration, ...)                                      \
+    QUORBEL_CODE_TABLE(Enumeration, __VA_ARGS__);                                        \
+    inline Enumeration Conversion(bool& ok, TextView s) {                                \
+        return StrToEnumerado(ok, s, CodeTable<Enumeration>::rows);                      \
+    }                                                                                    \
+    static_assert(true)
