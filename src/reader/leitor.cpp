@@ -1,0 +1,361 @@
+#include "reader/leitor.h"
+
+#include <algorithm>
+#include <fstream>
+#include <istream>
+#include <iterator>
+#include <utility>
+
+#include "core/errors.h"
+#include "core/strconv.h"
+#include "reader/field_values.h"
+
+namespace quorbel {
+namespace {
+
+constexpr std::size_t npos = TextView::npos;
+
+bool IsBlank(char16_t c) { return c <= 32; }
+
+TextView TrimView(TextView s) {
+    std::size_t b = 0;
+    std::size_t e = s.size();
+    while (b < e && IsBlank(s[b])) ++b;
+    while (e > b && IsBlank(s[e - 1])) --e;
+    return s.substr(b, e - b);
+}
+
+TextView TrimRightView(TextView s) {
+    std::size_t e = s.size();
+    while (e > 0 && IsBlank(s[e - 1])) --e;
+    return s.substr(0, e);
+}
+
+// Copy(s, from, count) with a 1-based start: past the end gives empty text.
+TextView Piece(TextView s, std::size_t from, std::size_t count) {
+    if (from == 0 || from > s.size()) return {};
+    return s.substr(from - 1, count);
+}
+
+int PieceValue(TextView content, std::size_t from, std::size_t count) {
+    return StrToIntDecimal(Piece(content, from, count));
+}
+
+// Each piece is parsed before the date is built, the year first, so the
+// first bad piece is the one reported.
+TDateTime DateOf(TextView content, std::size_t yearAt, std::size_t monthAt, std::size_t dayAt) {
+    const int year = PieceValue(content, yearAt, 4);
+    const int month = PieceValue(content, monthAt, 2);
+    const int day = PieceValue(content, dayAt, 2);
+    return EncodeDate(year, month, day);
+}
+
+TDateTime TimeOf(TextView content, std::size_t hourAt, std::size_t minuteAt,
+                 std::size_t secondAt) {
+    const int hour = PieceValue(content, hourAt, 2);
+    const int minute = PieceValue(content, minuteAt, 2);
+    const int second = PieceValue(content, secondAt, 2);
+    return EncodeTime(hour, minute, second, 0);
+}
+
+const char16_t* KindName(TFieldValue::Kind kind) {
+    switch (kind) {
+        case TFieldValue::Kind::Text: return u"UnicodeString";
+        case TFieldValue::Kind::Integer: return u"Integer";
+        case TFieldValue::Kind::Real: return u"Double";
+        case TFieldValue::Kind::Date: return u"Date";
+    }
+    return u"";
+}
+
+EConvertError CastError(TFieldValue::Kind from, const char16_t* to) {
+    return EConvertError(Text(u"Could not convert variant of type (") + KindName(from) +
+                         u") into type (" + to + u")");
+}
+
+// Text of a file whose encoding is told by its byte-order mark.
+Text DecodeWithByteOrderMark(std::string_view bytes) {
+    const auto starts = [&](std::string_view mark) { return bytes.substr(0, mark.size()) == mark; };
+    if (starts("\xEF\xBB\xBF")) return FromUtf8(bytes.substr(3));
+    const bool little = starts("\xFF\xFE");
+    if (little || starts("\xFE\xFF")) {
+        Text out;
+        out.reserve(bytes.size() / 2);
+        for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) {
+            const auto b0 = static_cast<unsigned char>(bytes[i]);
+            const auto b1 = static_cast<unsigned char>(bytes[i + 1]);
+            out += static_cast<char16_t>(little ? (b1 << 8) | b0 : (b0 << 8) | b1);
+        }
+        return out;
+    }
+    return Widen(bytes);
+}
+
+// Lines end at CR LF, LF or CR; each is written back with CR LF, the last
+// one too.
+Text JoinLinesWithCrLf(TextView text) {
+    Text out;
+    out.reserve(text.size() + text.size() / 16 + 2);
+    std::size_t i = 0;
+    while (i < text.size()) {
+        std::size_t e = text.find_first_of(u"\r\n", i);
+        if (e == npos) e = text.size();
+        out.append(text.substr(i, e - i));
+        out += u"\r\n";
+        if (e < text.size() && text[e] == u'\r') ++e;
+        if (e < text.size() && text[e] == u'\n') ++e;
+        i = e;
+    }
+    return out;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- TFieldValue
+
+TFieldValue::TFieldValue(Kind kind, Text text, std::int32_t integer, double real)
+    : m_kind(kind), m_text(std::move(text)), m_integer(integer), m_real(real) {}
+
+TFieldValue TFieldValue::FromText(Text value) { return {Kind::Text, std::move(value), 0, 0}; }
+
+TFieldValue TFieldValue::FromInteger(std::int32_t value) { return {Kind::Integer, {}, value, 0}; }
+
+TFieldValue TFieldValue::FromReal(double value) { return {Kind::Real, {}, 0, value}; }
+
+TFieldValue TFieldValue::FromDate(TDateTime value) { return {Kind::Date, {}, 0, value}; }
+
+Text TFieldValue::AsString() const {
+    switch (m_kind) {
+        case Kind::Text: return m_text;
+        case Kind::Integer: return IntToText(m_integer);
+        case Kind::Real: return FloatToText(m_real);
+        case Kind::Date: break;
+    }
+    throw CastError(m_kind, u"UnicodeString");
+}
+
+std::int32_t TFieldValue::AsInteger() const {
+    if (m_kind == Kind::Text) return StrToIntDecimal(m_text);
+    if (m_kind == Kind::Integer) return m_integer;
+    throw CastError(m_kind, u"Integer");
+}
+
+double TFieldValue::AsDouble() const {
+    if (m_kind == Kind::Integer) return m_integer;
+    if (m_kind == Kind::Real || m_kind == Kind::Date) return m_real;
+    throw CastError(m_kind, u"Double");
+}
+
+TDateTime TFieldValue::AsDateTime() const {
+    if (m_kind == Kind::Text) throw CastError(m_kind, u"Date");
+    return AsDouble();
+}
+
+Currency TFieldValue::AsCurrency() const {
+    if (m_kind == Kind::Integer) return Currency::FromRaw(m_integer * Currency::kScale);
+    if (m_kind == Kind::Real) return Currency::FromDouble(m_real);
+    throw CastError(m_kind, u"Currency");
+}
+
+// -------------------------------------------------------------------- TLeitor
+
+TLeitor::TLeitor() = default;
+
+void TLeitor::SetArquivo(Text value) {
+    // Level 0 keeps the text it had at the last extraction.
+    if (m_nivel0IsArquivo) {
+        m_nivel[0] = std::move(m_arquivo);
+        m_nivel0IsArquivo = false;
+    }
+    m_arquivo = std::move(value);
+}
+
+void TLeitor::SetGrupo(Text value) {
+    m_grupo = std::move(value);
+    m_upperGrupoValid = false;
+}
+
+const Text& TLeitor::Nivel(int k) const {
+    if (k < 0 || k >= static_cast<int>(m_nivel.size())) throw ListIndexError(k);
+    if (k == 0 && m_nivel0IsArquivo) return m_arquivo;
+    return m_nivel[static_cast<std::size_t>(k)];
+}
+
+TextView TLeitor::ParentLevel(int nivel) const { return Nivel(nivel - 1); }
+
+const Text& TLeitor::UpperGrupo() {
+    if (!m_upperGrupoValid) {
+        m_upperGrupo.assign(m_grupo);
+        for (auto& c : m_upperGrupo)
+            if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - 32);
+        m_upperGrupoValid = true;
+    }
+    return m_upperGrupo;
+}
+
+bool TLeitor::CarregarArquivo(const std::string& CaminhoArquivo) {
+    std::ifstream file(CaminhoArquivo, std::ios::binary);
+    if (!file) throw EFileError(u"Cannot open file \"" + FromUtf8(CaminhoArquivo) + u"\".");
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    SetArquivo(JoinLinesWithCrLf(DecodeWithByteOrderMark(bytes)));
+    return true;
+}
+
+bool TLeitor::CarregarArquivo(std::istream& Stream) {
+    const std::string bytes((std::istreambuf_iterator<char>(Stream)), std::istreambuf_iterator<char>());
+    constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+    const std::string_view view(bytes);
+    SetArquivo(view.substr(0, 3) == kUtf8Mark ? FromUtf8(view.substr(3)) : Widen(view));
+    return true;
+}
+
+Text TLeitor::rExtrai(int nivel, TextView TagInicio, TextView TagFim, int item) {
+    if (!m_nivel0IsArquivo) {
+        Text().swap(m_nivel[0]);
+        m_nivel0IsArquivo = true;
+    }
+    const Text S = Trim(TagInicio);
+    Text F = Trim(TagFim);
+    if (F.empty()) F = S;
+
+    TextView texto = ParentLevel(nivel);
+    m_grupo.clear();
+    m_upperGrupoValid = false;
+
+    const Text endTag = u"</" + F + u">";
+    const Text prefixedEndTag = u"</" + F + u":";
+    const std::size_t lenF = F.size();
+    const auto findEnd = [&](TextView in) {
+        auto p = in.find(endTag);
+        if (p == npos) p = in.find(prefixedEndTag);
+        return p;
+    };
+
+    // Skip the groups before the wanted one. Without an end tag the cut still
+    // drops the first lenF + 2 characters (kept: it is how repeated groups
+    // have always been counted).
+    for (int k = 1; k < item && !texto.empty(); ++k) {
+        const auto p = texto.find(endTag);
+        const std::size_t from = p != npos ? p + lenF + 3 : lenF + 2;
+        texto = texto.substr(std::min(from, texto.size()));
+    }
+
+    // Only a start tag before the first end tag can be found: the text is cut
+    // one character past that end tag (or to lenF + 3 characters without one).
+    const auto firstEnd = findEnd(texto);
+    const std::size_t keep = firstEnd != npos ? firstEnd + 1 + lenF + 3 : lenF + 3;
+    texto = texto.substr(0, std::min(keep, texto.size()));
+
+    auto start = texto.find(u"<" + S + u">");
+    if (start == npos) start = texto.find(u"<" + S + u" ");
+    if (start == npos) start = texto.find(u"<" + S + u":");
+    if (start == npos) return {};
+    texto = texto.substr(start);
+
+    const auto end = findEnd(texto);
+    const std::size_t length = (end != npos ? end + 1 : 0) + lenF + 2;
+    Text result(TrimRightView(texto.substr(0, std::min(length, texto.size()))));
+
+    if (nivel >= static_cast<int>(m_nivel.size())) throw ListIndexError(nivel);
+    m_nivel[static_cast<std::size_t>(nivel)] = result;
+    m_grupo = result;
+    return result;
+}
+
+TFieldValue TLeitor::rCampo(TTipoCampo Tipo, TextView TAG, TextView TAGparada) {
+    using enum TTipoCampo;
+    const Text tag = UpperAscii(TrimView(TAG));
+    const TextView upper = UpperGrupo();
+
+    const std::size_t inicio = Pos(u"<" + tag + u">", upper);
+    std::size_t parada = inicio;
+    const TextView stop = TrimView(TAGparada);
+    if (!stop.empty()) {
+        parada = Pos(u"<" + UpperAscii(stop) + u">", upper);
+        if (parada == 0) parada = inicio;
+    }
+
+    TextView content;
+    if (inicio != 0 && parada >= inicio) {
+        const std::size_t from = inicio + tag.size() + 2;
+        // The end tag is looked for from the start of the group, not from the field.
+        const std::size_t fim = Pos(u"</" + tag + u">", upper);
+        if (fim > from) content = TrimView(TextView(m_grupo).substr(from - 1, fim - from));
+    }
+
+    if (Tipo > tcDatHorCFe)
+        throw Exception(u"Tag <" + tag + u"> com conteúdo inválido. " + Text(content));
+    if (Tipo == tcStr) return TFieldValue::FromText(ReverterFiltroTextoXML(content));
+    if (Tipo == tcEsp) return TFieldValue::FromText(Text(content));
+    if (content.empty()) return TFieldValue::FromInteger(0);
+
+    switch (Tipo) {
+        case tcInt: {
+            // Only the digits count: "-5" reads 5 and "1.000" reads 1000.
+            return TFieldValue::FromInteger(TryStrToInt(SomenteNumeros(content)).value_or(0));
+        }
+        case tcDe2:
+        case tcDe3:
+        case tcDe4:
+        case tcDe10:
+        case tcDe6:
+            return TFieldValue::FromReal(StringToFloatDef(content, 0));
+        case tcDat:
+            return TFieldValue::FromDate(DateOf(content, 1, 6, 9));
+        case tcDatHor: {
+            // A time-zone suffix after the seconds is ignored.
+            const TDateTime date = DateOf(content, 1, 6, 9);
+            return TFieldValue::FromReal(date + TimeOf(content, 12, 15, 18));
+        }
+        case tcHor:
+            return TFieldValue::FromDate(TimeOf(content, 1, 4, 7));
+        case tcDatCFe:
+            return TFieldValue::FromDate(DateOf(content, 1, 5, 7));
+        case tcHorCFe:
+            return TFieldValue::FromDate(TimeOf(content, 1, 3, 5));
+        case tcDatVcto:
+            return TFieldValue::FromDate(DateOf(content, 7, 4, 1));
+        case tcDatHorCFe: {
+            const TDateTime date = DateOf(content, 1, 5, 7);
+            return TFieldValue::FromReal(date + TimeOf(content, 9, 11, 13));
+        }
+        default:
+            break;
+    }
+    return TFieldValue::FromInteger(0);
+}
+
+Text TLeitor::rCampoCNPJCPF(TextView TAGparada) {
+    Text result = rCampo(TTipoCampo::tcStr, u"CNPJ", TAGparada).AsString();
+    if (TrimView(result).empty()) result = rCampo(TTipoCampo::tcStr, u"CPF", TAGparada).AsString();
+    return result;
+}
+
+TFieldValue TLeitor::rAtributo(TextView Atributo, TextView Tag) {
+    const TextView atributo = TrimView(Atributo);
+    const TextView tag = TrimView(Tag);
+    const std::size_t pTag = Pos(tag, m_grupo);
+    std::size_t inicio = Pos(atributo, m_grupo);
+    // Skips an attribute of the same name on an enclosing element before Tag.
+    if (pTag > 0 && pTag > inicio) inicio = Pos(atributo, m_grupo, pTag);
+    if (inicio == 0) return TFieldValue::FromText({});
+
+    TextView rest = TrimView(TextView(m_grupo).substr(inicio - 1 + atributo.size()));
+    const auto q = rest.find_first_of(u"\"'");
+    if (q == npos) return TFieldValue::FromText({});
+    const char16_t quote = rest[q];
+    // Blanks after the opening quote go; blanks before the closing one stay
+    // until the escapes are reverted, which trims.
+    rest = TrimView(rest.substr(q + 1));
+    const auto f = rest.find(quote);
+    if (f == npos || f == 0) return TFieldValue::FromText({});
+    return TFieldValue::FromText(ReverterFiltroTextoXML(rest.substr(0, f)));
+}
+
+std::size_t TLeitor::PosLast(TextView SubStr, TextView S) {
+    std::size_t last = 0;
+    for (std::size_t p = Pos(SubStr, S); p != 0; p = RetornarPosEx(SubStr, S, p + 1)) last = p;
+    return last;
+}
+
+}  // namespace quorbel

@@ -1,0 +1,144 @@
+// The tag reader: groups, fields and attributes taken out of NF-e XML text by
+// plain searches for tag names. No tree is built and nothing is validated.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+
+#include "core/currency.h"
+#include "core/datetime.h"
+#include "core/text.h"
+
+namespace quorbel {
+
+// Field types of rCampo. The order is fixed: rCampo refuses every type after
+// tcDatHorCFe.
+enum class TTipoCampo : std::uint8_t {
+    tcStr,
+    tcInt,
+    tcDat,
+    tcDatHor,
+    tcEsp,
+    tcDe2,
+    tcDe3,
+    tcDe4,
+    tcDe10,
+    tcHor,
+    tcDe6,
+    tcDatCFe,
+    tcHorCFe,
+    tcDatVcto,
+    tcDatHorCFe,
+    tcBoolStr,
+    tcStrOrig,
+    tcNumStr
+};
+
+// The tagged field value: text, integer, real or date, with the conversions
+// the model needs. A conversion the reading never makes (a date to text, a
+// text to a number other than Integer, ...) raises EConvertError.
+class TFieldValue {
+public:
+    // The enumerator Text is scoped, yet GCC's -Wshadow still flags it
+    // against the Text alias.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wshadow"
+    enum class Kind : std::uint8_t { Text, Integer, Real, Date };
+#pragma GCC diagnostic pop
+
+    static TFieldValue FromText(Text value);
+    static TFieldValue FromInteger(std::int32_t value);
+    static TFieldValue FromReal(double value);
+    static TFieldValue FromDate(TDateTime value);
+
+    Kind GetKind() const { return m_kind; }
+    // Integer: decimal digits; real: shortest form ("1" for 1.0), "." separator.
+    Text AsString() const;
+    // Text: a decimal integer, anything else (the empty text too) raises.
+    std::int32_t AsInteger() const;
+    // Integer, real or date as a double.
+    double AsDouble() const;
+    // Integer, real or date as days since 1899-12-30.
+    TDateTime AsDateTime() const;
+    // Integer, or real rounded to four decimals (ties to even).
+    Currency AsCurrency() const;
+
+private:
+    TFieldValue(Kind kind, Text text, std::int32_t integer, double real);
+
+    Kind m_kind;
+    Text m_text;
+    std::int32_t m_integer;
+    double m_real;
+};
+
+class TLeitor {
+public:
+    // Empty text, empty group, ten empty levels.
+    TLeitor();
+
+    // The text being read, normally one whole document.
+    const Text& Arquivo() const { return m_arquivo; }
+    void SetArquivo(Text value);
+
+    // The text that rCampo, rCampoCNPJCPF and rAtributo search.
+    const Text& Grupo() const { return m_grupo; }
+    void SetGrupo(Text value);
+
+    // Level k (0..9): 0 is the text as of the last rExtrai, k the last group
+    // found at level k. Other k raise "List index out of bounds (k)".
+    const Text& Nivel(int k) const;
+
+    // Lines of the file (UTF-8 or UTF-16 by byte-order mark, else
+    // Windows-1252), each followed by CR LF. Always true; a file that cannot
+    // be opened raises EFileError.
+    bool CarregarArquivo(const std::string& CaminhoArquivo);
+
+    // The rest of the stream as one text: UTF-8 after a UTF-8 byte-order mark
+    // (the mark dropped), else Windows-1252. Always true.
+    bool CarregarArquivo(std::istream& Stream);
+
+    // The item-th group named TagInicio (closed by TagFim, by default the same
+    // name) inside level nivel - 1; empty when absent. A found group becomes
+    // Grupo and level nivel; a missing one empties Grupo and keeps the level.
+    // Levels outside 1..9 raise "List index out of bounds (%d)".
+    Text rExtrai(int nivel, TextView TagInicio, TextView TagFim = {}, int item = 1);
+
+    // The trimmed content of the first TAG field (case-insensitive name, plain
+    // start tag only) of Grupo, converted by Tipo. A field after the first
+    // TAGparada is not read. Absent fields give empty text or integer 0;
+    // malformed dates and times raise EConvertError; tcBoolStr and later
+    // types always raise "Tag <TAG> com conteúdo inválido. " + content.
+    TFieldValue rCampo(TTipoCampo Tipo, TextView TAG, TextView TAGparada = {});
+
+    // The CNPJ of Grupo, or its CPF when the CNPJ is absent or blank.
+    Text rCampoCNPJCPF(TextView TAGparada = {});
+
+    // Text value of the first Atributo (plain, case-sensitive text such as
+    // "Id=") in Grupo, the first one after Tag when Tag occurs after it;
+    // single or double quotes; empty when absent or unquoted.
+    TFieldValue rAtributo(TextView Atributo, TextView Tag = {});
+
+    // 1-based position of the last (possibly overlapping) occurrence; 0 when
+    // absent or when SubStr is empty.
+    static std::size_t PosLast(TextView SubStr, TextView S);
+
+private:
+    TextView ParentLevel(int nivel) const;
+    const Text& UpperGrupo();
+
+    Text m_arquivo;
+    Text m_grupo;
+    std::array<Text, 10> m_nivel;
+    // Level 0 is Arquivo itself until Arquivo is replaced, so extracting does
+    // not copy the whole document on every call.
+    bool m_nivel0IsArquivo = false;
+    // rCampo searches an upper-cased copy of Grupo; one per group, not per field.
+    Text m_upperGrupo;
+    bool m_upperGrupoValid = false;
+};
+
+}  // namespace quorbel

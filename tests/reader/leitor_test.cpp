@@ -1,0 +1,457 @@
+#include "reader/leitor.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/datetime.h"
+#include "core/errors.h"
+#include "test_support.h"
+
+namespace quorbel {
+namespace {
+
+using test::U8;
+using test::W;
+using enum TTipoCampo;
+
+template <class Call>
+std::string ErrorOf(Call&& call) {
+    try {
+        call();
+    } catch (const Exception& e) {
+        return e.what();
+    }
+    return "no error";
+}
+
+TLeitor ReaderOf(const char* utf8) {
+    TLeitor leitor;
+    leitor.SetArquivo(W(utf8));
+    return leitor;
+}
+
+TLeitor ReaderOnGroup(const char* utf8) {
+    TLeitor leitor;
+    leitor.SetGrupo(W(utf8));
+    return leitor;
+}
+
+TEST(TLeitorLevels, NewReaderHasTenEmptyLevels) {
+    TLeitor leitor;
+    for (int k = 0; k < 10; ++k) EXPECT_EQ(leitor.Nivel(k), u"") << k;
+    EXPECT_EQ(ErrorOf([&] { leitor.Nivel(10); }), "List index out of bounds (10)");
+    EXPECT_EQ(leitor.rExtrai(1, u"ide"), u"");
+    EXPECT_EQ(leitor.Grupo(), u"");
+}
+
+TEST(TLeitorExtrai, FindsTheGroupByExactTagForms) {
+    struct Row {
+        const char* why;
+        const char* text;
+        const char* inicio;
+        const char* fim;
+        int item;
+        const char* expected;
+    } rows[] = {
+        {"plain start and end tag", "<NFe><ide><cUF>35</cUF></ide>\r\n</NFe>", "ide", "", 1,
+         "<ide><cUF>35</cUF></ide>"},
+        {"tag name is trimmed", "<ide>1</ide>", "  ide ", "", 1, "<ide>1</ide>"},
+        {"start tag with attributes", "<NFe><infNFe Id=\"NFe1\" versao=\"4.00\"><ide/></infNFe></NFe>",
+         "infNFe", "", 1, "<infNFe Id=\"NFe1\" versao=\"4.00\"><ide/></infNFe>"},
+        {"start tag with a colon after the name", "<ide:v>1</ide>", "ide", "", 1, "<ide:v>1</ide>"},
+        {"a longer name does not match", "<IPITrib><x>1</x></IPITrib><IPI><y>2</y></IPI>", "IPI", "", 1,
+         "<IPI><y>2</y></IPI>"},
+        {"end tag of pag is not the end of detPag", "<pag><detPag><t>01</t></detPag></pag>", "pag", "",
+         1, "<pag><detPag><t>01</t></detPag></pag>"},
+        {"inner group", "<pag><detPag><t>01</t></detPag></pag>", "detPag", "", 1,
+         "<detPag><t>01</t></detPag>"},
+        {"first of three", "<r><a>1</a><a>2</a><a>3</a></r>", "a", "", 1, "<a>1</a>"},
+        {"second of three", "<r><a>1</a><a>2</a><a>3</a></r>", "a", "", 2, "<a>2</a>"},
+        {"third of three", "<r><a>1</a><a>2</a><a>3</a></r>", "a", "", 3, "<a>3</a>"},
+        {"no fourth", "<r><a>1</a><a>2</a><a>3</a></r>", "a", "", 4, ""},
+        {"absent", "<r><a>1</a></r>", "b", "", 1, ""},
+        {"start tag with attribute and a separate end name", "<det nItem=\"1\"><p/></det><det nItem=\"2\"><p/></det>",
+         "det nItem=\"1\"", "det", 1, "<det nItem=\"1\"><p/></det>"},
+        {"only the group the first end tag closes is found with item 1",
+         "<det nItem=\"1\"><p/></det><det nItem=\"2\"><p/></det>", "det nItem=\"2\"", "det", 1, ""},
+        {"a later group with its item number", "<det nItem=\"1\"><p/></det><det nItem=\"2\"><p/></det>",
+         "det nItem=\"2\"", "det", 2, "<det nItem=\"2\"><p/></det>"},
+        {"missing end tag, start at the very beginning: bare start tag", "<ide><cUF>35</cUF>", "ide", "",
+         1, "<ide>"},
+        {"missing end tag, start within length + 3", "x<ide><cUF>35</cUF>", "ide", "", 1, "<ide>"},
+        {"missing end tag, start further on", "xx<ide><cUF>35</cUF>", "ide", "", 1, ""},
+        {"missing end tag, cut ends in a blank that is trimmed", "<ide a=\"1\">", "ide", "", 1, "<ide"},
+        {"prefixed end tag closes the group one character on", "<a>1</a:x>", "a", "", 1, "<a>1</a:"},
+        {"skipping without an end tag drops length + 2 characters", "<a>1<a>2", "a", "", 2, "<a>"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.why);
+        TLeitor leitor = ReaderOf(row.text);
+        const Text result = leitor.rExtrai(1, W(row.inicio), W(row.fim), row.item);
+        EXPECT_EQ(U8(result), row.expected);
+        EXPECT_EQ(U8(leitor.Grupo()), row.expected);
+        EXPECT_EQ(U8(leitor.Nivel(1)), row.expected);
+    }
+}
+
+TEST(TLeitorExtrai, LevelsNarrowAndKeepTheirLastGroup) {
+    TLeitor leitor = ReaderOf("<NFe><infNFe><ide><cUF>35</cUF></ide><emit><CNPJ>1</CNPJ></emit></infNFe></NFe>");
+    EXPECT_EQ(U8(leitor.rExtrai(1, u"infNFe")).substr(0, 13), "<infNFe><ide>");
+    EXPECT_EQ(U8(leitor.rExtrai(2, u"ide")), "<ide><cUF>35</cUF></ide>");
+    EXPECT_EQ(U8(leitor.Nivel(0)), U8(leitor.Arquivo()));
+
+    // A failed extraction empties Grupo and leaves the level as it was.
+    EXPECT_EQ(leitor.rExtrai(2, u"dest"), u"");
+    EXPECT_EQ(leitor.Grupo(), u"");
+    EXPECT_EQ(U8(leitor.Nivel(2)), "<ide><cUF>35</cUF></ide>");
+    EXPECT_EQ(leitor.rCampo(tcStr, u"cUF").AsString(), u"");
+
+    // Level 2 searches level 1, not the whole text.
+    leitor.rExtrai(1, u"emit");
+    EXPECT_EQ(leitor.rExtrai(2, u"ide"), u"");
+    EXPECT_EQ(U8(leitor.rExtrai(2, u"CNPJ")), "<CNPJ>1</CNPJ>");
+}
+
+TEST(TLeitorExtrai, LevelZeroIsTheTextAsOfTheLastExtraction) {
+    TLeitor leitor = ReaderOf("<a>1</a>");
+    leitor.rExtrai(1, u"a");
+    leitor.SetArquivo(u"<a>2</a>");
+    EXPECT_EQ(U8(leitor.Nivel(0)), "<a>1</a>");
+    EXPECT_EQ(U8(leitor.rExtrai(1, u"a")), "<a>2</a>");
+    EXPECT_EQ(U8(leitor.Nivel(0)), "<a>2</a>");
+}
+
+TEST(TLeitorExtrai, LevelsOutsideOneToNineRaise) {
+    struct Row {
+        const char* why;
+        int nivel;
+        const char* tag;
+        const char* message;
+    } rows[] = {
+        {"level 0 reads entry -1", 0, "a", "List index out of bounds (-1)"},
+        {"level 10 writes entry 10 when found", 10, "a", "List index out of bounds (10)"},
+        {"level 10 without a group raises nothing", 10, "zz", "no error"},
+        {"level 11 reads entry 10", 11, "a", "List index out of bounds (10)"},
+        {"level 12 reads entry 11", 12, "a", "List index out of bounds (11)"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.why);
+        TLeitor leitor = ReaderOf("<a>1</a>");
+        for (int k = 1; k <= 9; ++k) leitor.rExtrai(k, u"a");
+        EXPECT_EQ(ErrorOf([&] { leitor.rExtrai(row.nivel, W(row.tag)); }), row.message);
+    }
+}
+
+TEST(TLeitorCampo, ReadsTextFields) {
+    struct Row {
+        const char* why;
+        const char* group;
+        TTipoCampo tipo;
+        const char* tag;
+        const char* parada;
+        const char* expected;
+    } rows[] = {
+        {"upper-case tag", "<emit><CNPJ>123</CNPJ></emit>", tcStr, "CNPJ", "", "123"},
+        {"lower-case tag", "<emit><CNPJ>123</CNPJ></emit>", tcStr, "cnpj", "", "123"},
+        {"mixed-case tag, trimmed", "<emit><CNPJ>123</CNPJ></emit>", tcStr, " Cnpj ", "", "123"},
+        {"content keeps its case", "<emit><xNome>Loja Ab</xNome></emit>", tcStr, "XNOME", "", "Loja Ab"},
+        {"content is trimmed", "<g><x>  a b \n</x></g>", tcStr, "x", "", "a b"},
+        {"escapes reverted twice", "<g><xNome>A &amp;lt; B</xNome></g>", tcStr, "xNome", "", "A < B"},
+        {"escaped escape", "<g><xNome>A &amp;amp; B</xNome></g>", tcStr, "xNome", "", "A &amp; B"},
+        {"decimal references decoded", "<g><x>VEDA&#199;&#195;O</x></g>", tcStr, "x", "", "VEDAÇÃO"},
+        {"tcEsp keeps escapes", "<g><x> A &amp; B </x></g>", tcEsp, "x", "", "A &amp; B"},
+        {"empty-element tag", "<g><xNome/></g>", tcStr, "xNome", "", ""},
+        {"tag with an attribute", "<g><xNome a=\"1\">x</xNome></g>", tcStr, "xNome", "", ""},
+        {"absent", "<g><a>1</a></g>", tcStr, "b", "", ""},
+        {"missing end tag", "<g><a>1", tcStr, "a", "", ""},
+        {"end tag of an earlier element of the same name", "<g><a k=\"1\">0</a><a>5</a></g>", tcStr, "a",
+         "", ""},
+        {"field before the stop tag", "<g><A>1</A><B>2</B><S>3</S><A>4</A></g>", tcStr, "A", "S", "1"},
+        {"field only after the stop tag", "<g><B>2</B><S>3</S><A>4</A></g>", tcStr, "A", "s", ""},
+        {"stop tag that does not occur", "<g><A>1</A></g>", tcStr, "A", "Z", "1"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.why);
+        TLeitor leitor = ReaderOnGroup(row.group);
+        const TFieldValue value = leitor.rCampo(row.tipo, W(row.tag), W(row.parada));
+        EXPECT_EQ(value.GetKind(), TFieldValue::Kind::Text);
+        EXPECT_EQ(U8(value.AsString()), row.expected);
+    }
+}
+
+TEST(TLeitorCampo, ReadsNumbersLeniently) {
+    using Kind = TFieldValue::Kind;
+    struct Row {
+        const char* why;
+        TTipoCampo tipo;
+        const char* group;
+        Kind kind;
+        double expected;
+    } rows[] = {
+        {"integer absent", tcInt, "<g/>", Kind::Integer, 0},
+        {"integer between blanks", tcInt, "<g><n> 12 </n></g>", Kind::Integer, 12},
+        {"integer sign dropped", tcInt, "<g><n>-5</n></g>", Kind::Integer, 5},
+        {"integer separator dropped", tcInt, "<g><n>1.000</n></g>", Kind::Integer, 1000},
+        {"integer letters dropped", tcInt, "<g><n>12a3</n></g>", Kind::Integer, 123},
+        {"integer without digits", tcInt, "<g><n>abc</n></g>", Kind::Integer, 0},
+        {"integer beyond 32 bits", tcInt, "<g><n>99999999999</n></g>", Kind::Integer, 0},
+        {"integer limit", tcInt, "<g><n>2147483647</n></g>", Kind::Integer, 2147483647},
+        {"decimal point", tcDe2, "<g><n>1.5</n></g>", Kind::Real, 1.5},
+        {"decimal comma", tcDe2, "<g><n>1,5</n></g>", Kind::Real, 1.5},
+        {"decimals are not cut to the type's count", tcDe2, "<g><n>1.23456</n></g>", Kind::Real, 1.23456},
+        {"two separators", tcDe3, "<g><n>1.234,56</n></g>", Kind::Real, 0},
+        {"letters", tcDe4, "<g><n>abc</n></g>", Kind::Real, 0},
+        {"ten decimals", tcDe10, "<g><n>0.0000000001</n></g>", Kind::Real, 1e-10},
+        {"six decimals", tcDe6, "<g><n>-2.5</n></g>", Kind::Real, -2.5},
+        {"decimal absent", tcDe2, "<g/>", Kind::Integer, 0},
+        {"decimal empty", tcDe2, "<g><n> </n></g>", Kind::Integer, 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.why);
+        TLeitor leitor = ReaderOnGroup(row.group);
+        const TFieldValue value = leitor.rCampo(row.tipo, u"n");
+        EXPECT_EQ(value.GetKind(), row.kind);
+        EXPECT_DOUBLE_EQ(value.AsDouble(), row.expected);
+    }
+}
+
+TEST(TLeitorCampo, ReadsDatesAndTimes) {
+    using Kind = TFieldValue::Kind;
+    const TDateTime march4 = EncodeDate(2019, 3, 4);
+    const TDateTime at102030 = EncodeTime(10, 20, 30, 0);
+    struct Row {
+        const char* why;
+        TTipoCampo tipo;
+        const char* content;
+        Kind kind;
+        TDateTime expected;
+    } rows[] = {
+        {"date", tcDat, "2019-03-04", Kind::Date, march4},
+        {"separators are not checked", tcDat, "2019x03y04", Kind::Date, march4},
+        {"pieces may start with a blank", tcDat, "2019- 3- 4", Kind::Date, march4},
+        {"date and time, zone ignored", tcDatHor, "2019-03-04T10:20:30-03:00", Kind::Real,
+         march4 + at102030},
+        {"time of day", tcHor, "10:20:30", Kind::Date, at102030},
+        {"compact date", tcDatCFe, "20190304", Kind::Date, march4},
+        {"compact time", tcHorCFe, "102030", Kind::Date, at102030},
+        {"due date", tcDatVcto, "04/03/2019", Kind::Date, march4},
+        {"compact date and time", tcDatHorCFe, "20190304102030", Kind::Real, march4 + at102030},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.why);
+        TLeitor leitor = ReaderOnGroup((std::string("<g><d>") + row.content + "</d></g>").c_str());
+        const TFieldValue value = leitor.rCampo(row.tipo, u"d");
+        EXPECT_EQ(value.GetKind(), row.kind);
+        EXPECT_DOUBLE_EQ(value.AsDateTime(), row.expected);
+    }
+
+    TLeitor absent = ReaderOnGroup("<g/>");
+    EXPECT_EQ(absent.rCampo(tcDat, u"d").AsDateTime(), 0.0);
+}
+
+TEST(TLeitorCampo, MalformedDatesAndTimesRaise) {
+    struct Row {
+        const char* why;
+        TTipoCampo tipo;
+        const char* content;
+        const char* message;
+    } rows[] = {
+        {"date only where a time is due", tcDatHor, "2019-03-04", "'' is not a valid integer value"},
+        {"no such day", tcDatHor, "2019-02-30T10:00:00", "Invalid argument to date encode"},
+        {"letter in the month", tcDat, "2019-0a-04", "'0a' is not a valid integer value"},
+        {"letter in the hours", tcDatHor, "2019-03-04T1x:00:00", "'1x' is not a valid integer value"},
+        {"hour 24", tcHor, "24:00:00", "Invalid argument to time encode"},
+        {"month 13", tcDatCFe, "20191301", "Invalid argument to date encode"},
+        {"short compact time", tcHorCFe, "1020", "'' is not a valid integer value"},
+        {"day with a letter", tcDatVcto, "0x/03/2019", "'0x' is not a valid integer value"},
+        {"seconds 60", tcDatHorCFe, "20190304102060", "Invalid argument to time encode"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.why);
+        TLeitor leitor = ReaderOnGroup((std::string("<g><d>") + row.content + "</d></g>").c_str());
+        EXPECT_EQ(ErrorOf([&] { leitor.rCampo(row.tipo, u"d"); }), row.message);
+    }
+}
+
+TEST(TLeitorCampo, RefusesTypesThatAreNotRead) {
+    struct Row {
+        TTipoCampo tipo;
+        const char* tag;
+        const char* message;
+    } rows[] = {
+        {tcBoolStr, " b ", "Tag <B> com conteúdo inválido. true"},
+        {tcStrOrig, "b", "Tag <B> com conteúdo inválido. true"},
+        {tcNumStr, "absent", "Tag <ABSENT> com conteúdo inválido. "},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.tag);
+        TLeitor leitor = ReaderOnGroup("<g><b> true </b></g>");
+        EXPECT_EQ(ErrorOf([&] { leitor.rCampo(row.tipo, W(row.tag)); }), row.message);
+    }
+}
+
+TEST(TLeitorCampo, FollowsEveryChangeOfTheGroup) {
+    TLeitor leitor = ReaderOf("<r><a>3</a></r>");
+    leitor.SetGrupo(u"<a>1</a>");
+    EXPECT_EQ(leitor.rCampo(tcInt, u"a").AsInteger(), 1);
+    leitor.SetGrupo(u"<a>2</a>");
+    EXPECT_EQ(leitor.rCampo(tcInt, u"a").AsInteger(), 2);
+    leitor.rExtrai(1, u"r");
+    EXPECT_EQ(leitor.rCampo(tcInt, u"a").AsInteger(), 3);
+    leitor.rExtrai(1, u"none");
+    EXPECT_EQ(leitor.rCampo(tcInt, u"a").AsInteger(), 0);
+}
+
+TEST(TLeitorCampo, CnpjFirstElseCpf) {
+    struct Row {
+        const char* why;
+        const char* group;
+        const char* expected;
+    } rows[] = {
+        {"both", "<g><CNPJ>111</CNPJ><CPF>222</CPF></g>", "111"},
+        {"CPF only", "<g><CPF>222</CPF></g>", "222"},
+        {"blank CNPJ", "<g><CNPJ>  </CNPJ><CPF>222</CPF></g>", "222"},
+        {"neither", "<g><IE>3</IE></g>", ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.why);
+        TLeitor leitor = ReaderOnGroup(row.group);
+        EXPECT_EQ(U8(leitor.rCampoCNPJCPF()), row.expected);
+    }
+}
+
+TEST(TLeitorAtributo, ReadsQuotedValues) {
+    constexpr const char* kEnvelope =
+        "<nfeProc versao=\"4.00\"><NFe><infNFe versao=\"3.10\" Id=\"NFe35\">x</infNFe></NFe></nfeProc>";
+    struct Row {
+        const char* why;
+        const char* group;
+        const char* atributo;
+        const char* tag;
+        const char* expected;
+    } rows[] = {
+        {"first occurrence without a tag", kEnvelope, "versao=", "", "4.00"},
+        {"the tag skips the envelope's attribute", kEnvelope, "versao=", "infNFe", "3.10"},
+        {"a tag that does not occur moves nothing", kEnvelope, "versao=", "zzz", "4.00"},
+        {"attribute names are case-sensitive", kEnvelope, "id=", "", ""},
+        {"single quotes", "<a Id='x1'>", "Id=", "", "x1"},
+        {"empty value", "<a Id=\"\">", "Id=", "", ""},
+        {"no quotes at all", "<a Id=abc>x</a>", "Id=", "", ""},
+        {"an unquoted value takes the next quoted one", "<a Id=abc><b c=\"z\"/></a>", "Id=", "", "z"},
+        {"the first quote decides the kind", "<a Id='it\"s'>", "Id=", "", "it\"s"},
+        {"blanks inside the quotes are trimmed", "<a Id=\"  x  \">", "Id=", "", "x"},
+        {"escapes reverted", "<a Id=\"a&amp;b\">", "Id=", "", "a&b"},
+        {"element name before the attribute", "<Reference URI=\"#NFe35\">", "Reference URI=", "", "#NFe35"},
+        {"name trimmed", "<a Id=\"v\">", " Id= ", "", "v"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.why);
+        TLeitor leitor = ReaderOnGroup(row.group);
+        const TFieldValue value = leitor.rAtributo(W(row.atributo), W(row.tag));
+        EXPECT_EQ(value.GetKind(), TFieldValue::Kind::Text);
+        EXPECT_EQ(U8(value.AsString()), row.expected);
+    }
+}
+
+TEST(TLeitorPosLast, FindsTheLastOccurrence) {
+    struct Row {
+        const char16_t* sub;
+        const char16_t* text;
+        std::size_t expected;
+    } rows[] = {
+        {u"aa", u"aaaa", 3}, {u"ab", u"abab", 3}, {u"a", u"a", 1},
+        {u"x", u"abc", 0},   {u"", u"abc", 0},    {u"abc", u"ab", 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(U8(row.sub) + " in " + U8(row.text));
+        EXPECT_EQ(TLeitor::PosLast(row.sub, row.text), row.expected);
+    }
+}
+
+TEST(TFieldValueTest, ConvertsAsTheModelNeeds) {
+    EXPECT_EQ(TFieldValue::FromReal(1.0).AsString(), u"1");
+    EXPECT_EQ(TFieldValue::FromReal(1.5).AsString(), u"1.5");
+    EXPECT_EQ(TFieldValue::FromInteger(0).AsString(), u"0");
+    EXPECT_EQ(TFieldValue::FromInteger(-42).AsString(), u"-42");
+    EXPECT_EQ(TFieldValue::FromText(u"12").AsInteger(), 12);
+    EXPECT_EQ(TFieldValue::FromInteger(0).AsDateTime(), 0.0);
+    EXPECT_EQ(TFieldValue::FromInteger(3).AsCurrency().Raw(), 30000);
+    EXPECT_EQ(TFieldValue::FromReal(1.23456).AsCurrency().Raw(), 12346);
+    EXPECT_EQ(ErrorOf([] { TFieldValue::FromText(u"").AsInteger(); }), "'' is not a valid integer value");
+    EXPECT_THROW(TFieldValue::FromText(u"1.5").AsInteger(), EConvertError);
+    EXPECT_THROW(TFieldValue::FromText(u"1").AsDouble(), EConvertError);
+}
+
+class TLeitorFile : public ::testing::Test {
+protected:
+    std::filesystem::path WriteFile(std::string_view bytes) {
+        const auto path = std::filesystem::path(::testing::TempDir()) /
+                          ("leitor_" + std::to_string(++m_count) + ".txt");
+        std::ofstream(path, std::ios::binary) << bytes;
+        m_paths.push_back(path);
+        return path;
+    }
+    void TearDown() override {
+        for (const auto& p : m_paths) std::filesystem::remove(p);
+    }
+
+private:
+    int m_count = 0;
+    std::vector<std::filesystem::path> m_paths;
+};
+
+TEST_F(TLeitorFile, LoadsLinesEachEndedWithCrLf) {
+    struct Row {
+        const char* why;
+        std::string bytes;
+        const char* expected;
+    } rows[] = {
+        {"CR LF lines, last without break", "a\r\nb", "a\r\nb\r\n"},
+        {"LF lines", "a\nb\n", "a\r\nb\r\n"},
+        {"CR lines", "a\rb", "a\r\nb\r\n"},
+        {"empty line kept", "a\n\nb", "a\r\n\r\nb\r\n"},
+        {"empty file", "", ""},
+        {"no mark: Windows-1252", "\xE7\x80", "ç€\r\n"},
+        {"UTF-8 mark", "\xEF\xBB\xBF\xC3\xA7", "ç\r\n"},
+        {"UTF-16 little-endian mark", std::string("\xFF\xFE" "A\0\n\0", 6), "A\r\n"},
+        {"UTF-16 big-endian mark", std::string("\xFE\xFF\0\xE7", 4), "ç\r\n"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.why);
+        TLeitor leitor;
+        EXPECT_TRUE(leitor.CarregarArquivo(WriteFile(row.bytes).string()));
+        EXPECT_EQ(U8(leitor.Arquivo()), row.expected);
+    }
+}
+
+TEST_F(TLeitorFile, MissingFileRaises) {
+    TLeitor leitor;
+    EXPECT_THROW(leitor.CarregarArquivo((std::filesystem::path(::testing::TempDir()) / "absent.xml").string()),
+                 EFileError);
+}
+
+TEST(TLeitorStream, LoadsTheContentAsIs) {
+    struct Row {
+        const char* why;
+        const char* bytes;
+        const char* expected;
+    } rows[] = {
+        {"Windows-1252, line breaks untouched", "a\xE7\nb", "aç\nb"},
+        {"UTF-8 mark dropped", "\xEF\xBB\xBF<a>\xC3\xA7</a>", "<a>ç</a>"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.why);
+        std::istringstream stream(row.bytes);
+        TLeitor leitor;
+        EXPECT_TRUE(leitor.CarregarArquivo(stream));
+        EXPECT_EQ(U8(leitor.Arquivo()), row.expected);
+    }
+}
+
+}  // namespace
+}  // namespace quorbel
