@@ -1,0 +1,185 @@
+// The item step of TNFeR::LerXml: every det group with its product, product
+// sub-groups and taxes.
+
+#include <algorithm>
+#include <cstddef>
+#include <string_view>
+
+#include "core/strconv.h"
+#include "nfe/nfe_reader.h"
+
+namespace quorbel {
+namespace {
+
+constexpr std::string_view kDetStart = "<det nItem=";
+constexpr std::string_view kDetEnd = "</det>";
+constexpr std::string_view kTotalStart = "<total";
+
+// The item region of a document, handed out one item text at a time.
+//
+// The region runs from the first "<det nItem=" to just before the first
+// "<total", without its CR LF pairs. Each item is the text from the region's
+// first "<det nItem=" through its first "</det>"; the item is then cut out,
+// so what lay before it stays and the rest joins on. A "</det>" left behind
+// (an item whose start tag is written otherwise, "<det  nItem=") therefore
+// ends the enumeration, and the items after it are not read.
+//
+// The region is kept as the text left before the cuts (m_head) and the part
+// not reached yet (m_rest from m_offset), so a cut costs the item's length and
+// not the region's. m_head never holds a whole "<det nItem=" or "</det>" (it
+// is the text before the first of them), so only a match straddling its end
+// needs a look at it.
+class ItemRegion {
+public:
+    explicit ItemRegion(std::string_view document) {
+        const auto start = document.find(kDetStart);
+        const auto total = document.find(kTotalStart);
+        if (start == std::string_view::npos || total == std::string_view::npos || total < start)
+            return;
+        const std::string_view region = document.substr(start, total - start);
+        m_rest.reserve(region.size());
+        for (std::size_t i = 0; i < region.size(); ++i) {
+            if (region[i] == '\r' && i + 1 < region.size() && region[i + 1] == '\n')
+                ++i;
+            else
+                m_rest += region[i];
+        }
+    }
+
+    // The next item's text, from "<det nItem=" through "</det>"; empty when
+    // there is none.
+    ByteString Next() {
+        const std::size_t start = Find(kDetStart);
+        const std::size_t end = Find(kDetEnd);
+        if (start == npos || end == npos || end < start) return {};
+        const std::size_t stop = end + kDetEnd.size();
+        const std::size_t head = m_head.size();
+
+        ByteString item;
+        if (start >= head) {
+            item.assign(m_rest, m_offset + (start - head), stop - start);
+            m_head.append(m_rest, m_offset, start - head);
+        } else {
+            item.assign(m_head, start);
+            item.append(m_rest, m_offset, stop - head);
+            m_head.resize(start);
+        }
+        m_offset += stop - head;
+        return item;
+    }
+
+private:
+    static constexpr std::size_t npos = std::string_view::npos;
+
+    // Position of needle in m_head followed by m_rest from m_offset.
+    std::size_t Find(std::string_view needle) const {
+        const std::size_t tail = std::min(m_head.size(), needle.size() - 1);
+        ByteString seam = m_head.substr(m_head.size() - tail);
+        seam.append(m_rest, m_offset, needle.size() - 1);
+        const std::size_t inSeam = seam.find(needle);
+        if (inSeam != npos && inSeam < tail) return m_head.size() - tail + inSeam;
+        const std::size_t inRest = m_rest.find(needle, m_offset);
+        return inRest == npos ? npos : m_head.size() + (inRest - m_offset);
+    }
+
+    ByteString m_head;
+    ByteString m_rest;
+    std::size_t m_offset = 0;
+};
+
+// The value of an item's nItem attribute, as its start tag writes it between
+// two quote characters of the document's kind. Text that is no integer (the
+// empty text when the item uses the other quote) raises
+// "'%s' is not a valid integer value".
+std::int32_t NumeroDoItem(const ByteString& item, char aspas) {
+    const std::size_t quote = item.find(aspas);
+    const std::size_t count = quote == ByteString::npos ? 0 : quote + 1;
+    // From the 13th character on: past "<det nItem=" and the opening quote.
+    ByteString number = item.size() > 12 ? item.substr(12, count) : ByteString();
+    const std::size_t closing = number.find(aspas);
+    number.resize(closing == ByteString::npos ? 0 : closing);
+    return StrToInt(Widen(number));
+}
+
+}  // namespace
+
+void TNFeR::LerDet() {
+    // Items are cut out of an 8-bit copy of the document, and the whole
+    // document comes back from that copy afterwards.
+    const ByteString arquivo = Narrow(m_leitor.Arquivo());
+    ItemRegion itens(arquivo);
+    NFe().Det.Clear();
+
+    int index = 0;
+    for (ByteString item = itens.Next(); !item.empty(); item = itens.Next()) {
+        m_leitor.SetArquivo(u"Item " + Widen(item));
+        LerItem(index, NumeroDoItem(item, static_cast<char>(m_aspas)));
+        ++index;
+    }
+
+    m_leitor.SetArquivo(Widen(arquivo));
+}
+
+void TNFeR::LerItem(int Index, std::int32_t nItemAttribute) {
+    const Text aspas(1, m_aspas);
+    const Text tag = u"det nItem=" + aspas + IntToText(nItemAttribute) + aspas;
+    // An nItem written otherwise ("01", "+1", " 1") does not rebuild into its
+    // own start tag. The item is then taken as the one det group of its text,
+    // rather than from whatever group level 1 still holds (the previous
+    // item's, whose data it would repeat).
+    if (m_leitor.rExtrai(1, tag, u"det", 1).empty()) m_leitor.rExtrai(1, u"det");
+
+    TDetCollectionItem& det = NFe().Det.Add();
+    det.Prod.nItem = Index + 1;
+    det.infAdProd = m_leitor.rCampo(TTipoCampo::tcStr, u"infAdProd").AsString();
+
+    m_leitor.rExtrai(2, u"prod");
+    LerProd(det.Prod);
+    LerProdSubgrupos(det.Prod);
+    LerImposto(det);
+}
+
+void TNFeR::LerProd(TProd& Prod) {
+    using enum TTipoCampo;
+    TLeitor& l = m_leitor;
+    bool ok = false;  // an unlisted code is no error: the conversion's fallback stands
+
+    Prod.cProd = l.rCampo(tcStr, u"cProd").AsString();
+    Prod.cEAN = l.rCampo(tcStr, u"cEAN").AsString();
+    Prod.xProd = l.rCampo(tcStr, u"xProd").AsString();
+    Prod.NCM = l.rCampo(tcStr, u"NCM").AsString();
+    Prod.CEST = l.rCampo(tcStr, u"CEST").AsString();
+    if (NFe().infNFe.Versao() >= 4) {
+        Prod.indEscala = StrToIndEscala(ok, l.rCampo(tcStr, u"indEscala").AsString());
+        Prod.CNPJFab = l.rCampo(tcStr, u"CNPJFab").AsString();
+        Prod.cBenef = l.rCampo(tcStr, u"cBenef").AsString();
+    }
+    Prod.EXTIPI = l.rCampo(tcStr, u"EXTIPI").AsString();
+    Prod.CFOP = l.rCampo(tcEsp, u"CFOP").AsString();
+    Prod.uCom = l.rCampo(tcStr, u"uCom").AsString();
+    Prod.qCom = l.rCampo(tcDe4, u"qCom").AsCurrency();
+    Prod.vUnCom = l.rCampo(tcDe10, u"vUnCom").AsDouble();
+    Prod.vProd = l.rCampo(tcDe2, u"vProd").AsCurrency();
+    Prod.cEANTrib = l.rCampo(tcStr, u"cEANTrib").AsString();
+    Prod.uTrib = l.rCampo(tcStr, u"uTrib").AsString();
+    Prod.qTrib = l.rCampo(tcDe4, u"qTrib").AsCurrency();
+    Prod.vUnTrib = l.rCampo(tcDe10, u"vUnTrib").AsDouble();
+    Prod.vFrete = l.rCampo(tcDe2, u"vFrete").AsCurrency();
+    Prod.vSeg = l.rCampo(tcDe2, u"vSeg").AsCurrency();
+    Prod.vDesc = l.rCampo(tcDe2, u"vDesc").AsCurrency();
+    Prod.vOutro = l.rCampo(tcDe2, u"vOutro").AsCurrency();
+    // Read as a number: the code is its decimal text, "0" when absent.
+    Prod.IndTot = StrToindTot(ok, l.rCampo(tcDe2, u"indTot").AsString());
+    Prod.xPed = l.rCampo(tcStr, u"xPed").AsString();
+    Prod.nItemPed = l.rCampo(tcStr, u"nItemPed").AsString();
+    Prod.nRECOPI = l.rCampo(tcStr, u"nRECOPI").AsString();
+    Prod.nFCI = l.rCampo(tcStr, u"nFCI").AsString();
+}
+
+// NVE, DI with adi, detExport, rastro, veicProd, med, arma, comb: not read yet.
+void TNFeR::LerProdSubgrupos(TProd&) {}
+
+// imposto and impostoDevol: not read yet.
+void TNFeR::LerImposto(TDetCollectionItem&) {}
+
+}  // namespace quorbel
