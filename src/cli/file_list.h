@@ -1,0 +1,25 @@
+// Which files a run checks, in the order their results are printed.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace quorbel::cli {
+
+struct InputFile {
+    // As printed: the path given, or the folder given joined with the path below it.
+    std::string path;
+    // Set when a folder could not be listed; the entry then stands for that folder.
+    std::string listingError;
+};
+
+// Every path given, in order: a file as it is (whatever its extension, even
+// when missing, so that its load reports why), a folder as the *.xml files
+// below it (any letter case, recursively, sorted by path; links to folders
+// are not followed).
+std::vector<InputFile> collectInputFiles(const std::vector<std::string>& paths);
+
+// True for a name ending in ".xml" in any letter case.
+bool hasXmlExtension(const std::string& name);
+
+}  // namespace quorbel::cli

@@ -1,0 +1,165 @@
+// The NF-e model as JSON, walked through each class's one list of members, so
+// a member added to the model shows up here without a line of this file.
+#pragma once
+
+#include <cmath>
+#include <concepts>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "cli/json.h"
+#include "codes/code_table.h"
+#include "core/currency.h"
+#include "core/datetime.h"
+#include "core/text.h"
+#include "nfe/model.h"
+
+namespace quorbel::cli {
+
+// "YYYY-MM-DD" for a date at midnight, "YYYY-MM-DDThh:mm:ss" otherwise; empty
+// for 0, which is no date.
+std::string formatDateTime(TDateTime value);
+
+// TDateTime is a double, so the type does not say which members are dates.
+// The NF-e names do: dates and times are "d", "dh" or "h" followed by a
+// capital (dEmi, dhEmi, hSaiEnt, dVenc), and no amount is named so.
+bool isDateMemberName(std::string_view name);
+
+template <class T>
+concept DescribedModel = requires(const T& t, int& visitor) { t.Describe(visitor); };
+
+template <class C>
+concept DescribedCollection = ModelCollection<C> && requires { typename C::ItemType; };
+
+// Writes a model object as an indented JSON object. Members come in declared
+// order with the model's own names.
+class ModelJsonWriter {
+public:
+    ModelJsonWriter(std::string& out, int indent) : m_out(out), m_indent(indent) {}
+
+    template <DescribedModel M>
+    void writeObject(const M& model) {
+        const bool outerFirst = m_first;
+        m_out += '{';
+        ++m_indent;
+        m_first = true;
+        model.Describe(*this);
+        close('}');
+        m_first = outerFirst;
+    }
+
+    // One member; called by Describe.
+    template <class T>
+    void operator()(const char* name, const T& value) {
+        openMember(name);
+        writeValue(name, value);
+        m_first = false;
+    }
+
+private:
+    template <class T>
+    void writeValue(std::string_view name, const T& value) {
+        if constexpr (std::is_same_v<T, Text>) {
+            appendJsonString(m_out, ToUtf8(value));
+        } else if constexpr (std::is_same_v<T, Currency>) {
+            m_out += value.ToString();
+        } else if constexpr (std::is_same_v<T, bool>) {
+            m_out += value ? "true" : "false";
+        } else if constexpr (std::is_enum_v<T>) {
+            writeEnum(value);
+        } else if constexpr (std::is_floating_point_v<T>) {
+            if (!isDateMemberName(name)) {
+                appendJsonNumber(m_out, static_cast<double>(value));
+            } else if (const std::string date = formatDateTime(value); date.empty()) {
+                m_out += "null";
+            } else {
+                appendJsonString(m_out, date);
+            }
+        } else if constexpr (std::is_integral_v<T>) {
+            m_out += std::to_string(value);
+        } else if constexpr (DescribedCollection<T>) {
+            writeCollection(value);
+        } else if constexpr (DescribedModel<T>) {
+            writeObject(value);
+        } else {
+            static_assert(sizeof(T) == 0, "a model member of a type the dump cannot write");
+        }
+    }
+
+    template <class E>
+    void writeEnum(E value) {
+        if constexpr (requires { EnumName(value); }) {
+            const std::string_view enumName = EnumName(value);
+            if (!enumName.empty()) {
+                appendJsonString(m_out, enumName);
+                return;
+            }
+        }
+        // A value outside the enumeration (or one without names): its ordinal.
+        m_out += std::to_string(static_cast<long long>(value));
+    }
+
+    // An array of the items; a collection with members of its own (a total
+    // beside its entries) becomes an object of those members and "Items".
+    template <class C>
+    void writeCollection(const C& collection) {
+        const bool outerFirst = m_first;
+        std::string own;
+        {
+            ModelJsonWriter members(own, m_indent + 1);
+            collection.Describe(members);
+        }
+        if (!own.empty()) {
+            m_out += '{';
+            m_out += own;
+            ++m_indent;
+            m_first = false;
+            openMember("Items");
+        }
+        m_out += '[';
+        ++m_indent;
+        m_first = true;
+        for (const auto& item : collection) {
+            separate();
+            writeObject(*item);
+            m_first = false;
+        }
+        close(']');
+        if (!own.empty()) {
+            m_first = false;
+            close('}');
+        }
+        m_first = outerFirst;
+    }
+
+    void openMember(std::string_view name) {
+        separate();
+        appendJsonString(m_out, name);
+        m_out += ": ";
+    }
+
+    void separate() {
+        if (!m_first) m_out += ',';
+        newLine();
+    }
+
+    // Ends a block; an empty one stays on its line ("{}", "[]").
+    void close(char bracket) {
+        --m_indent;
+        if (!m_first) newLine();
+        m_out += bracket;
+    }
+
+    void newLine() {
+        m_out += '\n';
+        m_out.append(static_cast<std::size_t>(m_indent) * 2, ' ');
+    }
+
+    std::string& m_out;
+    int m_indent;
+    bool m_first = true;
+};
+
+}  // namespace quorbel::cli

@@ -1,0 +1,140 @@
+#include "cli/options.h"
+
+#include <charconv>
+
+namespace quorbel::cli {
+
+namespace {
+
+std::optional<OutputFormat> formatNamed(const std::string& name) {
+    if (name == "tabela" || name == "table") return OutputFormat::Table;
+    if (name == "csv") return OutputFormat::Csv;
+    if (name == "tsv") return OutputFormat::Tsv;
+    if (name == "json") return OutputFormat::Json;
+    return std::nullopt;
+}
+
+std::optional<unsigned> jobsFrom(const std::string& text) {
+    unsigned value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || ptr != end || value < 1 || value > 1024) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+ParsedArguments failure(std::string message) { return {std::nullopt, std::move(message)}; }
+
+}  // namespace
+
+ParsedArguments parseArguments(const std::vector<std::string>& args) {
+    Options options;
+    bool formatGiven = false;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+            options.paths.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        // "--name=value" and "-jN" carry their value; otherwise it is the next argument.
+        std::string name = arg;
+        std::optional<std::string> inlineValue;
+        if (arg.rfind("--", 0) == 0) {
+            const std::size_t equals = arg.find('=');
+            if (equals != std::string::npos) {
+                name = arg.substr(0, equals);
+                inlineValue = arg.substr(equals + 1);
+            }
+        } else if (arg.size() > 2 && (arg[1] == 'f' || arg[1] == 'j')) {
+            name = arg.substr(0, 2);  // "-j4", "-fcsv"
+            inlineValue = arg.substr(2);
+        }
+        auto value = [&]() -> std::optional<std::string> {
+            if (inlineValue) return inlineValue;
+            if (i + 1 < args.size()) return args[++i];
+            return std::nullopt;
+        };
+        auto takesNoValue = [&] { return !inlineValue.has_value(); };
+
+        if ((name == "-h" || name == "--help") && takesNoValue()) {
+            options.help = true;
+        } else if ((name == "-V" || name == "--version") && takesNoValue()) {
+            options.version = true;
+        } else if (name == "--dump" && takesNoValue()) {
+            options.dump = true;
+        } else if (name == "-f" || name == "--format") {
+            const auto text = value();
+            if (!text) return failure("a opção " + name + " precisa de um formato");
+            const auto format = formatNamed(*text);
+            if (!format) {
+                return failure("formato desconhecido: '" + *text +
+                               "' (use tabela, csv, tsv ou json)");
+            }
+            options.format = *format;
+            formatGiven = true;
+        } else if (name == "-j" || name == "--jobs") {
+            const auto text = value();
+            if (!text) return failure("a opção " + name + " precisa de um número");
+            const auto jobs = jobsFrom(*text);
+            if (!jobs) return failure("número de tarefas inválido: '" + *text + "'");
+            options.jobs = *jobs;
+        } else if (name == "--regras") {
+            const auto text = value();
+            if (!text) return failure("a opção --regras precisa de um nome de regras");
+            if (*text != "sefaz") {
+                return failure("regras desconhecidas: '" + *text + "' (use sefaz)");
+            }
+            options.rules = RuleSet::Sefaz;
+        } else {
+            return failure("opção desconhecida: " + arg);
+        }
+    }
+    if (options.help || options.version) return {options, {}};
+    if (options.dump && options.rules == RuleSet::Sefaz) {
+        return failure("--dump não se combina com --regras");
+    }
+    if (options.dump && formatGiven && options.format != OutputFormat::Json) {
+        return failure("--dump escreve sempre JSON");
+    }
+    if (options.paths.empty()) return failure("nenhum arquivo ou pasta informado");
+    return {options, {}};
+}
+
+std::string helpText() {
+    return R"(Uso: quorbel-check [opções] CAMINHO...
+
+Verifica os códigos de barras (cEAN) dos produtos de arquivos XML de NF-e.
+Cada CAMINHO é um arquivo, verificado qualquer que seja sua extensão, ou uma
+pasta, da qual são verificados todos os arquivos *.xml, também nas subpastas.
+Lista cada produto cujo cEAN está preenchido e não é um EAN-13 válido.
+
+Opções:
+  -f, --format FORMATO  tabela (padrão), csv, tsv ou json (uma linha JSON por
+                        produto listado)
+  -j, --jobs N          arquivos verificados ao mesmo tempo (padrão: um por
+                        núcleo); a saída sai na mesma ordem com qualquer N
+      --regras sefaz    aplica as regras de GTIN da autorização da NF-e
+                        (rejeições 611, 612, 882 a 886 e 888) em vez da
+                        regra do EAN-13
+      --dump            escreve em JSON tudo o que foi lido de cada documento,
+                        sem verificar
+  -h, --help            mostra esta ajuda
+  -V, --version         mostra a versão
+
+Saída: uma linha por produto listado, com as colunas arquivo, documento,
+nItem, id, barras e nome (e codigo, mensagem com --regras sefaz), depois um
+resumo. Arquivos que não puderam ser lidos são informados na saída de erros.
+
+Código de saída: 0 quando tudo foi lido e nada foi listado; 1 quando algum
+produto foi listado; 2 quando algum arquivo não pôde ser lido ou a linha de
+comando está errada.
+)";
+}
+
+}  // namespace quorbel::cli

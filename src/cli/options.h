@@ -1,0 +1,45 @@
+// The command line of quorbel-check.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quorbel::cli {
+
+enum class OutputFormat { Table, Csv, Tsv, Json };
+
+// What a run is asked to do.
+enum class RuleSet {
+    // The window's rule: a filled cEAN that is not a valid EAN-13.
+    Window,
+    // The GTIN rules of the NF-e authorisation.
+    Sefaz,
+};
+
+struct Options {
+    OutputFormat format = OutputFormat::Table;
+    RuleSet rules = RuleSet::Window;
+    // Print what the engine read instead of checking.
+    bool dump = false;
+    bool help = false;
+    bool version = false;
+    // Files checked at the same time; 0 means one per core.
+    unsigned jobs = 0;
+    std::vector<std::string> paths;
+};
+
+// Either options or the message of a usage error.
+struct ParsedArguments {
+    std::optional<Options> options;
+    std::string error;
+};
+
+// Reads the arguments after the program name. "--" ends the options; values
+// come as the next argument or after "=" ("--format=csv").
+ParsedArguments parseArguments(const std::vector<std::string>& args);
+
+// The text of --help.
+std::string helpText();
+
+}  // namespace quorbel::cli

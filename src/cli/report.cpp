@@ -1,0 +1,241 @@
+#include "cli/report.h"
+
+#include <algorithm>
+#include <ostream>
+#include <vector>
+
+#include "cli/json.h"
+
+namespace quorbel::cli {
+
+namespace {
+
+std::string counted(std::size_t n, const char* singular, const char* plural) {
+    return std::to_string(n) + " " + (n == 1 ? singular : plural);
+}
+
+// The row's cells in column order, as plain text.
+std::vector<std::string> cells(const Row& row, RuleSet rules) {
+    std::vector<std::string> out{row.arquivo, row.documento, std::to_string(row.nItem),
+                                 row.id,      row.barras,    row.nome};
+    if (rules == RuleSet::Sefaz) {
+        out.push_back(row.codigo ? std::to_string(*row.codigo) : std::string());
+        out.push_back(row.mensagem);
+    }
+    return out;
+}
+
+// Characters on screen: UTF-8 lead bytes.
+std::size_t displayWidth(const std::string& text) {
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+// A cell kept on its line: control characters shown as blanks.
+std::string oneLine(std::string text) {
+    for (char& c : text) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+    }
+    return text;
+}
+
+class TableWriter : public RowWriter {
+public:
+    TableWriter(RuleSet rules, std::ostream& out) : m_rules(rules), m_out(out) {}
+
+    void write(const Row& row) override {
+        std::vector<std::string> line = cells(row, m_rules);
+        for (std::string& cell : line) cell = oneLine(std::move(cell));
+        m_rows.push_back(std::move(line));
+    }
+
+    void finish(const Summary& summary) override {
+        if (m_rows.empty()) {
+            m_out << (m_rules == RuleSet::Window ? "Nenhum Produto com Código de Barras Inválido."
+                                                 : "Nenhuma rejeição de GTIN encontrada.")
+                  << '\n';
+        } else {
+            const std::vector<std::string>& header = columnNames(m_rules);
+            std::vector<std::size_t> widths(header.size());
+            for (std::size_t c = 0; c < header.size(); ++c) widths[c] = displayWidth(header[c]);
+            for (const auto& line : m_rows) {
+                for (std::size_t c = 0; c < line.size(); ++c) {
+                    widths[c] = std::max(widths[c], displayWidth(line[c]));
+                }
+            }
+            writeLine(header, widths);
+            for (const auto& line : m_rows) writeLine(line, widths);
+        }
+        m_out << summaryLine(summary, m_rules) << '\n';
+        m_out.flush();
+    }
+
+private:
+    static constexpr std::size_t kItemColumn = 2;
+
+    void writeLine(const std::vector<std::string>& line, const std::vector<std::size_t>& widths) {
+        std::string text;
+        for (std::size_t c = 0; c < line.size(); ++c) {
+            const std::string padding(widths[c] - displayWidth(line[c]), ' ');
+            const bool last = c + 1 == line.size();
+            if (c > 0) text += "  ";
+            if (c == kItemColumn) {
+                text += padding + line[c];  // numbers line up on the right
+            } else {
+                text += line[c];
+                if (!last) text += padding;
+            }
+        }
+        m_out << text << '\n';
+    }
+
+    RuleSet m_rules;
+    std::ostream& m_out;
+    std::vector<std::vector<std::string>> m_rows;
+};
+
+// Rows streamed as they come; the summary goes to the log stream.
+class StreamWriter : public RowWriter {
+public:
+    StreamWriter(RuleSet rules, std::ostream& out, std::ostream& log)
+        : m_rules(rules), m_out(out), m_log(log) {}
+
+    void finish(const Summary& summary) override {
+        m_out.flush();
+        m_log << summaryLine(summary, m_rules) << '\n';
+    }
+
+protected:
+    RuleSet m_rules;
+    std::ostream& m_out;
+    std::ostream& m_log;
+};
+
+class CsvWriter : public StreamWriter {
+public:
+    CsvWriter(RuleSet rules, std::ostream& out, std::ostream& log)
+        : StreamWriter(rules, out, log) {
+        writeLine(columnNames(rules));
+    }
+
+    void write(const Row& row) override { writeLine(cells(row, m_rules)); }
+
+private:
+    // Quoted only when needed; quotes doubled; lines end in CR LF.
+    void writeLine(const std::vector<std::string>& line) {
+        std::string text;
+        for (std::size_t c = 0; c < line.size(); ++c) {
+            if (c > 0) text += ',';
+            const std::string& cell = line[c];
+            if (cell.find_first_of(",\"\r\n") == std::string::npos) {
+                text += cell;
+                continue;
+            }
+            text += '"';
+            for (char ch : cell) {
+                if (ch == '"') text += '"';
+                text += ch;
+            }
+            text += '"';
+        }
+        m_out << text << "\r\n";
+    }
+};
+
+class TsvWriter : public StreamWriter {
+public:
+    TsvWriter(RuleSet rules, std::ostream& out, std::ostream& log)
+        : StreamWriter(rules, out, log) {
+        writeLine(columnNames(rules));
+    }
+
+    void write(const Row& row) override { writeLine(cells(row, m_rules)); }
+
+private:
+    // A tab or line break inside a cell would break the layout: they are
+    // written as \t, \n, \r, and a backslash as \\.
+    void writeLine(const std::vector<std::string>& line) {
+        std::string text;
+        for (std::size_t c = 0; c < line.size(); ++c) {
+            if (c > 0) text += '\t';
+            for (char ch : line[c]) {
+                switch (ch) {
+                    case '\t': text += "\\t"; break;
+                    case '\n': text += "\\n"; break;
+                    case '\r': text += "\\r"; break;
+                    case '\\': text += "\\\\"; break;
+                    default: text += ch;
+                }
+            }
+        }
+        m_out << text << '\n';
+    }
+};
+
+class JsonLinesWriter : public StreamWriter {
+public:
+    using StreamWriter::StreamWriter;
+
+    void write(const Row& row) override {
+        std::string text = "{\"arquivo\":";
+        appendJsonString(text, row.arquivo);
+        text += ",\"documento\":";
+        appendJsonString(text, row.documento);
+        text += ",\"nItem\":" + std::to_string(row.nItem) + ",\"id\":";
+        if (row.idIsNumber) {
+            text += row.id;
+        } else if (row.id.empty()) {
+            text += "null";
+        } else {
+            appendJsonString(text, row.id);
+        }
+        text += ",\"barras\":";
+        appendJsonString(text, row.barras);
+        text += ",\"nome\":";
+        appendJsonString(text, row.nome);
+        if (m_rules == RuleSet::Sefaz) {
+            text += ",\"codigo\":";
+            text += row.codigo ? std::to_string(*row.codigo) : "null";
+            text += ",\"mensagem\":";
+            appendJsonString(text, row.mensagem);
+        }
+        m_out << text << "}\n";
+    }
+};
+
+}  // namespace
+
+std::string summaryLine(const Summary& s, RuleSet rules) {
+    std::string line = counted(s.filesRead, "arquivo lido", "arquivos lidos") + ", " +
+                       counted(s.documents, "documento", "documentos") + ", " +
+                       counted(s.items, "item verificado", "itens verificados") + ", ";
+    if (rules == RuleSet::Window) {
+        line += counted(s.listed, "produto listado", "produtos listados");
+    } else {
+        line += counted(s.listed, "rejeição", "rejeições") + ", " +
+                counted(s.warnings, "aviso", "avisos");
+    }
+    return line + ", " + counted(s.filesFailed, "arquivo inválido", "arquivos inválidos");
+}
+
+const std::vector<std::string>& columnNames(RuleSet rules) {
+    static const std::vector<std::string> window{"arquivo", "documento", "nItem",
+                                                 "id",      "barras",    "nome"};
+    static const std::vector<std::string> sefaz{"arquivo", "documento", "nItem",  "id",
+                                                "barras",  "nome",      "codigo", "mensagem"};
+    return rules == RuleSet::Window ? window : sefaz;
+}
+
+std::unique_ptr<RowWriter> makeRowWriter(OutputFormat format, RuleSet rules, std::ostream& out,
+                                         std::ostream& log) {
+    switch (format) {
+        case OutputFormat::Csv: return std::make_unique<CsvWriter>(rules, out, log);
+        case OutputFormat::Tsv: return std::make_unique<TsvWriter>(rules, out, log);
+        case OutputFormat::Json: return std::make_unique<JsonLinesWriter>(rules, out, log);
+        case OutputFormat::Table: break;
+    }
+    return std::make_unique<TableWriter>(rules, out);
+}
+
+}  // namespace quorbel::cli

@@ -1,0 +1,122 @@
+#include "cli/run_check.h"
+
+#include <chrono>
+#include <ostream>
+#include <thread>
+
+#include "cli/check_file.h"
+#include "cli/file_list.h"
+#include "cli/options.h"
+#include "cli/ordered_run.h"
+#include "cli/report.h"
+
+#ifndef QUORBEL_VERSION
+#define QUORBEL_VERSION "0"
+#endif
+
+namespace quorbel::cli {
+
+namespace {
+
+constexpr const char* kProgram = "quorbel-check";
+// Fewer files than this finish before a progress line would help.
+constexpr std::size_t kProgressFromFiles = 5;
+
+// "quorbel-check: 120 de 2000 arquivos" on one line of a terminal, redrawn at
+// most every 100 ms and erased before anything else is written there.
+class ProgressLine {
+public:
+    ProgressLine(std::ostream& err, std::size_t total, bool enabled)
+        : m_err(err), m_total(total), m_enabled(enabled) {}
+
+    void update(std::size_t finished) {
+        if (!m_enabled) return;
+        const auto now = std::chrono::steady_clock::now();
+        if (m_shown && now - m_last < std::chrono::milliseconds(100) && finished < m_total) return;
+        m_last = now;
+        m_shown = true;
+        m_err << "\r" << kProgram << ": " << finished << " de " << m_total << " arquivos"
+              << std::flush;
+    }
+
+    void erase() {
+        if (!m_shown) return;
+        m_err << "\r\033[K" << std::flush;
+        m_shown = false;
+    }
+
+private:
+    std::ostream& m_err;
+    std::size_t m_total;
+    bool m_enabled;
+    bool m_shown = false;
+    std::chrono::steady_clock::time_point m_last;
+};
+
+unsigned jobsFor(const Options& options) {
+    if (options.jobs > 0) return options.jobs;
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores > 0 ? cores : 1;
+}
+
+}  // namespace
+
+int runCheck(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+             bool showProgress) {
+    const ParsedArguments parsed = parseArguments(args);
+    if (!parsed.options) {
+        err << kProgram << ": " << parsed.error << "\n"
+            << "Use " << kProgram << " --help para ver as opções.\n";
+        return 2;
+    }
+    const Options& options = *parsed.options;
+    if (options.help) {
+        out << helpText();
+        return 0;
+    }
+    if (options.version) {
+        out << kProgram << " " << QUORBEL_VERSION << "\n";
+        return 0;
+    }
+
+    const std::vector<InputFile> files = collectInputFiles(options.paths);
+    ProgressLine progress(err, files.size(), showProgress && files.size() >= kProgressFromFiles);
+    std::unique_ptr<RowWriter> writer;
+    if (!options.dump) writer = makeRowWriter(options.format, options.rules, out, err);
+    const bool streamsRows = options.format != OutputFormat::Table || options.dump;
+    Summary summary;
+
+    runInOrder(
+        files.size(), jobsFor(options),
+        [&](std::size_t i) { return checkFile(files[i], options); },
+        [&](std::size_t, FileResult& result) {
+            if (result.failed) {
+                progress.erase();
+                err << kProgram << ": " << failureMessage(result) << "\n";
+                ++summary.filesFailed;
+            } else {
+                ++summary.filesRead;
+            }
+            summary.documents += result.documents;
+            summary.items += result.items;
+            if (streamsRows && (!result.rows.empty() || !result.dump.empty())) progress.erase();
+            if (options.dump) {
+                out << result.dump;
+                return;
+            }
+            for (const Row& row : result.rows) {
+                (row.codigo || options.rules == RuleSet::Window ? summary.listed
+                                                                : summary.warnings)++;
+                writer->write(row);
+            }
+        },
+        [&](std::size_t finished) { progress.update(finished); });
+
+    progress.erase();
+    if (writer) writer->finish(summary);
+    out.flush();
+    if (summary.filesFailed > 0) return 2;
+    return summary.listed > 0 ? 1 : 0;
+}
+
+}  // namespace quorbel::cli

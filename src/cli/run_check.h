@@ -1,0 +1,17 @@
+// The whole program behind main(): arguments in, output and exit status out.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace quorbel::cli {
+
+// Runs quorbel-check with the arguments after the program name. Returns the
+// exit status: 0 nothing listed, 1 products listed, 2 a file could not be
+// read or the command line is wrong. `showProgress` allows a progress line on
+// `err` (meant for a terminal).
+int runCheck(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+             bool showProgress);
+
+}  // namespace quorbel::cli
