@@ -1,0 +1,192 @@
+#include "loading/xml_decoding.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <utility>
+
+namespace quorbel {
+namespace {
+
+struct Entity {
+    TextView name;
+    TextView character;
+};
+
+// Decoded in this order: "&amp;" first, so an escaped entity is decoded twice.
+constexpr std::array<Entity, 32> kEntities = {{
+    {u"&amp;", u"&"},       {u"&lt;", u"<"},        {u"&gt;", u">"},
+    {u"&quot;", u"\""},     {u"&#39;", u"'"},       {u"&aacute;", u"á"},
+    {u"&Aacute;", u"Á"},    {u"&acirc;", u"â"},     {u"&Acirc;", u"Â"},
+    {u"&atilde;", u"ã"},    {u"&Atilde;", u"Ã"},    {u"&agrave;", u"à"},
+    {u"&Agrave;", u"À"},    {u"&eacute;", u"é"},    {u"&Eacute;", u"É"},
+    {u"&ecirc;", u"ê"},     {u"&Ecirc;", u"Ê"},     {u"&iacute;", u"í"},
+    {u"&Iacute;", u"Í"},    {u"&oacute;", u"ó"},    {u"&Oacute;", u"Ó"},
+    {u"&otilde;", u"õ"},    {u"&Otilde;", u"Õ"},    {u"&ocirc;", u"ô"},
+    {u"&Ocirc;", u"Ô"},     {u"&uacute;", u"ú"},    {u"&Uacute;", u"Ú"},
+    {u"&uuml;", u"ü"},      {u"&Uuml;", u"Ü"},      {u"&ccedil;", u"ç"},
+    {u"&Ccedil;", u"Ç"},    {u"&apos;", u"'"},
+}};
+
+// The three bytes of a UTF-8 byte-order mark, widened.
+constexpr TextView kWidenedBom = u"\u00EF\u00BB\u00BF";
+
+constexpr std::size_t kDeclarationWindow = 50;
+
+char16_t LowerAsciiChar(char16_t c) {
+    return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + (u'a' - u'A')) : c;
+}
+
+bool EqualsIgnoringAsciiCase(TextView a, TextView b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(),
+                      [](char16_t x, char16_t y) { return LowerAsciiChar(x) == LowerAsciiChar(y); });
+}
+
+bool IsXmlSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
+
+bool IsAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+
+// The encoding named by an XML declaration at the start of the text (after
+// blanks); nothing when there is no declaration, it names no encoding, or it
+// is too malformed to read.
+std::optional<Text> DeclaredEncoding(TextView xml) {
+    std::size_t i = 0;
+    while (i < xml.size() && IsXmlSpace(xml[i])) ++i;
+    if (xml.substr(i, 5) != u"<?xml" || i + 5 >= xml.size() || !IsXmlSpace(xml[i + 5]))
+        return std::nullopt;
+    const std::size_t end = xml.find(u"?>", i + 5);
+    if (end == TextView::npos) return std::nullopt;
+    const TextView body = xml.substr(i + 5, end - (i + 5));
+
+    // Pseudo-attributes: name S? = S? quoted value, separated by blanks.
+    std::size_t k = 0;
+    while (true) {
+        while (k < body.size() && IsXmlSpace(body[k])) ++k;
+        const std::size_t nameStart = k;
+        while (k < body.size() && IsAsciiLetter(body[k])) ++k;
+        if (k == nameStart) return std::nullopt;
+        const TextView name = body.substr(nameStart, k - nameStart);
+        while (k < body.size() && IsXmlSpace(body[k])) ++k;
+        if (k >= body.size() || body[k] != u'=') return std::nullopt;
+        ++k;
+        while (k < body.size() && IsXmlSpace(body[k])) ++k;
+        if (k >= body.size() || (body[k] != u'"' && body[k] != u'\'')) return std::nullopt;
+        const char16_t quote = body[k++];
+        const std::size_t close = body.find(quote, k);
+        if (close == TextView::npos) return std::nullopt;
+        if (EqualsIgnoringAsciiCase(name, u"encoding")) return Text(body.substr(k, close - k));
+        k = close + 1;
+    }
+}
+
+}  // namespace
+
+ByteString ReadStrFromStream(std::istream& Stream, std::int64_t len) {
+    ByteString bytes;
+    if (len <= 0) return bytes;
+    // Read in chunks, so a length far beyond the stream's end costs no memory.
+    constexpr std::int64_t kChunk = 1 << 20;
+    std::int64_t remaining = len;
+    while (remaining > 0) {
+        const auto want = static_cast<std::size_t>(std::min(remaining, kChunk));
+        const std::size_t before = bytes.size();
+        bytes.resize(before + want);
+        Stream.read(bytes.data() + before, static_cast<std::streamsize>(want));
+        const auto got = static_cast<std::size_t>(Stream.gcount());
+        bytes.resize(before + got);
+        if (got < want) break;
+        remaining -= static_cast<std::int64_t>(got);
+    }
+    // A short read at the end is no error: keep the stream usable there.
+    if (Stream.eof() && !Stream.bad()) Stream.clear();
+    return bytes;
+}
+
+bool XmlEhUTF8(TextView AXML) {
+    const Text head = LowerAscii(AXML.substr(0, kDeclarationWindow));
+    return head.find(u"encoding=\"utf-8\"") != Text::npos;
+}
+
+Text ObtemDeclaracaoXML(TextView AXML) {
+    const std::size_t p = Pos(u"<?", AXML);
+    if (p == 0) return Text();
+    const std::size_t q = Pos(u"?>", AXML, p + 2);
+    if (q == 0) return Text();
+    return Text(AXML.substr(p - 1, q - p + 2));
+}
+
+Text RemoverDeclaracaoXML(TextView AXML) {
+    const Text declaration = ObtemDeclaracaoXML(AXML);
+    if (declaration.empty()) return Text(AXML);
+    // The first occurrence of the instruction is the one at the first "<?".
+    Text result(AXML);
+    result.erase(result.find(declaration), declaration.size());
+    return result;
+}
+
+Text UTF8ToNativeString(std::string_view AUTF8String) {
+    Text text = FromUtf8(AUTF8String);
+    if (text.empty()) return Widen(AUTF8String);
+    return text;
+}
+
+ByteString NativeStringToUTF8(TextView AString) { return ToUtf8(AString); }
+
+Text AnsiToNativeString(std::string_view AAnsiString) { return Widen(AAnsiString); }
+
+Text DecodeToString(std::string_view ABinaryString, bool StrIsUTF8) {
+    return StrIsUTF8 ? UTF8ToNativeString(ABinaryString) : AnsiToNativeString(ABinaryString);
+}
+
+Text ConverteXMLtoNativeString(TextView AXML) {
+    if (!XmlEhUTF8(AXML)) return Text(AXML);
+    return RemoverDeclaracaoXML(UTF8ToNativeString(Narrow(AXML)));
+}
+
+Text ConverteXMLtoUTF8(TextView AXML) {
+    if (XmlEhUTF8(AXML)) return Text(AXML);
+    return u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + Widen(ToUtf8(AXML));
+}
+
+Text ParseText(std::string_view Texto, bool Decode, bool IsUTF8) {
+    if (Decode) {
+        Text text = DecodeToString(Texto, IsUTF8);
+        // ReplaceAll searches first and hands the moved text straight back when
+        // the entity is absent, so a text without entities is never copied.
+        for (const auto& entity : kEntities)
+            text = ReplaceAll(std::move(text), entity.name, entity.character);
+        return text;
+    }
+    Text text = Widen(Texto);
+    text = ReplaceAll(std::move(text), u"&", u"&amp;");
+    text = ReplaceAll(std::move(text), u"<", u"&lt;");
+    text = ReplaceAll(std::move(text), u">", u"&gt;");
+    text = ReplaceAll(std::move(text), u"\"", u"&quot;");
+    text = ReplaceAll(std::move(text), u"'", u"&#39;");
+    return text;
+}
+
+bool XmlEstaAssinado(TextView AXML) {
+    constexpr TextView kTag = u"<signature";
+    for (std::size_t p = AXML.find(u'<'); p != TextView::npos; p = AXML.find(u'<', p + 1))
+        if (EqualsIgnoringAsciiCase(AXML.substr(p, kTag.size()), kTag)) return true;
+    return false;
+}
+
+bool ArquivoEhUTF8(TextView AXML) {
+    if (AXML.starts_with(kWidenedBom)) return true;
+    if (const auto encoding = DeclaredEncoding(AXML))
+        return EqualsIgnoringAsciiCase(*encoding, u"utf-8");
+    return IsValidUtf8(Narrow(AXML));
+}
+
+Text ConverteArquivoParaNativeString(TextView AXML) {
+    if (!ArquivoEhUTF8(AXML)) return Text(AXML);
+    Text text = UTF8ToNativeString(Narrow(AXML));
+    if (!text.empty() && text.front() == u'\uFEFF') text.erase(0, 1);
+    return RemoverDeclaracaoXML(text);
+}
+
+}  // namespace quorbel
