@@ -87,7 +87,7 @@ TEST(TLeitorExtrai, FindsTheGroupByExactTagForms) {
         {"missing end tag, start further on", "xx<ide><cUF>35</cUF>", "ide", "", 1, ""},
         {"missing end tag, cut ends in a blank that is trimmed", "<ide a=\"1\">", "ide", "", 1, "<ide"},
         {"prefixed end tag closes the group one character on", "<a>1</a:x>", "a", "", 1, "<a>1</a:"},
-        {"skipping without an end tag drops length + 2 characters", "<a>1<a>2", "a", "", 2, "<a>"},
+        {"skipping without an end tag drops length + 2 characters", "123<a>4", "a", "", 2, "<a>"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.why);
@@ -299,8 +299,8 @@ TEST(TLeitorCampo, FollowsEveryChangeOfTheGroup) {
     TLeitor leitor = ReaderOf("<r><a>3</a></r>");
     leitor.SetGrupo(u"<a>1</a>");
     EXPECT_EQ(leitor.rCampo(tcInt, u"a").AsInteger(), 1);
-    leitor.SetGrupo(u"<a>2</a>");
-    EXPECT_EQ(leitor.rCampo(tcInt, u"a").AsInteger(), 2);
+    leitor.SetGrupo(u"<b>0</b><a>22</a>");
+    EXPECT_EQ(leitor.rCampo(tcInt, u"a").AsInteger(), 22);
     leitor.rExtrai(1, u"r");
     EXPECT_EQ(leitor.rCampo(tcInt, u"a").AsInteger(), 3);
     leitor.rExtrai(1, u"none");
