@@ -106,8 +106,8 @@ constexpr std::array<std::string_view, N> SplitNames(std::string_view list) {
 constexpr bool IsIdentifier(std::string_view s) {
     if (s.empty() || (s[0] >= '0' && s[0] <= '9')) return false;
     for (const char c : s) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                        (c >= '0' && c <= '9') || c == '_';
+        const bool ok =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
         if (!ok) return false;
     }
     return true;
@@ -150,7 +150,7 @@ Text EnumeradoToStr(E value, const CodeRow<E> (&rows)[N]) {
 
 // The enumerator's own name ("teNormal"); empty for a value outside the enumeration.
 template <class E>
-    requires requires { EnumTraits<E>::names; }
+requires requires { EnumTraits<E>::names; }
 constexpr std::string_view EnumName(E value) {
     const auto i = static_cast<std::size_t>(value);
     return i < EnumTraits<E>::names.size() ? EnumTraits<E>::names[i] : std::string_view();
@@ -160,31 +160,31 @@ constexpr std::string_view EnumName(E value) {
 
 // Declares `enum class Name : std::uint8_t { ... }` and its EnumTraits (names).
 // Use inside namespace quorbel.
-#define QUORBEL_ENUM(Name, ...)                                                          \
-    enum class Name : std::uint8_t { __VA_ARGS__ };                                      \
-    template <>                                                                          \
-    struct EnumTraits<Name> {                                                            \
-        static constexpr auto names =                                                    \
+#define QUORBEL_ENUM(Name, ...)                                                             \
+    enum class Name : std::uint8_t { __VA_ARGS__ };                                         \
+    template <>                                                                             \
+    struct EnumTraits<Name> {                                                               \
+        static constexpr auto names =                                                       \
             codes_detail::SplitNames<codes_detail::CountNames(#__VA_ARGS__)>(#__VA_ARGS__); \
-    };                                                                                   \
-    static_assert(codes_detail::AllIdentifiers(EnumTraits<Name>::names),                 \
+    };                                                                                      \
+    static_assert(codes_detail::AllIdentifiers(EnumTraits<Name>::names),                    \
                   #Name ": list bare enumerator names")
 
 // Declares the code table of an enumeration (rows {"code", enumerator} in table
 // order; the first row is the fallback), without a conversion function.
-#define QUORBEL_CODE_TABLE(Enumeration, ...)                                             \
-    template <>                                                                          \
-    struct CodeTable<Enumeration> {                                                      \
-        using enum Enumeration;                                                          \
-        static constexpr CodeRow<Enumeration> rows[] = {__VA_ARGS__};                    \
-    };                                                                                   \
-    static_assert(codes_detail::ValidCodes(CodeTable<Enumeration>::rows),                \
+#define QUORBEL_CODE_TABLE(Enumeration, ...)                              \
+    template <>                                                           \
+    struct CodeTable<Enumeration> {                                       \
+        using enum Enumeration;                                           \
+        static constexpr CodeRow<Enumeration> rows[] = {__VA_ARGS__};     \
+    };                                                                    \
+    static_assert(codes_detail::ValidCodes(CodeTable<Enumeration>::rows), \
                   #Enumeration ": codes must be ASCII and unique in any letter case")
 
 // Declares the code table and its conversion `Enumeration Conversion(bool& ok, TextView s)`.
-#define QUORBEL_CODES(Conversion, Enumeration, ...)                                      \
-    QUORBEL_CODE_TABLE(Enumeration, __VA_ARGS__);                                        \
-    inline Enumeration Conversion(bool& ok, TextView s) {                                \
-        return StrToEnumerado(ok, s, CodeTable<Enumeration>::rows);                      \
-    }                                                                                    \
+#define QUORBEL_CODES(Conversion, Enumeration, ...)                 \
+    QUORBEL_CODE_TABLE(Enumeration, __VA_ARGS__);                   \
+    inline Enumeration Conversion(bool& ok, TextView s) {           \
+        return StrToEnumerado(ok, s, CodeTable<Enumeration>::rows); \
+    }                                                               \
     static_assert(true)

@@ -13,8 +13,8 @@ QUORBEL_CODES(StrToTpNF, TTipoNFe, {"0", tnEntrada}, {"1", tnSaida});
 
 // ide/finNFe.
 QUORBEL_ENUM(TFinalidadeNFe, fnNormal, fnComplementar, fnAjuste, fnDevolucao);
-QUORBEL_CODES(StrToFinNFe, TFinalidadeNFe,
-              {"1", fnNormal}, {"2", fnComplementar}, {"3", fnAjuste}, {"4", fnDevolucao});
+QUORBEL_CODES(StrToFinNFe, TFinalidadeNFe, {"1", fnNormal}, {"2", fnComplementar}, {"3", fnAjuste},
+              {"4", fnDevolucao});
 
 // Document model: NF-e (55) or NFC-e (65).
 QUORBEL_ENUM(TModeloDF, moNFe, moNFCe);
@@ -24,16 +24,14 @@ QUORBEL_CODE_TABLE(TModeloDF, {"55", moNFe}, {"65", moNFCe});
 QUORBEL_ENUM(TVersaoDF, ve200, ve300, ve310, ve400);
 
 // veicProd/tpOp: "0" is the last row and gives toOutros.
-QUORBEL_ENUM(TTipoOperacao, toVendaConcessionaria, toFaturamentoDireto, toVendaDireta,
-             toOutros);
-QUORBEL_CODES(StrTotpOP, TTipoOperacao,
-              {"1", toVendaConcessionaria}, {"2", toFaturamentoDireto}, {"3", toVendaDireta},
-              {"0", toOutros});
+QUORBEL_ENUM(TTipoOperacao, toVendaConcessionaria, toFaturamentoDireto, toVendaDireta, toOutros);
+QUORBEL_CODES(StrTotpOP, TTipoOperacao, {"1", toVendaConcessionaria}, {"2", toFaturamentoDireto},
+              {"3", toVendaDireta}, {"0", toOutros});
 
 // veicProd/condVeic.
 QUORBEL_ENUM(TCondicaoVeiculo, cvAcabado, cvInacabado, cvSemiAcabado);
-QUORBEL_CODES(StrTocondVeic, TCondicaoVeiculo,
-              {"1", cvAcabado}, {"2", cvInacabado}, {"3", cvSemiAcabado});
+QUORBEL_CODES(StrTocondVeic, TCondicaoVeiculo, {"1", cvAcabado}, {"2", cvInacabado},
+              {"3", cvSemiAcabado});
 
 // arma/tpArma.
 QUORBEL_ENUM(TTipoArma, taUsoPermitido, taUsoRestrito);
@@ -42,8 +40,8 @@ QUORBEL_CODES(StrTotpArma, TTipoArma, {"0", taUsoPermitido}, {"1", taUsoRestrito
 // prod/indEscala: the empty row is last, so an unlisted code gives
 // ieRelevante while an absent tag gives ieNenhum.
 QUORBEL_ENUM(TIndEscala, ieRelevante, ieNaoRelevante, ieNenhum);
-QUORBEL_CODES(StrToIndEscala, TIndEscala,
-              {"S", ieRelevante}, {"N", ieNaoRelevante}, {"", ieNenhum});
+QUORBEL_CODES(StrToIndEscala, TIndEscala, {"S", ieRelevante}, {"N", ieNaoRelevante},
+              {"", ieNenhum});
 
 // "55" or "65"; empty for a value outside the enumeration.
 Text ModeloDFToStr(TModeloDF AModelo);

@@ -16,17 +16,14 @@ struct Entity {
 
 // Decoded in this order: "&amp;" first, so an escaped entity is decoded twice.
 constexpr std::array<Entity, 32> kEntities = {{
-    {u"&amp;", u"&"},       {u"&lt;", u"<"},        {u"&gt;", u">"},
-    {u"&quot;", u"\""},     {u"&#39;", u"'"},       {u"&aacute;", u"á"},
-    {u"&Aacute;", u"Á"},    {u"&acirc;", u"â"},     {u"&Acirc;", u"Â"},
-    {u"&atilde;", u"ã"},    {u"&Atilde;", u"Ã"},    {u"&agrave;", u"à"},
-    {u"&Agrave;", u"À"},    {u"&eacute;", u"é"},    {u"&Eacute;", u"É"},
-    {u"&ecirc;", u"ê"},     {u"&Ecirc;", u"Ê"},     {u"&iacute;", u"í"},
-    {u"&Iacute;", u"Í"},    {u"&oacute;", u"ó"},    {u"&Oacute;", u"Ó"},
-    {u"&otilde;", u"õ"},    {u"&Otilde;", u"Õ"},    {u"&ocirc;", u"ô"},
-    {u"&Ocirc;", u"Ô"},     {u"&uacute;", u"ú"},    {u"&Uacute;", u"Ú"},
-    {u"&uuml;", u"ü"},      {u"&Uuml;", u"Ü"},      {u"&ccedil;", u"ç"},
-    {u"&Ccedil;", u"Ç"},    {u"&apos;", u"'"},
+    {u"&amp;", u"&"},    {u"&lt;", u"<"},     {u"&gt;", u">"},     {u"&quot;", u"\""},
+    {u"&#39;", u"'"},    {u"&aacute;", u"á"}, {u"&Aacute;", u"Á"}, {u"&acirc;", u"â"},
+    {u"&Acirc;", u"Â"},  {u"&atilde;", u"ã"}, {u"&Atilde;", u"Ã"}, {u"&agrave;", u"à"},
+    {u"&Agrave;", u"À"}, {u"&eacute;", u"é"}, {u"&Eacute;", u"É"}, {u"&ecirc;", u"ê"},
+    {u"&Ecirc;", u"Ê"},  {u"&iacute;", u"í"}, {u"&Iacute;", u"Í"}, {u"&oacute;", u"ó"},
+    {u"&Oacute;", u"Ó"}, {u"&otilde;", u"õ"}, {u"&Otilde;", u"Õ"}, {u"&ocirc;", u"ô"},
+    {u"&Ocirc;", u"Ô"},  {u"&uacute;", u"ú"}, {u"&Uacute;", u"Ú"}, {u"&uuml;", u"ü"},
+    {u"&Uuml;", u"Ü"},   {u"&ccedil;", u"ç"}, {u"&Ccedil;", u"Ç"}, {u"&apos;", u"'"},
 }};
 
 // The three bytes of a UTF-8 byte-order mark, widened.
@@ -40,8 +37,9 @@ char16_t LowerAsciiChar(char16_t c) {
 
 bool EqualsIgnoringAsciiCase(TextView a, TextView b) {
     return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(),
-                      [](char16_t x, char16_t y) { return LowerAsciiChar(x) == LowerAsciiChar(y); });
+           std::equal(a.begin(), a.end(), b.begin(), [](char16_t x, char16_t y) {
+               return LowerAsciiChar(x) == LowerAsciiChar(y);
+           });
 }
 
 bool IsXmlSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }

@@ -1,9 +1,10 @@
+#include "loading/xml_decoding.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
 
-#include "loading/xml_decoding.h"
 #include "test_support.h"
 
 namespace quorbel {
@@ -93,8 +94,8 @@ TEST(XmlDecoding, ConverteXMLtoNativeStringDecodesOnlyTheExactDeclaration) {
          "<?xml version=\"1.0\" encoding=\"UTF-8\"?><x>a\xC3\xA7</x>", "<x>aç</x>"},
         {"byte-order mark stays as U+FEFF",
          "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?><x/>", "\uFEFF<x/>"},
-        {"malformed UTF-8 becomes U+FFFD",
-         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><x>\xE7</x>", "<x>\uFFFD</x>"},
+        {"malformed UTF-8 becomes U+FFFD", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><x>\xE7</x>",
+         "<x>\uFFFD</x>"},
         {"single-quoted declaration is left undecoded",
          "<?xml version=\"1.0\" encoding='UTF-8'?><x>\xC3\xA7</x>",
          "<?xml version=\"1.0\" encoding='UTF-8'?><x>Ã§</x>"},
@@ -171,11 +172,9 @@ TEST(XmlDecoding, FileDecodingRecognisesUtf8InEveryForm) {
         bool utf8;
         const char* expected;
     } rows[] = {
-        {"byte-order mark without declaration", "\xEF\xBB\xBF<x>\xC3\xA7</x>", true,
-         "<x>ç</x>"},
+        {"byte-order mark without declaration", "\xEF\xBB\xBF<x>\xC3\xA7</x>", true, "<x>ç</x>"},
         {"byte-order mark goes with the declaration",
-         "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?><x>\xC3\xA7</x>", true,
-         "<x>ç</x>"},
+         "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?><x>\xC3\xA7</x>", true, "<x>ç</x>"},
         {"single quotes", "<?xml version='1.0' encoding='UTF-8'?><x>\xC3\xA7</x>", true,
          "<x>ç</x>"},
         {"blanks around the equals sign",
@@ -183,15 +182,15 @@ TEST(XmlDecoding, FileDecodingRecognisesUtf8InEveryForm) {
         {"lower-case name, standalone and a blank before the end",
          "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\" ?>\n<x>\xC3\xA7</x>", true,
          "\n<x>ç</x>"},
-        {"declaration without encoding, valid UTF-8",
-         "<?xml version=\"1.0\"?><x>\xC3\xA7</x>", true, "<x>ç</x>"},
+        {"declaration without encoding, valid UTF-8", "<?xml version=\"1.0\"?><x>\xC3\xA7</x>",
+         true, "<x>ç</x>"},
         {"no declaration, valid UTF-8", "<x>\xC3\xA7\xE2\x82\xAC</x>", true, "<x>ç€</x>"},
         {"no declaration, plain ASCII", "<x>a</x>", true, "<x>a</x>"},
         {"declared UTF-8 with malformed bytes follows the declaration",
          "<?xml version=\"1.0\" encoding=\"UTF-8\"?><x>\xE7</x>", true, "<x>\uFFFD</x>"},
         {"no declaration, Windows-1252 bytes", "<x>\xE7\x80</x>", false, "<x>ç€</x>"},
-        {"declared ISO-8859-1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><x>\xE7</x>",
-         false, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><x>ç</x>"},
+        {"declared ISO-8859-1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><x>\xE7</x>", false,
+         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><x>ç</x>"},
         {"declared ISO-8859-1 wins over bytes that are valid UTF-8",
          "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><x>\xC3\xA7</x>", false,
          "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><x>Ã§</x>"},

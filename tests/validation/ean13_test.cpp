@@ -1,7 +1,8 @@
+#include "validation/ean13.h"
+
 #include <gtest/gtest.h>
 
 #include "test_support.h"
-#include "validation/ean13.h"
 
 namespace quorbel {
 namespace {
