@@ -50,8 +50,7 @@ TDateTime DateOf(TextView content, std::size_t yearAt, std::size_t monthAt, std:
     return EncodeDate(year, month, day);
 }
 
-TDateTime TimeOf(TextView content, std::size_t hourAt, std::size_t minuteAt,
-                 std::size_t secondAt) {
+TDateTime TimeOf(TextView content, std::size_t hourAt, std::size_t minuteAt, std::size_t secondAt) {
     const int hour = PieceValue(content, hourAt, 2);
     const int minute = PieceValue(content, minuteAt, 2);
     const int second = PieceValue(content, secondAt, 2);
@@ -60,10 +59,14 @@ TDateTime TimeOf(TextView content, std::size_t hourAt, std::size_t minuteAt,
 
 const char16_t* KindName(TFieldValue::Kind kind) {
     switch (kind) {
-        case TFieldValue::Kind::Text: return u"UnicodeString";
-        case TFieldValue::Kind::Integer: return u"Integer";
-        case TFieldValue::Kind::Real: return u"Double";
-        case TFieldValue::Kind::Date: return u"Date";
+        case TFieldValue::Kind::Text:
+            return u"UnicodeString";
+        case TFieldValue::Kind::Integer:
+            return u"Integer";
+        case TFieldValue::Kind::Real:
+            return u"Double";
+        case TFieldValue::Kind::Date:
+            return u"Date";
     }
     return u"";
 }
@@ -111,8 +114,6 @@ Text JoinLinesWithCrLf(TextView text) {
 
 }  // namespace
 
-// ---------------------------------------------------------------- TFieldValue
-
 TFieldValue::TFieldValue(Kind kind, Text text, std::int32_t integer, double real)
     : m_kind(kind), m_text(std::move(text)), m_integer(integer), m_real(real) {}
 
@@ -126,10 +127,14 @@ TFieldValue TFieldValue::FromDate(TDateTime value) { return {Kind::Date, {}, 0, 
 
 Text TFieldValue::AsString() const {
     switch (m_kind) {
-        case Kind::Text: return m_text;
-        case Kind::Integer: return IntToText(m_integer);
-        case Kind::Real: return FloatToText(m_real);
-        case Kind::Date: break;
+        case Kind::Text:
+            return m_text;
+        case Kind::Integer:
+            return IntToText(m_integer);
+        case Kind::Real:
+            return FloatToText(m_real);
+        case Kind::Date:
+            break;
     }
     throw CastError(m_kind, u"UnicodeString");
 }
@@ -156,8 +161,6 @@ Currency TFieldValue::AsCurrency() const {
     if (m_kind == Kind::Real) return Currency::FromDouble(m_real);
     throw CastError(m_kind, u"Currency");
 }
-
-// -------------------------------------------------------------------- TLeitor
 
 TLeitor::TLeitor() = default;
 
@@ -196,13 +199,15 @@ const Text& TLeitor::UpperGrupo() {
 bool TLeitor::CarregarArquivo(const std::string& CaminhoArquivo) {
     std::ifstream file(CaminhoArquivo, std::ios::binary);
     if (!file) throw EFileError(u"Cannot open file \"" + FromUtf8(CaminhoArquivo) + u"\".");
-    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::string bytes((std::istreambuf_iterator<char>(file)),
+                            std::istreambuf_iterator<char>());
     SetArquivo(JoinLinesWithCrLf(DecodeWithByteOrderMark(bytes)));
     return true;
 }
 
 bool TLeitor::CarregarArquivo(std::istream& Stream) {
-    const std::string bytes((std::istreambuf_iterator<char>(Stream)), std::istreambuf_iterator<char>());
+    const std::string bytes((std::istreambuf_iterator<char>(Stream)),
+                            std::istreambuf_iterator<char>());
     constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
     const std::string_view view(bytes);
     SetArquivo(view.substr(0, 3) == kUtf8Mark ? FromUtf8(view.substr(3)) : Widen(view));

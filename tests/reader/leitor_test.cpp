@@ -61,13 +61,14 @@ TEST(TLeitorExtrai, FindsTheGroupByExactTagForms) {
         {"plain start and end tag", "<NFe><ide><cUF>35</cUF></ide>\r\n</NFe>", "ide", "", 1,
          "<ide><cUF>35</cUF></ide>"},
         {"tag name is trimmed", "<ide>1</ide>", "  ide ", "", 1, "<ide>1</ide>"},
-        {"start tag with attributes", "<NFe><infNFe Id=\"NFe1\" versao=\"4.00\"><ide/></infNFe></NFe>",
-         "infNFe", "", 1, "<infNFe Id=\"NFe1\" versao=\"4.00\"><ide/></infNFe>"},
+        {"start tag with attributes",
+         "<NFe><infNFe Id=\"NFe1\" versao=\"4.00\"><ide/></infNFe></NFe>", "infNFe", "", 1,
+         "<infNFe Id=\"NFe1\" versao=\"4.00\"><ide/></infNFe>"},
         {"start tag with a colon after the name", "<ide:v>1</ide>", "ide", "", 1, "<ide:v>1</ide>"},
-        {"a longer name does not match", "<IPITrib><x>1</x></IPITrib><IPI><y>2</y></IPI>", "IPI", "", 1,
-         "<IPI><y>2</y></IPI>"},
-        {"end tag of pag is not the end of detPag", "<pag><detPag><t>01</t></detPag></pag>", "pag", "",
-         1, "<pag><detPag><t>01</t></detPag></pag>"},
+        {"a longer name does not match", "<IPITrib><x>1</x></IPITrib><IPI><y>2</y></IPI>", "IPI",
+         "", 1, "<IPI><y>2</y></IPI>"},
+        {"end tag of pag is not the end of detPag", "<pag><detPag><t>01</t></detPag></pag>", "pag",
+         "", 1, "<pag><detPag><t>01</t></detPag></pag>"},
         {"inner group", "<pag><detPag><t>01</t></detPag></pag>", "detPag", "", 1,
          "<detPag><t>01</t></detPag>"},
         {"first of three", "<r><a>1</a><a>2</a><a>3</a></r>", "a", "", 1, "<a>1</a>"},
@@ -75,18 +76,22 @@ TEST(TLeitorExtrai, FindsTheGroupByExactTagForms) {
         {"third of three", "<r><a>1</a><a>2</a><a>3</a></r>", "a", "", 3, "<a>3</a>"},
         {"no fourth", "<r><a>1</a><a>2</a><a>3</a></r>", "a", "", 4, ""},
         {"absent", "<r><a>1</a></r>", "b", "", 1, ""},
-        {"start tag with attribute and a separate end name", "<det nItem=\"1\"><p/></det><det nItem=\"2\"><p/></det>",
-         "det nItem=\"1\"", "det", 1, "<det nItem=\"1\"><p/></det>"},
+        {"start tag with attribute and a separate end name",
+         "<det nItem=\"1\"><p/></det><det nItem=\"2\"><p/></det>", "det nItem=\"1\"", "det", 1,
+         "<det nItem=\"1\"><p/></det>"},
         {"only the group the first end tag closes is found with item 1",
          "<det nItem=\"1\"><p/></det><det nItem=\"2\"><p/></det>", "det nItem=\"2\"", "det", 1, ""},
-        {"a later group with its item number", "<det nItem=\"1\"><p/></det><det nItem=\"2\"><p/></det>",
-         "det nItem=\"2\"", "det", 2, "<det nItem=\"2\"><p/></det>"},
-        {"missing end tag, start at the very beginning: bare start tag", "<ide><cUF>35</cUF>", "ide", "",
-         1, "<ide>"},
+        {"a later group with its item number",
+         "<det nItem=\"1\"><p/></det><det nItem=\"2\"><p/></det>", "det nItem=\"2\"", "det", 2,
+         "<det nItem=\"2\"><p/></det>"},
+        {"missing end tag, start at the very beginning: bare start tag", "<ide><cUF>35</cUF>",
+         "ide", "", 1, "<ide>"},
         {"missing end tag, start within length + 3", "x<ide><cUF>35</cUF>", "ide", "", 1, "<ide>"},
         {"missing end tag, start further on", "xx<ide><cUF>35</cUF>", "ide", "", 1, ""},
-        {"missing end tag, cut ends in a blank that is trimmed", "<ide a=\"1\">", "ide", "", 1, "<ide"},
-        {"prefixed end tag closes the group one character on", "<a>1</a:x>", "a", "", 1, "<a>1</a:"},
+        {"missing end tag, cut ends in a blank that is trimmed", "<ide a=\"1\">", "ide", "", 1,
+         "<ide"},
+        {"prefixed end tag closes the group one character on", "<a>1</a:x>", "a", "", 1,
+         "<a>1</a:"},
         {"skipping without an end tag drops length + 2 characters", "123<a>4", "a", "", 2, "<a>"},
     };
     for (const auto& row : rows) {
@@ -100,7 +105,8 @@ TEST(TLeitorExtrai, FindsTheGroupByExactTagForms) {
 }
 
 TEST(TLeitorExtrai, LevelsNarrowAndKeepTheirLastGroup) {
-    TLeitor leitor = ReaderOf("<NFe><infNFe><ide><cUF>35</cUF></ide><emit><CNPJ>1</CNPJ></emit></infNFe></NFe>");
+    TLeitor leitor =
+        ReaderOf("<NFe><infNFe><ide><cUF>35</cUF></ide><emit><CNPJ>1</CNPJ></emit></infNFe></NFe>");
     EXPECT_EQ(U8(leitor.rExtrai(1, u"infNFe")).substr(0, 13), "<infNFe><ide>");
     EXPECT_EQ(U8(leitor.rExtrai(2, u"ide")), "<ide><cUF>35</cUF></ide>");
     EXPECT_EQ(U8(leitor.Nivel(0)), U8(leitor.Arquivo()));
@@ -159,19 +165,23 @@ TEST(TLeitorCampo, ReadsTextFields) {
         {"upper-case tag", "<emit><CNPJ>123</CNPJ></emit>", tcStr, "CNPJ", "", "123"},
         {"lower-case tag", "<emit><CNPJ>123</CNPJ></emit>", tcStr, "cnpj", "", "123"},
         {"mixed-case tag, trimmed", "<emit><CNPJ>123</CNPJ></emit>", tcStr, " Cnpj ", "", "123"},
-        {"content keeps its case", "<emit><xNome>Loja Ab</xNome></emit>", tcStr, "XNOME", "", "Loja Ab"},
+        {"content keeps its case", "<emit><xNome>Loja Ab</xNome></emit>", tcStr, "XNOME", "",
+         "Loja Ab"},
         {"content is trimmed", "<g><x>  a b \n</x></g>", tcStr, "x", "", "a b"},
-        {"escapes reverted twice", "<g><xNome>A &amp;lt; B</xNome></g>", tcStr, "xNome", "", "A < B"},
+        {"escapes reverted twice", "<g><xNome>A &amp;lt; B</xNome></g>", tcStr, "xNome", "",
+         "A < B"},
         {"escaped escape", "<g><xNome>A &amp;amp; B</xNome></g>", tcStr, "xNome", "", "A &amp; B"},
-        {"decimal references decoded", "<g><x>VEDA&#199;&#195;O</x></g>", tcStr, "x", "", "VEDAÇÃO"},
+        {"decimal references decoded", "<g><x>VEDA&#199;&#195;O</x></g>", tcStr, "x", "",
+         "VEDAÇÃO"},
         {"tcEsp keeps escapes", "<g><x> A &amp; B </x></g>", tcEsp, "x", "", "A &amp; B"},
         {"empty-element tag", "<g><xNome/></g>", tcStr, "xNome", "", ""},
         {"tag with an attribute", "<g><xNome a=\"1\">x</xNome></g>", tcStr, "xNome", "", ""},
         {"absent", "<g><a>1</a></g>", tcStr, "b", "", ""},
         {"missing end tag", "<g><a>1", tcStr, "a", "", ""},
-        {"end tag of an earlier element of the same name", "<g><a k=\"1\">0</a><a>5</a></g>", tcStr, "a",
-         "", ""},
-        {"field before the stop tag", "<g><A>1</A><B>2</B><S>3</S><A>4</A></g>", tcStr, "A", "S", "1"},
+        {"end tag of an earlier element of the same name", "<g><a k=\"1\">0</a><a>5</a></g>", tcStr,
+         "a", "", ""},
+        {"field before the stop tag", "<g><A>1</A><B>2</B><S>3</S><A>4</A></g>", tcStr, "A", "S",
+         "1"},
         {"field only after the stop tag", "<g><B>2</B><S>3</S><A>4</A></g>", tcStr, "A", "s", ""},
         {"stop tag that does not occur", "<g><A>1</A></g>", tcStr, "A", "Z", "1"},
     };
@@ -203,7 +213,8 @@ TEST(TLeitorCampo, ReadsNumbersLeniently) {
         {"integer limit", tcInt, "<g><n>2147483647</n></g>", Kind::Integer, 2147483647},
         {"decimal point", tcDe2, "<g><n>1.5</n></g>", Kind::Real, 1.5},
         {"decimal comma", tcDe2, "<g><n>1,5</n></g>", Kind::Real, 1.5},
-        {"decimals are not cut to the type's count", tcDe2, "<g><n>1.23456</n></g>", Kind::Real, 1.23456},
+        {"decimals are not cut to the type's count", tcDe2, "<g><n>1.23456</n></g>", Kind::Real,
+         1.23456},
         {"two separators", tcDe3, "<g><n>1.234,56</n></g>", Kind::Real, 0},
         {"letters", tcDe4, "<g><n>abc</n></g>", Kind::Real, 0},
         {"ten decimals", tcDe10, "<g><n>0.0000000001</n></g>", Kind::Real, 1e-10},
@@ -261,10 +272,12 @@ TEST(TLeitorCampo, MalformedDatesAndTimesRaise) {
         const char* content;
         const char* message;
     } rows[] = {
-        {"date only where a time is due", tcDatHor, "2019-03-04", "'' is not a valid integer value"},
+        {"date only where a time is due", tcDatHor, "2019-03-04",
+         "'' is not a valid integer value"},
         {"no such day", tcDatHor, "2019-02-30T10:00:00", "Invalid argument to date encode"},
         {"letter in the month", tcDat, "2019-0a-04", "'0a' is not a valid integer value"},
-        {"letter in the hours", tcDatHor, "2019-03-04T1x:00:00", "'1x' is not a valid integer value"},
+        {"letter in the hours", tcDatHor, "2019-03-04T1x:00:00",
+         "'1x' is not a valid integer value"},
         {"hour 24", tcHor, "24:00:00", "Invalid argument to time encode"},
         {"month 13", tcDatCFe, "20191301", "Invalid argument to date encode"},
         {"short compact time", tcHorCFe, "1020", "'' is not a valid integer value"},
@@ -327,7 +340,8 @@ TEST(TLeitorCampo, CnpjFirstElseCpf) {
 
 TEST(TLeitorAtributo, ReadsQuotedValues) {
     constexpr const char* kEnvelope =
-        "<nfeProc versao=\"4.00\"><NFe><infNFe versao=\"3.10\" Id=\"NFe35\">x</infNFe></NFe></nfeProc>";
+        "<nfeProc versao=\"4.00\"><NFe><infNFe versao=\"3.10\" "
+        "Id=\"NFe35\">x</infNFe></NFe></nfeProc>";
     struct Row {
         const char* why;
         const char* group;
@@ -342,11 +356,13 @@ TEST(TLeitorAtributo, ReadsQuotedValues) {
         {"single quotes", "<a Id='x1'>", "Id=", "", "x1"},
         {"empty value", "<a Id=\"\">", "Id=", "", ""},
         {"no quotes at all", "<a Id=abc>x</a>", "Id=", "", ""},
-        {"an unquoted value takes the next quoted one", "<a Id=abc><b c=\"z\"/></a>", "Id=", "", "z"},
+        {"an unquoted value takes the next quoted one", "<a Id=abc><b c=\"z\"/></a>", "Id=", "",
+         "z"},
         {"the first quote decides the kind", "<a Id='it\"s'>", "Id=", "", "it\"s"},
         {"blanks inside the quotes are trimmed", "<a Id=\"  x  \">", "Id=", "", "x"},
         {"escapes reverted", "<a Id=\"a&amp;b\">", "Id=", "", "a&b"},
-        {"element name before the attribute", "<Reference URI=\"#NFe35\">", "Reference URI=", "", "#NFe35"},
+        {"element name before the attribute", "<Reference URI=\"#NFe35\">", "Reference URI=", "",
+         "#NFe35"},
         {"name trimmed", "<a Id=\"v\">", " Id= ", "", "v"},
     };
     for (const auto& row : rows) {
@@ -382,7 +398,8 @@ TEST(TFieldValueTest, ConvertsAsTheModelNeeds) {
     EXPECT_EQ(TFieldValue::FromInteger(0).AsDateTime(), 0.0);
     EXPECT_EQ(TFieldValue::FromInteger(3).AsCurrency().Raw(), 30000);
     EXPECT_EQ(TFieldValue::FromReal(1.23456).AsCurrency().Raw(), 12346);
-    EXPECT_EQ(ErrorOf([] { TFieldValue::FromText(u"").AsInteger(); }), "'' is not a valid integer value");
+    EXPECT_EQ(ErrorOf([] { TFieldValue::FromText(u"").AsInteger(); }),
+              "'' is not a valid integer value");
     EXPECT_THROW(TFieldValue::FromText(u"1.5").AsInteger(), EConvertError);
     EXPECT_THROW(TFieldValue::FromText(u"1").AsDouble(), EConvertError);
 }
@@ -418,7 +435,11 @@ TEST_F(TLeitorFile, LoadsLinesEachEndedWithCrLf) {
         {"empty file", "", ""},
         {"no mark: Windows-1252", "\xE7\x80", "ç€\r\n"},
         {"UTF-8 mark", "\xEF\xBB\xBF\xC3\xA7", "ç\r\n"},
-        {"UTF-16 little-endian mark", std::string("\xFF\xFE" "A\0\n\0", 6), "A\r\n"},
+        {"UTF-16 little-endian mark",
+         std::string("\xFF\xFE"
+                     "A\0\n\0",
+                     6),
+         "A\r\n"},
         {"UTF-16 big-endian mark", std::string("\xFE\xFF\0\xE7", 4), "ç\r\n"},
     };
     for (const auto& row : rows) {
@@ -431,7 +452,8 @@ TEST_F(TLeitorFile, LoadsLinesEachEndedWithCrLf) {
 
 TEST_F(TLeitorFile, MissingFileRaises) {
     TLeitor leitor;
-    EXPECT_THROW(leitor.CarregarArquivo((std::filesystem::path(::testing::TempDir()) / "absent.xml").string()),
+    EXPECT_THROW(leitor.CarregarArquivo(
+                     (std::filesystem::path(::testing::TempDir()) / "absent.xml").string()),
                  EFileError);
 }
 
