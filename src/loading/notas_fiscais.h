@@ -1,0 +1,108 @@
+// The collection of loaded NF-e documents and the cutting of a file into them.
+#pragma once
+
+#include <istream>
+#include <string>
+
+#include "core/collection.h"
+#include "core/text.h"
+#include "nfe/nfe.h"
+#include "nfe/nfe_reader.h"
+
+namespace quorbel {
+
+class TComponent;
+class TComponenteNFe;
+class TConfiguracoesNFe;
+class TNotasFiscais;
+
+// One loaded document: its model, the reader that fills it, and its text.
+class NotaFiscal {
+public:
+    // Seeds the model with the identification defaults of the collection's
+    // settings; the reader replaces each one the document carries.
+    explicit NotaFiscal(TNotasFiscais& AColecao);
+    ~NotaFiscal();
+
+    NotaFiscal(const NotaFiscal&) = delete;
+    NotaFiscal& operator=(const NotaFiscal&) = delete;
+
+    TNFe& NFe() { return m_nfe; }
+    const TNFe& NFe() const { return m_nfe; }
+
+    // Reads one document's text into NFe: a text that declares UTF-8 in its
+    // first 50 characters is UTF-8-decoded, entities are decoded. A reader
+    // error propagates and leaves NFe partly filled; otherwise true.
+    bool LerXML(TextView AXML);
+    // Assigning the document's text reads it, as LerXML.
+    void SetXML(TextView AXML) { LerXML(AXML); }
+
+    // As LerXML for a text whose characters are already decoded: it is never
+    // UTF-8-decoded again, whatever declaration it still carries.
+    bool LerXMLDecodificado(TextView AXML);
+
+    // The document's text in UTF-8, one character per byte, with a UTF-8
+    // declaration in front.
+    const Text& XMLOriginal() const { return m_xmlOriginal; }
+    // Stores the UTF-8 form of AValue; XMLAssinado follows when it is signed.
+    void SetXMLOriginal(TextView AValue);
+    // XMLOriginal when it holds a signature element, else empty.
+    const Text& XMLAssinado() const { return m_xmlAssinado; }
+
+    // Path of the file the document was loaded from; empty for a text or stream.
+    const Text& NomeArq() const { return m_nomeArq; }
+    void SetNomeArq(Text ANomeArq) { m_nomeArq = std::move(ANomeArq); }
+
+private:
+    void ArmazenarXMLOriginal(Text AUTF8);
+    bool Ler(TextView AXML, bool AIsUTF8);
+
+    TNFe m_nfe;
+    TNFeR m_leitor;
+    Text m_xmlOriginal;
+    Text m_xmlAssinado;
+    Text m_nomeArq;
+};
+
+// The invoice component's documents, in the order they were loaded. Loads
+// append; a document is added before its text is read, so after a reading
+// error the documents read so far and the failing one stay.
+class TNotasFiscais {
+public:
+    // Raises ENFeException "AOwner deve ser do tipo TComponenteNFe" for any
+    // other owner, null included.
+    explicit TNotasFiscais(TComponent* AOwner);
+    ~TNotasFiscais();
+
+    TNotasFiscais(const TNotasFiscais&) = delete;
+    TNotasFiscais& operator=(const TNotasFiscais&) = delete;
+
+    TComponenteNFe& ComponenteNFe() const { return *m_componente; }
+    TConfiguracoesNFe& Configuracoes() const { return *m_configuracoes; }
+
+    // A new document with the settings' defaults, at the end.
+    NotaFiscal& Add();
+    int Count() const { return m_itens.Count(); }
+    // 0-based; raises the list index error outside 0..Count-1.
+    NotaFiscal& Items(int Index) const { return m_itens.Items(Index); }
+    void Clear() { m_itens.Clear(); }
+
+    // Every document of the file, appended; they get NomeArq when the load
+    // succeeds. Raises EFileError naming the file when it cannot be read.
+    // True when the collection holds any document afterwards.
+    bool LoadFromFile(const std::string& CaminhoArquivo, bool AGerarNFe = false);
+    // The same for a whole stream, read from its start; no NomeArq.
+    bool LoadFromStream(std::istream& AStream, bool AGerarNFe = false);
+    // The same for a file's bytes widened one character per byte. A file in
+    // UTF-8 (mark, declaration or valid bytes) is decoded once here; its
+    // documents are not decoded again. A text without "</NFe>" adds nothing
+    // and raises nothing.
+    bool LoadFromString(TextView AXMLString, bool AGerarNFe = false);
+
+private:
+    TComponenteNFe* m_componente;
+    TConfiguracoesNFe* m_configuracoes;
+    TOwnedCollection<NotaFiscal> m_itens;
+};
+
+}  // namespace quorbel

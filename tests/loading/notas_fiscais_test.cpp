@@ -1,0 +1,270 @@
+#include "loading/notas_fiscais.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/errors.h"
+#include "loading/componente_nfe.h"
+#include "test_support.h"
+
+namespace quorbel {
+namespace {
+
+using test::DataPath;
+using test::U8;
+
+const std::string kDecl = R"(<?xml version="1.0" encoding="UTF-8"?>)";
+
+std::string Fixture(const std::string& nome) { return DataPath("loading/" + nome); }
+
+std::string Bytes(const std::string& caminho) {
+    std::ifstream in(caminho, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The stored copy holds UTF-8 bytes one per character; as a UTF-8 string.
+std::string Original(const NotaFiscal& nota) { return Narrow(nota.XMLOriginal()); }
+
+std::vector<std::string> Descricoes(NotaFiscal& nota) {
+    std::vector<std::string> xProd;
+    for (const auto& item : nota.NFe().Det) xProd.push_back(U8(item->Prod.xProd));
+    return xProd;
+}
+
+bool ComecaCom(const std::string& s, const std::string& p) { return s.rfind(p, 0) == 0; }
+bool TerminaCom(const std::string& s, const std::string& p) {
+    return s.size() >= p.size() && s.compare(s.size() - p.size(), p.size(), p) == 0;
+}
+
+const std::vector<std::string> kArroz = {"ARROZ TIPO 1 5KG"};
+const std::vector<std::string> kFeijao = {"FEIJAO CARIOCA 1KG"};
+const std::vector<std::string> kSal = {"SAL REFINADO 1KG"};
+const std::vector<std::string> kOleo = {"OLEO DE SOJA 900ML"};
+const std::vector<std::string> kCafeAcucar = {"CAFÉ TORRADO E MOÍDO 500G", "AÇÚCAR CRISTAL 1KG"};
+
+TEST(NotasFiscais, LoadFromFileGivesEveryDocumentItsOwnPiece) {
+    struct Documento {
+        std::vector<std::string> xProd;
+        // How the stored UTF-8 copy of the piece begins and ends.
+        std::string inicio;
+        std::string fim;
+    };
+    struct Case {
+        const char* arquivo;
+        const char* why;
+        std::vector<Documento> documentos;
+    };
+    const Case cases[] = {
+        {"nfe_bare.xml", "bare NFe; its declaration was consumed by the decoding",
+         {{{"ARROZ TIPO 1 5KG", "FEIJAO CARIOCA 1KG"}, kDecl + "\n<NFe xmlns", "</NFe>"}}},
+        {"nfe_proc.xml", "the piece runs through the envelope's closing tag",
+         {{kArroz, kDecl + "\n<nfeProc", "</protNFe>\n</nfeProc>"}}},
+        {"proc_nfe.xml", "older envelope of layout 2.00",
+         {{kFeijao, kDecl + "\n<procNFe", "</protNFe>\n</procNFe>"}}},
+        {"three_bare.xml", "later pieces start at their document, blanks and controls skipped",
+         {{kArroz, kDecl + "\n<NFe", "</NFe>"},
+          {kFeijao, kDecl + "<NFe", "</NFe>"},
+          {kSal, kDecl + "<NFe", "</NFe>"}}},
+        {"bare_then_proc.xml", "a bare NFe ends at its own </NFe>, not at the next envelope",
+         {{kArroz, kDecl + "\n<NFe", "</NFe>"}, {kFeijao, kDecl + "<nfeProc", "</nfeProc>"}}},
+        {"mixed_envelopes.xml", "procNFe, bare, nfeProc and procNFe: each closes its own",
+         {{kArroz, kDecl + "\n<procNFe", "</procNFe>"},
+          {kFeijao, kDecl + "<NFe", "</NFe>"},
+          {kSal, kDecl + "<nfeProc", "</nfeProc>"},
+          {kOleo, kDecl + "<procNFe", "</procNFe>"}}},
+        {"utf8.xml", "declared UTF-8", {{kCafeAcucar, kDecl + "\n<NFe", "</NFe>"}}},
+        {"windows1252.xml", "8-bit file: its own declaration stays, behind the UTF-8 one",
+         {{kCafeAcucar, kDecl + R"(<?xml version="1.0" encoding="ISO-8859-1"?>)" + "\n<NFe", "</NFe>"}}},
+        {"utf8_bom.xml", "the byte-order mark goes with the declaration, no stray character",
+         {{kCafeAcucar, kDecl + "\n<NFe", "</NFe>"}}},
+        {"utf8_single_quotes.xml", "encoding='UTF-8' is UTF-8 too",
+         {{kCafeAcucar, kDecl + "\n<NFe", "</NFe>"}}},
+        {"utf8_no_declaration.xml", "no declaration, valid UTF-8 bytes",
+         {{kCafeAcucar, kDecl + "<NFe", "</NFe>"}}},
+        {"utf8_each_declared.xml", "the second document keeps its declaration but is decoded once",
+         {{kCafeAcucar, kDecl + "\n<nfeProc", "</nfeProc>"},
+          {{kCafeAcucar[1], kCafeAcucar[0]}, kDecl + "\n<nfeProc", "</nfeProc>"}}},
+        {"entities.xml", "named entities, escaped markup among them",
+         {{{R"(ARROZ & FEIJÃO "TIPO 1" <PROMO>)"}, kDecl + "\n<NFe", "</NFe>"}}},
+        {"crlf_description.xml", "a CR LF inside a description joins its two lines",
+         {{{"BISCOITO RECHEADOSABOR CHOCOLATE"}, kDecl + "\r\n<NFe", "</NFe>"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.arquivo) + ": " + c.why);
+        const std::string caminho = Fixture(c.arquivo);
+        TComponenteNFe componente;
+        TNotasFiscais& notas = componente.NotasFiscais();
+        ASSERT_TRUE(notas.LoadFromFile(caminho));
+        ASSERT_EQ(notas.Count(), static_cast<int>(c.documentos.size()));
+        for (int i = 0; i < notas.Count(); ++i) {
+            SCOPED_TRACE("document " + std::to_string(i));
+            NotaFiscal& nota = notas.Items(i);
+            const Documento& esperado = c.documentos[static_cast<std::size_t>(i)];
+            EXPECT_EQ(Descricoes(nota), esperado.xProd);
+            const std::string original = Original(nota);
+            EXPECT_TRUE(ComecaCom(original, esperado.inicio)) << original.substr(0, 80);
+            EXPECT_TRUE(TerminaCom(original, esperado.fim)) << original.substr(original.size() - 40);
+            EXPECT_EQ(U8(nota.NomeArq()), caminho);
+        }
+    }
+}
+
+TEST(NotasFiscais, StoredCopyOfEveryDocumentHoldsItsTextInUtf8) {
+    struct Case {
+        const char* arquivo;
+        int documento;
+        const char* trecho;
+    };
+    const Case cases[] = {
+        {"utf8.xml", 0, "<xProd>AÇÚCAR CRISTAL 1KG</xProd>"},
+        {"windows1252.xml", 0, "<xProd>AÇÚCAR CRISTAL 1KG</xProd>"},
+        {"utf8_each_declared.xml", 1, "<xProd>AÇÚCAR CRISTAL 1KG</xProd>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arquivo);
+        TComponenteNFe componente;
+        ASSERT_TRUE(componente.NotasFiscais().LoadFromFile(Fixture(c.arquivo)));
+        EXPECT_NE(Original(componente.NotasFiscais().Items(c.documento)).find(c.trecho), std::string::npos);
+    }
+}
+
+TEST(NotasFiscais, SignedDocumentIsKeptAsXMLAssinado) {
+    TComponenteNFe componente;
+    TNotasFiscais& notas = componente.NotasFiscais();
+    ASSERT_TRUE(notas.LoadFromFile(Fixture("nfe_proc.xml")));
+    ASSERT_TRUE(notas.LoadFromFile(Fixture("nfe_bare.xml")));
+    EXPECT_EQ(U8(notas.Items(0).XMLAssinado()), U8(notas.Items(0).XMLOriginal()));
+    EXPECT_TRUE(notas.Items(1).XMLAssinado().empty());
+}
+
+TEST(NotaFiscal, LerXMLDecodesATextThatDeclaresUtf8) {
+    TComponenteNFe componente;
+    NotaFiscal& nota = componente.NotasFiscais().Add();
+    EXPECT_TRUE(nota.LerXML(Widen(Bytes(Fixture("utf8.xml")))));
+    EXPECT_EQ(Descricoes(nota), kCafeAcucar);
+    EXPECT_TRUE(nota.NomeArq().empty());
+}
+
+TEST(NotasFiscais, FileWithoutDocumentAddsNothingAndRaisesNothing) {
+    struct Case {
+        const char* arquivo;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"empty.xml", "no bytes at all"},
+        {"utf16.xml", "UTF-16: every other byte is zero, no tag matches"},
+        {"wrong_case_closing.xml", "closing tag written </nfe>"},
+        {"prefixed_tags.xml", "closing tag written </nfe:NFe>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.arquivo) + ": " + c.why);
+        TComponenteNFe componente;
+        TNotasFiscais& notas = componente.NotasFiscais();
+        EXPECT_FALSE(notas.LoadFromFile(Fixture(c.arquivo)));
+        EXPECT_EQ(notas.Count(), 0);
+        // The result counts what the collection held before the load.
+        ASSERT_TRUE(notas.LoadFromFile(Fixture("nfe_bare.xml")));
+        EXPECT_TRUE(notas.LoadFromFile(Fixture(c.arquivo)));
+        EXPECT_EQ(notas.Count(), 1);
+    }
+}
+
+TEST(NotasFiscais, TruncatedDocumentAfterTheLastClosingTagIsIgnored) {
+    const std::string texto = Bytes(Fixture("nfe_bare.xml")) + "<NFe xmlns=\"x\"><infNFe Id=\"NFe1\" versao=\"4.00\">";
+    TComponenteNFe componente;
+    ASSERT_TRUE(componente.NotasFiscais().LoadFromString(Widen(texto)));
+    EXPECT_EQ(componente.NotasFiscais().Count(), 1);
+}
+
+TEST(NotasFiscais, FileThatCannotBeReadRaisesAFileErrorNamingIt) {
+    const std::filesystem::path pasta = std::filesystem::temp_directory_path() / "quorbel-loading-dir.xml";
+    std::filesystem::create_directories(pasta);
+    struct Case {
+        std::string caminho;
+        const char* why;
+    };
+    const Case cases[] = {
+        {Fixture("no_such_file.xml"), "absent file"},
+        {pasta.string(), "a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        TComponenteNFe componente;
+        TNotasFiscais& notas = componente.NotasFiscais();
+        ASSERT_TRUE(notas.LoadFromFile(Fixture("nfe_bare.xml")));
+        try {
+            notas.LoadFromFile(c.caminho);
+            ADD_FAILURE() << "no error";
+        } catch (const EFileError& e) {
+            EXPECT_NE(U8(e.Message()).find(c.caminho), std::string::npos) << e.what();
+            EXPECT_NE(U8(e.Message()).find("Não foi possível"), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(notas.Count(), 1);
+    }
+    std::filesystem::remove(pasta);
+}
+
+TEST(NotasFiscais, ReadingErrorPropagatesAndKeepsTheDocumentsAddedSoFar) {
+    TComponenteNFe componente;
+    TNotasFiscais& notas = componente.NotasFiscais();
+    ASSERT_TRUE(notas.LoadFromFile(Fixture("nfe_bare.xml")));
+    try {
+        notas.LoadFromFile(Fixture("second_without_version.xml"));
+        FAIL() << "no error";
+    } catch (const Exception& e) {
+        EXPECT_EQ(U8(e.Message()), "Não encontrei o atributo: versao");
+    }
+    // The earlier load, the first document, and the one that failed.
+    ASSERT_EQ(notas.Count(), 3);
+    EXPECT_EQ(U8(notas.Items(0).NomeArq()), Fixture("nfe_bare.xml"));
+    EXPECT_EQ(Descricoes(notas.Items(1)), kArroz);
+    EXPECT_TRUE(notas.Items(1).NomeArq().empty());
+    EXPECT_TRUE(notas.Items(2).NomeArq().empty());
+}
+
+TEST(NotasFiscais, LoadingTwiceAppends) {
+    TComponenteNFe componente;
+    TNotasFiscais& notas = componente.NotasFiscais();
+    ASSERT_TRUE(notas.LoadFromFile(Fixture("three_bare.xml")));
+    ASSERT_TRUE(notas.LoadFromFile(Fixture("three_bare.xml")));
+    ASSERT_EQ(notas.Count(), 6);
+    EXPECT_EQ(Descricoes(notas.Items(3)), kArroz);
+    EXPECT_EQ(U8(notas.Items(5).NomeArq()), Fixture("three_bare.xml"));
+    notas.Clear();
+    EXPECT_EQ(notas.Count(), 0);
+}
+
+TEST(NotasFiscais, LoadFromStreamReadsFromTheStartAndSetsNoFileName) {
+    std::istringstream stream(Bytes(Fixture("three_bare.xml")));
+    stream.seekg(100);
+    TComponenteNFe componente;
+    TNotasFiscais& notas = componente.NotasFiscais();
+    ASSERT_TRUE(notas.LoadFromStream(stream));
+    ASSERT_EQ(notas.Count(), 3);
+    EXPECT_EQ(Descricoes(notas.Items(0)), kArroz);
+    EXPECT_TRUE(notas.Items(0).NomeArq().empty());
+}
+
+TEST(NotasFiscais, ItemsOutsideTheCollectionRaiseTheIndexError) {
+    TComponenteNFe componente;
+    TNotasFiscais& notas = componente.NotasFiscais();
+    notas.Add();
+    for (const int indice : {-1, 1}) {
+        SCOPED_TRACE(indice);
+        try {
+            notas.Items(indice);
+            ADD_FAILURE() << "no error";
+        } catch (const EListError& e) {
+            EXPECT_EQ(U8(e.Message()), "List index out of bounds (" + std::to_string(indice) + ")");
+        }
+    }
+}
+
+}  // namespace
+}  // namespace quorbel
