@@ -90,17 +90,19 @@ public:
         if (n == npos) return false;
         const std::size_t depoisNFe = n + 6;
         std::size_t fim = depoisNFe;
-        const std::size_t envelope = Menor(m_fimNfeProc.Proxima(depoisNFe), m_fimProcNFe.Proxima(depoisNFe));
+        const std::size_t envelope =
+            Menor(m_fimNfeProc.Proxima(depoisNFe), m_fimProcNFe.Proxima(depoisNFe));
         if (envelope != npos) {
-            const std::size_t seguinte = Menor(m_inicioNFe.Proxima(depoisNFe),
-                                               Menor(m_inicioNfeProc.Proxima(depoisNFe),
-                                                     m_inicioProcNFe.Proxima(depoisNFe)));
+            const std::size_t seguinte = Menor(
+                m_inicioNFe.Proxima(depoisNFe),
+                Menor(m_inicioNfeProc.Proxima(depoisNFe), m_inicioProcNFe.Proxima(depoisNFe)));
             // Both envelope closing tags are ten bytes long.
             if (envelope < seguinte) fim = envelope + 10;
         }
         APeca = m_texto.substr(m_inicio, fim - m_inicio);
         m_inicio = fim;
-        while (m_inicio < m_texto.size() && static_cast<unsigned char>(m_texto[m_inicio]) <= ' ') ++m_inicio;
+        while (m_inicio < m_texto.size() && static_cast<unsigned char>(m_texto[m_inicio]) <= ' ')
+            ++m_inicio;
         return true;
     }
 
@@ -118,7 +120,8 @@ private:
 };
 
 Text ErroDeArquivo(std::string_view acao, const std::string& caminho, int erro) {
-    return T(acao) + FromUtf8(caminho) + u" (" + FromUtf8(std::generic_category().message(erro)) + u")";
+    return T(acao) + FromUtf8(caminho) + u" (" + FromUtf8(std::generic_category().message(erro)) +
+           u")";
 }
 
 struct FechaArquivo {
@@ -128,11 +131,13 @@ struct FechaArquivo {
 // The file's bytes, whole.
 ByteString LerArquivo(const std::string& caminho) {
     std::unique_ptr<std::FILE, FechaArquivo> arquivo(std::fopen(caminho.c_str(), "rb"));
-    if (!arquivo) throw EFileError(ErroDeArquivo("Não foi possível abrir o arquivo: ", caminho, errno));
+    if (!arquivo)
+        throw EFileError(ErroDeArquivo("Não foi possível abrir o arquivo: ", caminho, errno));
     ByteString bytes;
     char bloco[1 << 16];
     std::size_t lidos;
-    while ((lidos = std::fread(bloco, 1, sizeof bloco, arquivo.get())) > 0) bytes.append(bloco, lidos);
+    while ((lidos = std::fread(bloco, 1, sizeof bloco, arquivo.get())) > 0)
+        bytes.append(bloco, lidos);
     if (std::ferror(arquivo.get()))
         throw EFileError(ErroDeArquivo("Não foi possível ler o arquivo: ", caminho, errno));
     return bytes;
@@ -170,7 +175,9 @@ void NotaFiscal::ArmazenarXMLOriginal(Text AUTF8) {
         m_xmlAssinado.clear();
 }
 
-void NotaFiscal::SetXMLOriginal(TextView AValue) { ArmazenarXMLOriginal(ConverteXMLtoUTF8(AValue)); }
+void NotaFiscal::SetXMLOriginal(TextView AValue) {
+    ArmazenarXMLOriginal(ConverteXMLtoUTF8(AValue));
+}
 
 bool NotaFiscal::Ler(TextView AXML, bool AIsUTF8) {
     m_leitor.Leitor().SetArquivo(ParseText(Narrow(AXML), true, AIsUTF8));
@@ -240,7 +247,8 @@ bool TNotasFiscais::LoadFromString(TextView AXMLString, bool AGerarNFe) {
     static_cast<void>(AGerarNFe);
 
     const bool decodificado = ArquivoEhUTF8(AXMLString);
-    const ByteString texto = decodificado ? Narrow(ConverteArquivoParaNativeString(AXMLString)) : Narrow(AXMLString);
+    const ByteString texto =
+        decodificado ? Narrow(ConverteArquivoParaNativeString(AXMLString)) : Narrow(AXMLString);
 
     CorteDocumentos corte(texto);
     std::string_view peca;

@@ -1,8 +1,8 @@
 #include "loading/componente_nfe.h"
 
-#include <functional>
-
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "core/errors.h"
 #include "test_support.h"
@@ -42,11 +42,9 @@ TEST(ComponenteNFe, SettingsChangedBeforeAddingSeedTheNewDocument) {
         {"NFC-e model gives model number 65",
          [](TConfiguracoesNFe& c) { c.Geral.ModeloDF = TModeloDF::moNFCe; },
          [](const TNFe& n) { EXPECT_EQ(n.Ide.modelo, 65); }},
-        {"layout 4.00",
-         [](TConfiguracoesNFe& c) { c.Geral.VersaoDF = TVersaoDF::ve400; },
+        {"layout 4.00", [](TConfiguracoesNFe& c) { c.Geral.VersaoDF = TVersaoDF::ve400; },
          [](const TNFe& n) { EXPECT_DOUBLE_EQ(n.infNFe.Versao(), 4.00); }},
-        {"layout 2.00",
-         [](TConfiguracoesNFe& c) { c.Geral.VersaoDF = TVersaoDF::ve200; },
+        {"layout 2.00", [](TConfiguracoesNFe& c) { c.Geral.VersaoDF = TVersaoDF::ve200; },
          [](const TNFe& n) { EXPECT_DOUBLE_EQ(n.infNFe.Versao(), 2.00); }},
         {"contingency issue mode",
          [](TConfiguracoesNFe& c) { c.Geral.FormaEmissao = TTipoEmissao::teSVCAN; },

@@ -1,13 +1,13 @@
 #include "loading/notas_fiscais.h"
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "core/errors.h"
 #include "loading/componente_nfe.h"
@@ -61,38 +61,52 @@ TEST(NotasFiscais, LoadFromFileGivesEveryDocumentItsOwnPiece) {
         std::vector<Documento> documentos;
     };
     const Case cases[] = {
-        {"nfe_bare.xml", "bare NFe; its declaration was consumed by the decoding",
+        {"nfe_bare.xml",
+         "bare NFe; its declaration was consumed by the decoding",
          {{{"ARROZ TIPO 1 5KG", "FEIJAO CARIOCA 1KG"}, kDecl + "\n<NFe xmlns", "</NFe>"}}},
-        {"nfe_proc.xml", "the piece runs through the envelope's closing tag",
+        {"nfe_proc.xml",
+         "the piece runs through the envelope's closing tag",
          {{kArroz, kDecl + "\n<nfeProc", "</protNFe>\n</nfeProc>"}}},
-        {"proc_nfe.xml", "older envelope of layout 2.00",
+        {"proc_nfe.xml",
+         "older envelope of layout 2.00",
          {{kFeijao, kDecl + "\n<procNFe", "</protNFe>\n</procNFe>"}}},
-        {"three_bare.xml", "later pieces start at their document, blanks and controls skipped",
+        {"three_bare.xml",
+         "later pieces start at their document, blanks and controls skipped",
          {{kArroz, kDecl + "\n<NFe", "</NFe>"},
           {kFeijao, kDecl + "<NFe", "</NFe>"},
           {kSal, kDecl + "<NFe", "</NFe>"}}},
-        {"bare_then_proc.xml", "a bare NFe ends at its own </NFe>, not at the next envelope",
+        {"bare_then_proc.xml",
+         "a bare NFe ends at its own </NFe>, not at the next envelope",
          {{kArroz, kDecl + "\n<NFe", "</NFe>"}, {kFeijao, kDecl + "<nfeProc", "</nfeProc>"}}},
-        {"mixed_envelopes.xml", "procNFe, bare, nfeProc and procNFe: each closes its own",
+        {"mixed_envelopes.xml",
+         "procNFe, bare, nfeProc and procNFe: each closes its own",
          {{kArroz, kDecl + "\n<procNFe", "</procNFe>"},
           {kFeijao, kDecl + "<NFe", "</NFe>"},
           {kSal, kDecl + "<nfeProc", "</nfeProc>"},
           {kOleo, kDecl + "<procNFe", "</procNFe>"}}},
         {"utf8.xml", "declared UTF-8", {{kCafeAcucar, kDecl + "\n<NFe", "</NFe>"}}},
-        {"windows1252.xml", "8-bit file: its own declaration stays, behind the UTF-8 one",
-         {{kCafeAcucar, kDecl + R"(<?xml version="1.0" encoding="ISO-8859-1"?>)" + "\n<NFe", "</NFe>"}}},
-        {"utf8_bom.xml", "the byte-order mark goes with the declaration, no stray character",
+        {"windows1252.xml",
+         "8-bit file: its own declaration stays, behind the UTF-8 one",
+         {{kCafeAcucar, kDecl + R"(<?xml version="1.0" encoding="ISO-8859-1"?>)" + "\n<NFe",
+           "</NFe>"}}},
+        {"utf8_bom.xml",
+         "the byte-order mark goes with the declaration, no stray character",
          {{kCafeAcucar, kDecl + "\n<NFe", "</NFe>"}}},
-        {"utf8_single_quotes.xml", "encoding='UTF-8' is UTF-8 too",
+        {"utf8_single_quotes.xml",
+         "encoding='UTF-8' is UTF-8 too",
          {{kCafeAcucar, kDecl + "\n<NFe", "</NFe>"}}},
-        {"utf8_no_declaration.xml", "no declaration, valid UTF-8 bytes",
+        {"utf8_no_declaration.xml",
+         "no declaration, valid UTF-8 bytes",
          {{kCafeAcucar, kDecl + "<NFe", "</NFe>"}}},
-        {"utf8_each_declared.xml", "the second document keeps its declaration but is decoded once",
+        {"utf8_each_declared.xml",
+         "the second document keeps its declaration but is decoded once",
          {{kCafeAcucar, kDecl + "\n<nfeProc", "</nfeProc>"},
           {{kCafeAcucar[1], kCafeAcucar[0]}, kDecl + "\n<nfeProc", "</nfeProc>"}}},
-        {"entities.xml", "named entities, escaped markup among them",
+        {"entities.xml",
+         "named entities, escaped markup among them",
          {{{R"(ARROZ & FEIJÃO "TIPO 1" <PROMO>)"}, kDecl + "\n<NFe", "</NFe>"}}},
-        {"crlf_description.xml", "a CR LF inside a description joins its two lines",
+        {"crlf_description.xml",
+         "a CR LF inside a description joins its two lines",
          {{{"BISCOITO RECHEADOSABOR CHOCOLATE"}, kDecl + "\r\n<NFe", "</NFe>"}}},
     };
     for (const Case& c : cases) {
@@ -109,7 +123,8 @@ TEST(NotasFiscais, LoadFromFileGivesEveryDocumentItsOwnPiece) {
             EXPECT_EQ(Descricoes(nota), esperado.xProd);
             const std::string original = Original(nota);
             EXPECT_TRUE(ComecaCom(original, esperado.inicio)) << original.substr(0, 80);
-            EXPECT_TRUE(TerminaCom(original, esperado.fim)) << original.substr(original.size() - 40);
+            EXPECT_TRUE(TerminaCom(original, esperado.fim))
+                << original.substr(original.size() - 40);
             EXPECT_EQ(U8(nota.NomeArq()), caminho);
         }
     }
@@ -130,7 +145,8 @@ TEST(NotasFiscais, StoredCopyOfEveryDocumentHoldsItsTextInUtf8) {
         SCOPED_TRACE(c.arquivo);
         TComponenteNFe componente;
         ASSERT_TRUE(componente.NotasFiscais().LoadFromFile(Fixture(c.arquivo)));
-        EXPECT_NE(Original(componente.NotasFiscais().Items(c.documento)).find(c.trecho), std::string::npos);
+        EXPECT_NE(Original(componente.NotasFiscais().Items(c.documento)).find(c.trecho),
+                  std::string::npos);
     }
 }
 
@@ -176,14 +192,16 @@ TEST(NotasFiscais, FileWithoutDocumentAddsNothingAndRaisesNothing) {
 }
 
 TEST(NotasFiscais, TruncatedDocumentAfterTheLastClosingTagIsIgnored) {
-    const std::string texto = Bytes(Fixture("nfe_bare.xml")) + "<NFe xmlns=\"x\"><infNFe Id=\"NFe1\" versao=\"4.00\">";
+    const std::string texto =
+        Bytes(Fixture("nfe_bare.xml")) + "<NFe xmlns=\"x\"><infNFe Id=\"NFe1\" versao=\"4.00\">";
     TComponenteNFe componente;
     ASSERT_TRUE(componente.NotasFiscais().LoadFromString(Widen(texto)));
     EXPECT_EQ(componente.NotasFiscais().Count(), 1);
 }
 
 TEST(NotasFiscais, FileThatCannotBeReadRaisesAFileErrorNamingIt) {
-    const std::filesystem::path pasta = std::filesystem::temp_directory_path() / "quorbel-loading-dir.xml";
+    const std::filesystem::path pasta =
+        std::filesystem::temp_directory_path() / "quorbel-loading-dir.xml";
     std::filesystem::create_directories(pasta);
     struct Case {
         std::string caminho;
