@@ -1,0 +1,102 @@
+#include "app/product_table_model.h"
+
+#include <optional>
+
+#include "core/strconv.h"
+
+namespace quorbel::app {
+
+namespace {
+
+ByteString NarrowCut(TextView text, int size) {
+    ByteString bytes = Narrow(text);
+    if (bytes.size() > static_cast<std::size_t>(size)) bytes.resize(static_cast<std::size_t>(size));
+    return bytes;
+}
+
+QString ToQString(const ByteString& ansi) {
+    return QString::fromStdU16String(Widen(ansi));
+}
+
+// Product codes are any text of 1 to 60 characters in the NF-e layout; only
+// those that read as whole numbers (with the run-time library's rules, so
+// "$1F" and " 42" count) are held as numbers.
+QVariant IdFromProductCode(TextView cProd) {
+    if (cProd.empty()) return {};
+    if (const std::optional<std::int32_t> number = TryStrToInt(cProd)) return QVariant(static_cast<int>(*number));
+    return QVariant(ToQString(Narrow(cProd)));
+}
+
+}  // namespace
+
+ProductTableModel::ProductTableModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+QString ProductTableModel::FieldName(Field field) {
+    switch (field) {
+    case IdField: return QStringLiteral("id");
+    case NomeField: return QStringLiteral("nome");
+    case BarrasField: return QStringLiteral("barras");
+    case FieldCount: break;
+    }
+    return {};
+}
+
+void ProductTableModel::InsertProduct(TextView cProd, TextView xProd, TextView cEAN) {
+    Record record{IdFromProductCode(cProd), NarrowCut(xProd, kNomeSize), NarrowCut(cEAN, kBarrasSize)};
+    if (!ControlsDisabled()) beginInsertRows(QModelIndex(), 0, 0);
+    m_records.insert(m_records.begin(), std::move(record));
+    if (!ControlsDisabled()) endInsertRows();
+}
+
+void ProductTableModel::Recreate() {
+    if (!ControlsDisabled()) beginResetModel();
+    m_records.clear();
+    m_records.shrink_to_fit();
+    if (!ControlsDisabled()) endResetModel();
+}
+
+void ProductTableModel::DisableControls() {
+    if (m_disableCount++ == 0) beginResetModel();
+}
+
+void ProductTableModel::EnableControls() {
+    if (m_disableCount == 0) return;
+    if (--m_disableCount == 0) endResetModel();
+}
+
+int ProductTableModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : RecordCount();
+}
+
+int ProductTableModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : FieldCount;
+}
+
+QVariant ProductTableModel::data(const QModelIndex& index, int role) const {
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) return {};
+    const Record& record = RecordAt(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+        switch (index.column()) {
+        case IdField: return record.id;
+        case NomeField: return ToQString(record.nome);
+        case BarrasField: return ToQString(record.barras);
+        default: return {};
+        }
+    case Qt::TextAlignmentRole:
+        // Numbers line up on the right, as a grid shows an integer field.
+        if (index.column() == IdField && record.id.typeId() == QMetaType::Int)
+            return QVariant(static_cast<int>(Qt::AlignRight | Qt::AlignVCenter));
+        return QVariant(static_cast<int>(Qt::AlignLeft | Qt::AlignVCenter));
+    default:
+        return {};
+    }
+}
+
+QVariant ProductTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < FieldCount)
+        return FieldName(static_cast<Field>(section));
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+}  // namespace quorbel::app

@@ -1,0 +1,369 @@
+#include "app/quorbel_window.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QProgressBar>
+#include <QScreen>
+#include <QSvgRenderer>
+#include <QTableView>
+#include <QToolButton>
+#include <QWindow>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <memory>
+
+#include "app/app_resources.h"
+#include "app/run_pause.h"
+#include "core/errors.h"
+#include "loading/componente_nfe.h"
+#include "validation/ean13.h"
+
+namespace quorbel::app {
+
+namespace {
+
+constexpr int kPauseMilliseconds = 200;
+
+const QColor kWindowColor(0, 202, 202);
+const QColor kPanelColor(0, 128, 128);
+const QColor kCream(255, 251, 240);
+const QColor kRed(255, 0, 0);
+
+const char* const kInvalidFile = "Arquivo NFe Inválido";
+
+// The light face the window is drawn for is a Windows font; on other desktops
+// Lato (light weights) stands in, as its widths keep every caption whole.
+QFont LightFont(int pixelSize, QFont::Weight weight = QFont::Light) {
+    QFont font;
+    font.setFamilies({QStringLiteral("Segoe UI Light"), QStringLiteral("Lato"), QStringLiteral("Open Sans")});
+    font.setPixelSize(pixelSize);
+    font.setWeight(weight);
+    return font;
+}
+
+QFont WindowFont() {
+    QFont font;
+    font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans")});
+    font.setPixelSize(11);
+    return font;
+}
+
+QPixmap SvgPixmap(const QString& resource, QSize size, qreal devicePixelRatio) {
+    QPixmap pixmap(size * devicePixelRatio);
+    pixmap.fill(Qt::transparent);
+    QSvgRenderer renderer(resource);
+    QPainter painter(&pixmap);
+    renderer.setAspectRatioMode(Qt::KeepAspectRatio);
+    renderer.render(&painter);
+    painter.end();
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    return pixmap;
+}
+
+// The stand-in face runs a few per cent wider than the one the layout was made
+// for, which would cut "Arquivo XML:" short of its colon. Such a caption gets
+// its letters drawn a little closer, then, if that is not enough, a pixel
+// smaller; one that fits keeps its font.
+void KeepCaptionWhole(QLabel* label) {
+    const QString text = label->text();
+    const int available = label->contentsRect().width();
+    QFont font = label->font();
+    auto fits = [&] { return QFontMetrics(font).horizontalAdvance(text) <= available; };
+    for (int tenths = 1; !fits() && tenths <= 8; ++tenths) font.setLetterSpacing(QFont::AbsoluteSpacing, -0.1 * tenths);
+    while (!fits() && font.pixelSize() > 8) font.setPixelSize(font.pixelSize() - 1);
+    label->setFont(font);
+}
+
+void SetBackground(QWidget* widget, const QColor& color) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, color);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+void SetTextColor(QWidget* widget, const QColor& color) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, color);
+    palette.setColor(QPalette::Text, color);
+    widget->setPalette(palette);
+}
+
+QToolButton* ImageButton(QWidget* parent, const char* name, const QString& image, qreal dpr) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAutoRaise(true);
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    button->setFocusPolicy(Qt::NoFocus);
+    const QSize iconSize(21, 21);
+    button->setIconSize(iconSize);
+    button->setIcon(QIcon(SvgPixmap(image, iconSize, dpr)));
+    return button;
+}
+
+QString DefaultRunFileDialog(QFileDialog& dialog) {
+    if (dialog.exec() != QDialog::Accepted) return {};
+    const QStringList files = dialog.selectedFiles();
+    return files.isEmpty() ? QString() : files.first();
+}
+
+}  // namespace
+
+TQuorbel::TQuorbel(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
+      m_runFileDialog(&DefaultRunFileDialog),
+      m_pause(&PauseWithRepaint) {
+    InitAppResources();
+    // A top-level window of its own always has its own taskbar button here.
+    setObjectName(QStringLiteral("Quorbel"));
+    setWindowTitle(QStringLiteral("Quorbel"));
+    setFixedSize(667, 448);
+    setFont(WindowFont());
+    SetBackground(this, kWindowColor);
+
+    m_showMessage = [this](const QString& text) {
+        QMessageBox box(QMessageBox::NoIcon, windowTitle(), text, QMessageBox::Ok, this);
+        box.exec();
+    };
+    m_showError = [this](const QString& text) { QMessageBox::critical(this, windowTitle(), text); };
+
+    m_cdsListaProdutosXML = new ProductTableModel(this);
+    m_cdsListaProdutosXML->setObjectName(QStringLiteral("CdsListaProdutosXML"));
+
+    BuildControls();
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+TQuorbel::~TQuorbel() = default;
+
+void TQuorbel::BuildControls() {
+    const qreal dpr = devicePixelRatioF();
+
+    m_panel1 = new QWidget(this);
+    m_panel1->setObjectName(QStringLiteral("Panel1"));
+    m_panel1->setGeometry(0, 0, 667, 41);
+    SetBackground(m_panel1, kPanelColor);
+    m_panel1->setCursor(Qt::PointingHandCursor);
+    m_panel1->installEventFilter(this);
+
+    // The picture and the title let presses through, so they drag the window too.
+    m_image1 = new QLabel(m_panel1);
+    m_image1->setObjectName(QStringLiteral("Image1"));
+    m_image1->setGeometry(-1, 2, 40, 40);
+    m_image1->setPixmap(SvgPixmap(QStringLiteral(":/quorbel/images/xml_document.svg"), QSize(40, 40), dpr));
+    m_image1->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    m_label2 = new QLabel(QStringLiteral("Validar Código de Barras dos  Produtos  do XML"), m_panel1);
+    m_label2->setObjectName(QStringLiteral("Label2"));
+    m_label2->setGeometry(50, 9, 340, 20);
+    m_label2->setFont(LightFont(15, QFont::Bold));
+    SetTextColor(m_label2, kCream);
+    m_label2->setAttribute(Qt::WA_TransparentForMouseEvents);
+    KeepCaptionWhole(m_label2);
+
+    m_pngButton2 = ImageButton(m_panel1, "PNGButton2", QStringLiteral(":/quorbel/images/close.svg"), dpr);
+    m_pngButton2->setGeometry(639, 3, 23, 27);
+    m_pngButton2->setCursor(Qt::ArrowCursor);
+    connect(m_pngButton2, &QToolButton::clicked, this, [this] { Guarded([this] { PNGButton2Click(); }); });
+
+    m_label1 = new QLabel(QStringLiteral("Arquivo XML:"), this);
+    m_label1->setObjectName(QStringLiteral("Label1"));
+    m_label1->setGeometry(10, 48, 82, 20);
+    m_label1->setFont(LightFont(15));
+    KeepCaptionWhole(m_label1);
+
+    m_edit1 = new QLineEdit(this);
+    m_edit1->setObjectName(QStringLiteral("Edit1"));
+    m_edit1->setGeometry(93, 45, 534, 28);
+    m_edit1->setFont(LightFont(15));
+    m_edit1->setReadOnly(true);
+    SetTextColor(m_edit1, palette().color(QPalette::Active, QPalette::WindowText));
+
+    m_pngButton1 = ImageButton(this, "PNGButton1", QStringLiteral(":/quorbel/images/search.svg"), dpr);
+    m_pngButton1->setGeometry(636, 44, 23, 27);
+    m_pngButton1->setCursor(Qt::PointingHandCursor);
+    connect(m_pngButton1, &QToolButton::clicked, this, [this] { Guarded([this] { PNGButton1Click(); }); });
+
+    m_label3 = new QLabel(QStringLiteral("Nenhum Produto com Código de Barras Inválido."), this);
+    m_label3->setObjectName(QStringLiteral("Label3"));
+    m_label3->setGeometry(8, 79, 330, 21);
+    m_label3->setFont(LightFont(16));
+    SetTextColor(m_label3, kRed);
+    KeepCaptionWhole(m_label3);
+    m_label3->hide();
+
+    // Progress of a run: not part of the result, shown only while one goes.
+    m_progressLabel = new QLabel(this);
+    m_progressLabel->setObjectName(QStringLiteral("ProgressLabel"));
+    m_progressLabel->setGeometry(400, 80, 261, 20);
+    m_progressLabel->setFont(LightFont(14, QFont::Normal));
+    m_progressLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    SetTextColor(m_progressLabel, kPanelColor.darker(140));
+    m_progressLabel->hide();
+
+    m_progressBar = new QProgressBar(this);
+    m_progressBar->setObjectName(QStringLiteral("ProgressBar"));
+    m_progressBar->setGeometry(4, 102, 657, 4);
+    m_progressBar->setTextVisible(false);
+    m_progressBar->hide();
+
+    m_dbGrid1 = new QTableView(this);
+    m_dbGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    m_dbGrid1->setGeometry(4, 108, 657, 329);
+    m_dbGrid1->setModel(m_cdsListaProdutosXML);
+    m_dbGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    const QFont gridFont = LightFont(15);
+    m_dbGrid1->setFont(gridFont);
+    m_dbGrid1->horizontalHeader()->setFont(gridFont);
+    m_dbGrid1->verticalHeader()->hide();
+    const int lineHeight = QFontMetrics(gridFont).height() + 4;
+    m_dbGrid1->verticalHeader()->setDefaultSectionSize(lineHeight);
+    m_dbGrid1->horizontalHeader()->setFixedHeight(lineHeight + 2);
+    m_dbGrid1->horizontalHeader()->setHighlightSections(false);
+    m_dbGrid1->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // Shown as id, barras, nome; the table keeps its field order.
+    QHeaderView* header = m_dbGrid1->horizontalHeader();
+    header->moveSection(header->visualIndex(ProductTableModel::BarrasField), 1);
+    m_dbGrid1->setColumnWidth(ProductTableModel::IdField, 80);
+    m_dbGrid1->setColumnWidth(ProductTableModel::NomeField, 395);
+    // A grid sizes a 30-character text column to 30 digits plus its margins.
+    const int digitWidth = QFontMetrics(gridFont).horizontalAdvance(QLatin1Char('0'));
+    m_dbGrid1->setColumnWidth(ProductTableModel::BarrasField, ProductTableModel::kBarrasSize * digitWidth + 4);
+
+    setTabOrder(m_dbGrid1, m_edit1);
+    setTabOrder(m_edit1, m_panel1);
+    m_dbGrid1->setFocus();
+}
+
+bool TQuorbel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_panel1 && event->type() == QEvent::MouseButtonPress) {
+        Guarded([this] { Panel1MouseDown(); });
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TQuorbel::Guarded(const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (const Exception& error) {
+        m_showError(QString::fromStdU16String(error.Message()));
+    } catch (const std::exception& error) {
+        m_showError(QString::fromUtf8(error.what()));
+    } catch (...) {
+        m_showError(QStringLiteral("Erro inesperado."));
+    }
+}
+
+void TQuorbel::Panel1MouseDown() {
+    // The window has no title bar: the system moves it as it would by one.
+    if (QWindow* window = windowHandle()) window->startSystemMove();
+}
+
+void TQuorbel::PNGButton2Click() {
+    // Nothing to save or ask: the tool writes nothing.
+    std::fflush(nullptr);
+    std::_Exit(0);
+}
+
+void TQuorbel::PNGButton1Click() {
+    QFileDialog OpenDialog(this, QStringLiteral("Selecionar o Arquixo XML da Nota"));
+    OpenDialog.setAcceptMode(QFileDialog::AcceptOpen);
+    OpenDialog.setDefaultSuffix(QStringLiteral("*-nfe.XML"));
+    const QString path = m_runFileDialog(OpenDialog);
+    if (path.isEmpty()) return;
+    m_edit1->setText(QDir::toNativeSeparators(path));
+    ImportaXMLNFe(path);
+}
+
+void TQuorbel::ImportaXMLNFe(const QString& CaminhoXML) {
+    // The component lives for this run only; the guard frees it, and every
+    // document with it, however the run ends.
+    auto componente = std::make_unique<TComponenteNFe>();
+    TNotasFiscais& notas = componente->NotasFiscais();
+    notas.Clear();
+
+    // A load that raises, or that finds no document at all (an empty file, a
+    // PDF, a CT-e), checked nothing: say so rather than report a clean file.
+    bool loaded = false;
+    try {
+        loaded = notas.LoadFromFile(QFile::encodeName(CaminhoXML).toStdString(), false);
+    } catch (...) {
+        loaded = false;
+    }
+    if (!loaded || notas.Count() == 0) {
+        componente.reset();
+        m_showMessage(QString::fromUtf8(kInvalidFile));
+        return;
+    }
+
+    Zera_tabela(m_cdsListaProdutosXML, true);
+
+    const int documentCount = notas.Count();
+    int total = 0;
+    for (int i = 0; i < documentCount; ++i) total += notas.Items(i).NFe().Det.Count();
+
+    {
+        UserInputBlocker blocker;
+        struct ProgressScope {
+            TQuorbel* window;
+            ~ProgressScope() { window->HideProgress(); }
+        } progressScope{this};
+
+        int visited = 0;
+        for (int i = 0; i < documentCount; ++i) {
+            TNFe& NFe = notas.Items(i).NFe();
+            const int itemCount = NFe.Det.Count();
+            for (int j = 0; j < itemCount; ++j) {
+                const auto& Prod = NFe.Det.Items(j).Prod;
+                ShowProgress(++visited, total);
+                m_pause(kPauseMilliseconds);
+                if (EAN13Valido(Prod.cEAN)) continue;
+                if (Prod.cEAN.empty()) continue;
+                m_cdsListaProdutosXML->InsertProduct(Prod.cProd, Prod.xProd, Prod.cEAN);
+            }
+        }
+    }
+
+    m_label3->setVisible(m_cdsListaProdutosXML->RecordCount() == 0);
+}
+
+void TQuorbel::Zera_tabela(ProductTableModel* Objeto, bool DisableControls) {
+    if (Objeto == nullptr) return;
+    // The table has no constraints to suspend; only the bound grid waits.
+    if (DisableControls) Objeto->DisableControls();
+    struct Resume {
+        ProductTableModel* table;
+        bool active;
+        ~Resume() {
+            if (active) table->EnableControls();
+        }
+    } resume{Objeto, DisableControls};
+    Objeto->Recreate();
+}
+
+void TQuorbel::ShowProgress(int item, int total) {
+    m_progressLabel->setText(QStringLiteral("Verificando item %1 de %2").arg(item).arg(total));
+    m_progressBar->setRange(0, total);
+    m_progressBar->setValue(item);
+    m_progressLabel->show();
+    m_progressBar->show();
+}
+
+void TQuorbel::HideProgress() {
+    m_progressLabel->hide();
+    m_progressBar->hide();
+}
+
+}  // namespace quorbel::app

@@ -1,0 +1,264 @@
+#include "app/quorbel_window.h"
+
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <gtest/gtest.h>
+#include <vector>
+
+#include "app/run_pause.h"
+#include "core/errors.h"
+#include "qt_printers.h"
+#include "test_support.h"
+
+namespace quorbel::app {
+namespace {
+
+using Rows = QList<QStringList>;
+
+QString Fixture(const char* name) {
+    return QString::fromStdString(test::DataPath(std::string("app/") + name));
+}
+
+// Drives the window as a user would, with the pause, the dialog and the
+// message boxes replaced so nothing waits or blocks.
+class QuorbelWindowTest : public ::testing::Test {
+protected:
+    QuorbelWindowTest() {
+        window.SetPause([this](int milliseconds) {
+            pauses.push_back(milliseconds);
+            progress << (Progress()->isVisibleTo(&window) ? Progress()->text() : QString());
+        });
+        window.SetMessageBox([this](const QString& text) { messages << text; });
+        window.SetErrorBox([this](const QString& text) { errors << text; });
+        window.SetFileDialogRunner([this](QFileDialog& dialog) {
+            ++dialogs;
+            dialogTitle = dialog.windowTitle();
+            dialogSuffix = dialog.defaultSuffix();
+            return choice;
+        });
+        window.show();
+    }
+
+    // The user picks `path` in the dialog (empty: cancels it).
+    void Choose(const QString& path) {
+        choice = path;
+        pauses.clear();
+        progress.clear();
+        QTest::mouseClick(Child<QToolButton>("PNGButton1"), Qt::LeftButton);
+    }
+
+    template <class Widget>
+    Widget* Child(const char* name) {
+        Widget* widget = window.findChild<Widget*>(QString::fromLatin1(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+
+    QLabel* Progress() { return Child<QLabel>("ProgressLabel"); }
+
+    // The grid as the user reads it: columns in their shown order.
+    Rows Grid() {
+        auto* grid = Child<QTableView>("DBGrid1");
+        const QHeaderView* header = grid->horizontalHeader();
+        Rows rows;
+        for (int row = 0; row < grid->model()->rowCount(); ++row) {
+            QStringList cells;
+            for (int visual = 0; visual < header->count(); ++visual)
+                cells << grid->model()->index(row, header->logicalIndex(visual)).data().toString();
+            rows << cells;
+        }
+        return rows;
+    }
+
+    QStringList GridTitles() {
+        auto* grid = Child<QTableView>("DBGrid1");
+        const QHeaderView* header = grid->horizontalHeader();
+        QStringList titles;
+        for (int visual = 0; visual < header->count(); ++visual)
+            titles << grid->model()->headerData(header->logicalIndex(visual), Qt::Horizontal).toString();
+        return titles;
+    }
+
+    bool RedLabelShown() { return Child<QLabel>("Label3")->isVisibleTo(&window); }
+    QString Edit1() { return Child<QLineEdit>("Edit1")->text(); }
+
+    TQuorbel window;
+    QString choice;
+    int dialogs = 0;
+    QString dialogTitle;
+    QString dialogSuffix;
+    std::vector<int> pauses;
+    QStringList progress;
+    QStringList messages;
+    QStringList errors;
+};
+
+const Rows kOffendingRows = {
+    {"7", "78910001001A3", "Código com letra"},
+    {"6", "17891000100100", "Caixa com 12 biscoitos"},
+    {"5", "SEM GTIN", "Queijo minas frescal"},
+    {"", "12345678", "Pão de açúcar com código vazio"},
+    {"123", "7891000100104", "Café torrado e moído 500g"},
+};
+
+TEST_F(QuorbelWindowTest, ListsOffendingProductsLastFoundFirst) {
+    EXPECT_FALSE(RedLabelShown());
+    Choose(Fixture("offending-nfe.xml"));
+
+    EXPECT_EQ(Edit1(), Fixture("offending-nfe.xml"));
+    EXPECT_EQ(GridTitles(), (QStringList{"id", "barras", "nome"}));
+    EXPECT_EQ(Grid(), kOffendingRows) << "valid and empty barcodes are left out";
+    EXPECT_FALSE(RedLabelShown());
+    EXPECT_EQ(pauses, std::vector<int>(7, 200));
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(QuorbelWindowTest, RedLabelFollowsEachRunsResult) {
+    Choose(Fixture("valid-or-empty-nfe.xml"));
+    EXPECT_TRUE(Grid().isEmpty());
+    EXPECT_TRUE(RedLabelShown());
+
+    Choose(Fixture("offending-nfe.xml"));
+    EXPECT_EQ(Grid(), kOffendingRows);
+    EXPECT_FALSE(RedLabelShown());
+
+    Choose(Fixture("valid-or-empty-nfe.xml"));
+    EXPECT_TRUE(Grid().isEmpty()) << "each run starts from an empty table";
+    EXPECT_TRUE(RedLabelShown());
+}
+
+TEST_F(QuorbelWindowTest, FileThatChecksNothingIsInvalidAndKeepsThePreviousResult) {
+    struct Row {
+        const char* why;
+        const char* file;
+    };
+    const Row rows[] = {
+        {"the file does not exist", "no-such-file-nfe.xml"},
+        {"the reader fails on a document", "missing-versao-nfe.xml"},
+        {"an empty file holds no document", "empty.xml"},
+        {"a PDF holds no document", "not-an-invoice.pdf"},
+        {"a CT-e holds no NF-e", "transport-cte.xml"},
+        {"UTF-16 bytes never spell the closing tag", "utf16-nfe.xml"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.why);
+        Choose(Fixture("offending-nfe.xml"));
+        messages.clear();
+
+        Choose(Fixture(row.file));
+        EXPECT_EQ(messages, QStringList{"Arquivo NFe Inválido"});
+        EXPECT_EQ(Edit1(), Fixture(row.file));
+        EXPECT_EQ(Grid(), kOffendingRows);
+        EXPECT_FALSE(RedLabelShown());
+        EXPECT_TRUE(pauses.empty());
+        EXPECT_TRUE(errors.isEmpty());
+    }
+}
+
+TEST_F(QuorbelWindowTest, CancellingTheDialogChangesNothing) {
+    Choose(Fixture("offending-nfe.xml"));
+    Choose(QString());
+
+    EXPECT_EQ(dialogs, 2);
+    EXPECT_EQ(Edit1(), Fixture("offending-nfe.xml"));
+    EXPECT_EQ(Grid(), kOffendingRows);
+    EXPECT_FALSE(RedLabelShown());
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(QuorbelWindowTest, OpenDialogKeepsItsTitleAndDefaultSuffix) {
+    Choose(QString());
+    EXPECT_EQ(dialogTitle, QStringLiteral("Selecionar o Arquixo XML da Nota"));
+    EXPECT_EQ(dialogSuffix, QStringLiteral("*-nfe.XML"));
+}
+
+TEST_F(QuorbelWindowTest, AlphanumericProductCodeDoesNotStopTheRun) {
+    Choose(Fixture("alphanumeric-codes-nfe.xml"));
+
+    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_EQ(pauses.size(), 3u) << "every item is visited";
+    EXPECT_EQ(Grid(), (Rows{
+                          {"77", "ABC", "Produto depois do código alfanumérico"},
+                          {"31", "1234", "Código hexadecimal"},
+                          {"ABC-1", "7891000100104", "Produto de código alfanumérico"},
+                      }));
+    EXPECT_FALSE(RedLabelShown());
+}
+
+TEST_F(QuorbelWindowTest, EveryItemOfEveryDocumentIsVisitedWithItsPauseAndProgress) {
+    Choose(Fixture("two-documents-nfe.xml"));
+
+    EXPECT_EQ(pauses, std::vector<int>(5, 200));
+    EXPECT_EQ(progress, (QStringList{"Verificando item 1 de 5", "Verificando item 2 de 5", "Verificando item 3 de 5",
+                                     "Verificando item 4 de 5", "Verificando item 5 de 5"}));
+    EXPECT_FALSE(Progress()->isVisibleTo(&window)) << "progress shows only while the run goes";
+    EXPECT_EQ(Grid(), (Rows{
+                          {"31", "789100010010", "Segunda nota, doze dígitos"},
+                          {"22", "7891000100104", "Primeira nota, dígito errado"},
+                      }));
+}
+
+TEST_F(QuorbelWindowTest, ErrorNothingHandlesIsShownAndTheProgramGoesOn) {
+    window.SetPause([](int) { throw Exception(u"falha no meio da verificação"); });
+    Choose(Fixture("offending-nfe.xml"));
+    EXPECT_EQ(errors, QStringList{"falha no meio da verificação"});
+    EXPECT_FALSE(Progress()->isVisibleTo(&window));
+
+    // The window still takes the user's clicks and runs normally.
+    window.SetPause([](int) {});
+    Choose(Fixture("offending-nfe.xml"));
+    EXPECT_EQ(Grid(), kOffendingRows);
+    EXPECT_EQ(errors.size(), 1);
+}
+
+TEST_F(QuorbelWindowTest, RealPauseIsTakenWhileTheWindowPaintsAndIgnoresTheUser) {
+    window.SetPause(&PauseWithRepaint);
+    QString progressSeen;
+    int dialogsSeen = -1;
+    // Midway through the second item's pause the user clicks the magnifier.
+    QTimer::singleShot(300, &window, [&] {
+        progressSeen = Progress()->text();
+        dialogsSeen = dialogs;
+        QTest::mouseClick(Child<QToolButton>("PNGButton1"), Qt::LeftButton);
+        QTest::keyClick(&window, Qt::Key_Space);
+    });
+
+    QElapsedTimer clock;
+    clock.start();
+    Choose(Fixture("valid-or-empty-nfe.xml"));
+    const qint64 elapsed = clock.elapsed();
+
+    EXPECT_GE(elapsed, 3 * 200) << "three items, 200 ms each";
+    EXPECT_EQ(progressSeen, QStringLiteral("Verificando item 2 de 3")) << "events ran during the pause";
+    EXPECT_EQ(dialogsSeen, 1);
+    EXPECT_EQ(dialogs, 1) << "the click during the run was dropped";
+    EXPECT_TRUE(RedLabelShown());
+}
+
+TEST_F(QuorbelWindowTest, CaptionsAreNotCut) {
+    for (const char* name : {"Label1", "Label2", "Label3"}) {
+        SCOPED_TRACE(name);
+        const QLabel* label = Child<QLabel>(name);
+        const int needed = label->fontMetrics().horizontalAdvance(label->text());
+        EXPECT_LE(needed, label->contentsRect().width()) << label->text().toStdString();
+    }
+}
+
+TEST(QuorbelWindowDeathTest, CloseButtonEndsTheProgramWithExitCodeZero) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    TQuorbel window;
+    window.show();
+    EXPECT_EXIT(QTest::mouseClick(window.findChild<QToolButton*>(QStringLiteral("PNGButton2")), Qt::LeftButton),
+                ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+}  // namespace quorbel::app
