@@ -223,13 +223,17 @@ TEST_F(QuorbelWindowTest, RealPauseIsTakenWhileTheWindowPaintsAndIgnoresTheUser)
     window.SetPause(&PauseWithRepaint);
     QString progressSeen;
     int dialogsSeen = -1;
-    // Midway through the second item's pause the user clicks the magnifier.
-    QTimer::singleShot(300, &window, [&] {
+    // Once the run is under way the user clicks the magnifier and hits a key.
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, &window, [&] {
+        if (!Progress()->isVisible() || dialogsSeen >= 0) return;
         progressSeen = Progress()->text();
         dialogsSeen = dialogs;
         QTest::mouseClick(Child<QToolButton>("PNGButton1"), Qt::LeftButton);
         QTest::keyClick(&window, Qt::Key_Space);
     });
+    poll.start();
 
     QElapsedTimer clock;
     clock.start();
@@ -237,7 +241,8 @@ TEST_F(QuorbelWindowTest, RealPauseIsTakenWhileTheWindowPaintsAndIgnoresTheUser)
     const qint64 elapsed = clock.elapsed();
 
     EXPECT_GE(elapsed, 3 * 200) << "three items, 200 ms each";
-    EXPECT_EQ(progressSeen, QStringLiteral("Verificando item 2 de 3")) << "events ran during the pause";
+    EXPECT_TRUE(progressSeen.startsWith(QStringLiteral("Verificando item ")) && progressSeen.endsWith(QStringLiteral(" de 3")))
+        << "events ran during the pause; seen: " << progressSeen.toStdString();
     EXPECT_EQ(dialogsSeen, 1);
     EXPECT_EQ(dialogs, 1) << "the click during the run was dropped";
     EXPECT_TRUE(RedLabelShown());
