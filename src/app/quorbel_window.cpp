@@ -289,7 +289,8 @@ void TQuorbel::PNGButton1Click() {
 
 void TQuorbel::ImportaXMLNFe(const QString& CaminhoXML) {
     // The component lives for this run only; the guard frees it, and every
-    // document with it, however the run ends.
+    // document with it, however the run ends. The window is no component, so
+    // the component gets no owner.
     auto componente = std::make_unique<TComponenteNFe>();
     TNotasFiscais& notas = componente->NotasFiscais();
     notas.Clear();

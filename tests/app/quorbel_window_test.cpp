@@ -1,5 +1,6 @@
 #include "app/quorbel_window.h"
 
+#include <QAbstractItemModelTester>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -90,6 +91,9 @@ protected:
     QString Edit1() { return Child<QLineEdit>("Edit1")->text(); }
 
     TQuorbel window;
+    // Every run's changes to the table must reach the grid consistently.
+    QAbstractItemModelTester tableTester{&window.CdsListaProdutosXML(),
+                                         QAbstractItemModelTester::FailureReportingMode::Fatal};
     QString choice;
     int dialogs = 0;
     QString dialogTitle;
