@@ -1,5 +1,6 @@
 #include "loading/notas_fiscais.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -44,28 +45,6 @@ private:
     bool m_esgotada = false;
 };
 
-// A start tag such as "<NFe": the name must end there ("<NFe>", "<NFe xmlns=").
-class BuscaInicioTag {
-public:
-    BuscaInicioTag(std::string_view texto, std::string_view abertura)
-        : m_texto(texto), m_tamanho(abertura.size()), m_busca(texto, abertura) {}
-
-    std::size_t Proxima(std::size_t de) {
-        for (std::size_t p = m_busca.Proxima(de); p != npos; p = m_busca.Proxima(p + 1)) {
-            const std::size_t depois = p + m_tamanho;
-            if (depois >= m_texto.size()) return npos;
-            const auto c = static_cast<unsigned char>(m_texto[depois]);
-            if (c == '>' || c == '/' || c <= ' ') return p;
-        }
-        return npos;
-    }
-
-private:
-    std::string_view m_texto;
-    std::size_t m_tamanho;
-    BuscaAdiante m_busca;
-};
-
 // Cuts the working byte string into one piece per document. A piece runs
 // from where the previous one left off (blanks and controls skipped; the
 // first piece starts at the very first byte, declaration and all) through
@@ -91,11 +70,12 @@ public:
         const std::size_t depoisNFe = n + 6;
         std::size_t fim = depoisNFe;
         const std::size_t envelope =
-            Menor(m_fimNfeProc.Proxima(depoisNFe), m_fimProcNFe.Proxima(depoisNFe));
+            std::min(m_fimNfeProc.Proxima(depoisNFe), m_fimProcNFe.Proxima(depoisNFe));
         if (envelope != npos) {
-            const std::size_t seguinte = Menor(
-                m_inicioNFe.Proxima(depoisNFe),
-                Menor(m_inicioNfeProc.Proxima(depoisNFe), m_inicioProcNFe.Proxima(depoisNFe)));
+            // The next document begins at its NFe or at its own envelope.
+            const std::size_t seguinte =
+                std::min({m_inicioNFe.Proxima(depoisNFe), m_inicioNfeProc.Proxima(depoisNFe),
+                          m_inicioProcNFe.Proxima(depoisNFe)});
             // Both envelope closing tags are ten bytes long.
             if (envelope < seguinte) fim = envelope + 10;
         }
@@ -107,16 +87,14 @@ public:
     }
 
 private:
-    static std::size_t Menor(std::size_t a, std::size_t b) { return a < b ? a : b; }
-
     std::string_view m_texto;
     std::size_t m_inicio = 0;
     BuscaAdiante m_fimNFe;
     BuscaAdiante m_fimNfeProc;
     BuscaAdiante m_fimProcNFe;
-    BuscaInicioTag m_inicioNFe;
-    BuscaInicioTag m_inicioNfeProc;
-    BuscaInicioTag m_inicioProcNFe;
+    BuscaAdiante m_inicioNFe;
+    BuscaAdiante m_inicioNfeProc;
+    BuscaAdiante m_inicioProcNFe;
 };
 
 Text ErroDeArquivo(std::string_view acao, const std::string& caminho, int erro) {
@@ -179,27 +157,28 @@ void NotaFiscal::SetXMLOriginal(TextView AValue) {
     ArmazenarXMLOriginal(ConverteXMLtoUTF8(AValue));
 }
 
-bool NotaFiscal::Ler(TextView AXML, bool AIsUTF8) {
-    m_leitor.Leitor().SetArquivo(ParseText(Narrow(AXML), true, AIsUTF8));
+void NotaFiscal::Ler(std::string_view ABytes, bool AIsUTF8) {
+    m_leitor.Leitor().SetArquivo(ParseText(ABytes, true, AIsUTF8));
     // The reader reports failures by raising; its result adds nothing.
     m_leitor.LerXml();
-    return true;
 }
 
 bool NotaFiscal::LerXML(TextView AXML) {
     SetXMLOriginal(AXML);
-    return Ler(AXML, XmlEhUTF8(AXML));
+    Ler(Narrow(AXML), XmlEhUTF8(AXML));
+    return true;
 }
 
-bool NotaFiscal::LerXMLDecodificado(TextView AXML) {
+void NotaFiscal::LerPeca(TextView AXML, std::string_view ABytes, bool ADecodificado) {
+    const bool declaraUTF8 = XmlEhUTF8(AXML);
     // A later document of a UTF-8 file keeps its own UTF-8 declaration while
     // its characters are decoded already: encode them, so its stored copy is
-    // UTF-8 like every other document's.
-    if (XmlEhUTF8(AXML))
+    // UTF-8 like every other document's, and read them as they are.
+    if (ADecodificado && declaraUTF8)
         ArmazenarXMLOriginal(AnsiToNativeString(NativeStringToUTF8(AXML)));
     else
         SetXMLOriginal(AXML);
-    return Ler(AXML, false);
+    Ler(ABytes, declaraUTF8 && !ADecodificado);
 }
 
 // ------------------------------------------------------------- TNotasFiscais
@@ -252,14 +231,7 @@ bool TNotasFiscais::LoadFromString(TextView AXMLString, bool AGerarNFe) {
 
     CorteDocumentos corte(texto);
     std::string_view peca;
-    while (corte.Proxima(peca)) {
-        NotaFiscal& nota = Add();
-        const Text xml = Widen(peca);
-        if (decodificado)
-            nota.LerXMLDecodificado(xml);
-        else
-            nota.LerXML(xml);
-    }
+    while (corte.Proxima(peca)) Add().LerPeca(Widen(peca), peca, decodificado);
     return Count() > 0;
 }
 

@@ -3,6 +3,8 @@
 
 #include <istream>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "core/collection.h"
 #include "core/text.h"
@@ -37,12 +39,8 @@ public:
     // Assigning the document's text reads it, as LerXML.
     void SetXML(TextView AXML) { LerXML(AXML); }
 
-    // As LerXML for a text whose characters are already decoded: it is never
-    // UTF-8-decoded again, whatever declaration it still carries.
-    bool LerXMLDecodificado(TextView AXML);
-
-    // The document's text in UTF-8, one character per byte, with a UTF-8
-    // declaration in front.
+    // The document's text in UTF-8, one character per byte, behind a UTF-8
+    // declaration (its own when it declared UTF-8 already).
     const Text& XMLOriginal() const { return m_xmlOriginal; }
     // Stores the UTF-8 form of AValue; XMLAssinado follows when it is signed.
     void SetXMLOriginal(TextView AValue);
@@ -51,11 +49,18 @@ public:
 
     // Path of the file the document was loaded from; empty for a text or stream.
     const Text& NomeArq() const { return m_nomeArq; }
-    void SetNomeArq(Text ANomeArq) { m_nomeArq = std::move(ANomeArq); }
 
 private:
+    friend class TNotasFiscais;
+
+    void SetNomeArq(Text ANomeArq) { m_nomeArq = std::move(ANomeArq); }
+
+    // A piece the collection cut from a file, as text and as its bytes; when
+    // the collection decoded the file already, it is never decoded again,
+    // whatever declaration the piece still carries.
+    void LerPeca(TextView AXML, std::string_view ABytes, bool ADecodificado);
     void ArmazenarXMLOriginal(Text AUTF8);
-    bool Ler(TextView AXML, bool AIsUTF8);
+    void Ler(std::string_view ABytes, bool AIsUTF8);
 
     TNFe m_nfe;
     TNFeR m_leitor;
