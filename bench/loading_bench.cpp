@@ -1,0 +1,89 @@
+// Loading cost of NF-e files: it must grow linearly with the number of items
+// per document and with the number of documents per file. Each family runs at
+// N and 2N so the fitted complexity and the per-run times show it.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "core/text.h"
+#include "loading/componente_nfe.h"
+#include "nfe_generator.h"
+
+namespace quorbel::bench {
+namespace {
+
+enum class Origem { String, File };
+
+NFeFileShape Shape(const benchmark::State& state, bool porItens, bool envelope) {
+    const auto n = static_cast<int>(state.range(0));
+    return porItens ? NFeFileShape{n, 1, envelope} : NFeFileShape{5, n, envelope};
+}
+
+void Load(benchmark::State& state, Origem origem, bool porItens, bool envelope) {
+    const NFeFileShape shape = Shape(state, porItens, envelope);
+    const std::string bytes = GenerateNFeFile(shape);
+    const Text texto = Widen(bytes);
+    const std::filesystem::path caminho =
+        std::filesystem::temp_directory_path() / ("quorbel-bench-" + std::to_string(shape.itens) +
+                                                  "x" + std::to_string(shape.documentos) + ".xml");
+    if (origem == Origem::File) std::ofstream(caminho, std::ios::binary) << bytes;
+
+    for (auto _ : state) {
+        TComponenteNFe componente;
+        TNotasFiscais& notas = componente.NotasFiscais();
+        const bool ok = origem == Origem::File ? notas.LoadFromFile(caminho.string())
+                                               : notas.LoadFromString(texto);
+        benchmark::DoNotOptimize(ok);
+        if (notas.Count() != shape.documentos || notas.Items(0).NFe().Det.Count() != shape.itens) {
+            state.SkipWithError("the file did not load as generated");
+            break;
+        }
+    }
+    if (origem == Origem::File) std::filesystem::remove(caminho);
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
+    state.SetComplexityN(state.range(0));
+    state.counters["MB"] = static_cast<double>(bytes.size()) / 1e6;
+}
+
+void ItemsFromString(benchmark::State& s) { Load(s, Origem::String, true, true); }
+void ItemsFromFile(benchmark::State& s) { Load(s, Origem::File, true, true); }
+void DocumentsFromString(benchmark::State& s) { Load(s, Origem::String, false, true); }
+void DocumentsFromFile(benchmark::State& s) { Load(s, Origem::File, false, true); }
+// Bare documents have no envelope closing tag anywhere in the file, which is
+// where a search for one from every document would scan the whole rest.
+void BareDocumentsFromString(benchmark::State& s) { Load(s, Origem::String, false, false); }
+
+BENCHMARK(ItemsFromString)
+    ->Arg(495)
+    ->Arg(990)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+BENCHMARK(ItemsFromFile)
+    ->Arg(495)
+    ->Arg(990)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+BENCHMARK(DocumentsFromString)
+    ->Arg(100)
+    ->Arg(200)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+BENCHMARK(DocumentsFromFile)
+    ->Arg(100)
+    ->Arg(200)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+BENCHMARK(BareDocumentsFromString)
+    ->Arg(100)
+    ->Arg(200)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+
+}  // namespace
+}  // namespace quorbel::bench
+
+BENCHMARK_MAIN();
