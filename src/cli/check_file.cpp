@@ -82,10 +82,10 @@ std::string dumpFile(const FileResult& result, const TNotasFiscais& notas) {
 FileResult checkFile(const InputFile& file, const Options& options) {
     FileResult result;
     result.arquivo = printablePath(file.path);
-    if (!file.listingError.empty()) {
+    if (!file.folderProblem.empty()) {
         result.failed = true;
-        result.unreadableFolder = true;
-        result.error = file.listingError;
+        result.folderProblem = true;
+        result.error = file.folderProblem;
         return result;
     }
     TComponenteNFe componente;
@@ -114,9 +114,7 @@ FileResult checkFile(const InputFile& file, const Options& options) {
 }
 
 std::string failureMessage(const FileResult& result) {
-    if (result.unreadableFolder) {
-        return result.arquivo + ": não foi possível ler a pasta: " + result.error;
-    }
+    if (result.folderProblem) return result.arquivo + ": " + result.error;
     return result.arquivo + ": Arquivo NFe Inválido: " + result.error;
 }
 

@@ -17,8 +17,8 @@ struct FileResult {
     std::string arquivo;
     // The file could not be read or held no document; `error` says why.
     bool failed = false;
-    // The entry stands for a folder that could not be listed.
-    bool unreadableFolder = false;
+    // The entry stands for a folder that could not be listed or held no *.xml file.
+    bool folderProblem = false;
     std::string error;
     std::size_t documents = 0;
     std::size_t items = 0;

@@ -17,8 +17,8 @@ bool hasXmlExtension(const std::string& name) {
 
 namespace {
 
-// The *.xml files under a folder, sorted; an error of the listing is kept
-// with the files found before it.
+// The *.xml files under a folder, sorted; an error of the listing comes
+// first, then the files found before it.
 void collectFolder(const std::string& folder, std::vector<InputFile>& out) {
     std::vector<std::string> found;
     std::error_code error;
@@ -32,8 +32,12 @@ void collectFolder(const std::string& folder, std::vector<InputFile>& out) {
         if (hasXmlExtension(path.filename().string())) found.push_back(path.string());
     }
     std::sort(found.begin(), found.end());
+    if (error) {
+        out.push_back({folder, "não foi possível ler a pasta: " + error.message()});
+    } else if (found.empty()) {
+        out.push_back({folder, "nenhum arquivo *.xml na pasta"});
+    }
     for (std::string& path : found) out.push_back({std::move(path), {}});
-    if (error) out.push_back({folder, error.message()});
 }
 
 }  // namespace

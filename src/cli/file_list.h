@@ -9,14 +9,16 @@ namespace quorbel::cli {
 struct InputFile {
     // As printed: the path given, or the folder given joined with the path below it.
     std::string path;
-    // Set when a folder could not be listed; the entry then stands for that folder.
-    std::string listingError;
+    // Set when a folder could not be listed or held no *.xml file: the entry
+    // then stands for that folder, and this says what is wrong with it.
+    std::string folderProblem;
 };
 
 // Every path given, in order: a file as it is (whatever its extension, even
 // when missing, so that its load reports why), a folder as the *.xml files
 // below it (any letter case, recursively, sorted by path; links to folders
-// are not followed).
+// are not followed). A folder with nothing to check stays as an entry with
+// its problem, so that a run never passes without having read anything.
 std::vector<InputFile> collectInputFiles(const std::vector<std::string>& paths);
 
 // True for a name ending in ".xml" in any letter case.

@@ -52,9 +52,12 @@ public:
 
     void finish(const Summary& summary) override {
         if (m_rows.empty()) {
-            m_out << (m_rules == RuleSet::Window ? "Nenhum Produto com Código de Barras Inválido."
-                                                 : "Nenhuma rejeição de GTIN encontrada.")
-                  << '\n';
+            // Only a run that read every file may say that nothing is wrong.
+            if (summary.filesFailed == 0) {
+                m_out << (m_rules == RuleSet::Window ? "Nenhum Produto com Código de Barras Inválido."
+                                                     : "Nenhuma rejeição de GTIN encontrada.")
+                      << '\n';
+            }
         } else {
             const std::vector<std::string>& header = columnNames(m_rules);
             std::vector<std::size_t> widths(header.size());

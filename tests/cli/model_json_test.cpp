@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "cli/model_json.h"
+#include "codes/shared_codes.h"
+#include "core/datetime.h"
+#include "json_value.h"
+#include "test_support.h"
+
+namespace quorbel::cli {
+namespace {
+
+using test::JsonReader;
+
+// A model shaped like the NF-e's: values of every kind, a sub-object, a plain
+// collection and one with a member of its own.
+class TLinhaTeste : public TModel<TLinhaTeste> {
+public:
+    Text xNome;
+    Currency vLinha;
+
+    template <class V, class... S>
+    static void Members(V& v, S&... s) {
+        v("xNome", s.xNome...);
+        v("vLinha", s.vLinha...);
+    }
+};
+
+class TLinhasTeste : public TModelCollection<TLinhasTeste, TLinhaTeste> {};
+
+class TPagamentosTeste : public TModelCollection<TPagamentosTeste, TLinhaTeste> {
+public:
+    Currency vTroco;
+
+    template <class V, class... S>
+    static void Members(V& v, S&... s) {
+        v("vTroco", s.vTroco...);
+    }
+};
+
+class TVazioTeste : public TModel<TVazioTeste> {};
+
+class TRaizTeste : public TModel<TRaizTeste> {
+public:
+    Text texto;
+    std::int32_t inteiro = 0;
+    double vUnCom = 0;
+    TDateTime dhEmi = 0;
+    TDateTime dVenc = 0;
+    TTipoEmissao tpEmis{};
+    TTipoEmissao foraDaLista = static_cast<TTipoEmissao>(200);
+    bool marcado = false;
+    TVazioTeste vazio;
+    TLinhasTeste linhas;
+    TPagamentosTeste pag;
+
+    template <class V, class... S>
+    static void Members(V& v, S&... s) {
+        v("texto", s.texto...);
+        v("inteiro", s.inteiro...);
+        v("vUnCom", s.vUnCom...);
+        v("dhEmi", s.dhEmi...);
+        v("dVenc", s.dVenc...);
+        v("tpEmis", s.tpEmis...);
+        v("foraDaLista", s.foraDaLista...);
+        v("marcado", s.marcado...);
+        v("vazio", s.vazio...);
+        v("linhas", s.linhas...);
+        v("pag", s.pag...);
+    }
+};
+
+std::string dump(const TRaizTeste& raiz) {
+    std::string out;
+    ModelJsonWriter(out, 0).writeObject(raiz);
+    return out;
+}
+
+TEST(ModelJson, WritesEveryKindOfMemberInDeclaredOrder) {
+    TRaizTeste raiz;
+    raiz.texto = u"Café \"forte\"\n";
+    raiz.inteiro = -7;
+    raiz.vUnCom = 0.1;
+    raiz.dhEmi = EncodeDate(2024, 7, 15) + EncodeTime(14, 30, 5, 0);
+    raiz.tpEmis = TTipoEmissao::teContingencia;
+    raiz.marcado = true;
+    auto& linha = raiz.linhas.Add();
+    linha.xNome = u"a";
+    linha.vLinha = Currency::FromRaw(125000);
+    raiz.linhas.Add();
+    raiz.pag.vTroco = Currency::FromRaw(-1);
+    EXPECT_EQ(dump(raiz),
+              "{\n"
+              "  \"texto\": \"Café \\\"forte\\\"\\n\",\n"
+              "  \"inteiro\": -7,\n"
+              "  \"vUnCom\": 0.1,\n"
+              "  \"dhEmi\": \"2024-07-15T14:30:05\",\n"
+              "  \"dVenc\": null,\n"
+              "  \"tpEmis\": \"teContingencia\",\n"
+              "  \"foraDaLista\": 200,\n"
+              "  \"marcado\": true,\n"
+              "  \"vazio\": {},\n"
+              "  \"linhas\": [\n"
+              "    {\n"
+              "      \"xNome\": \"a\",\n"
+              "      \"vLinha\": 12.5\n"
+              "    },\n"
+              "    {\n"
+              "      \"xNome\": \"\",\n"
+              "      \"vLinha\": 0\n"
+              "    }\n"
+              "  ],\n"
+              "  \"pag\": {\n"
+              "    \"vTroco\": -0.0001,\n"
+              "    \"Items\": []\n"
+              "  }\n"
+              "}");
+}
+
+TEST(ModelJson, OutputReadsBackAsJson) {
+    TRaizTeste raiz;
+    raiz.texto = std::u16string(u"tab\t bell\a \u00e7 \U0001F600");
+    raiz.vUnCom = std::numeric_limits<double>::infinity();  // no JSON form
+    raiz.pag.Add().xNome = u"x";
+    const auto value = JsonReader::parse(dump(raiz));
+    EXPECT_EQ(value["texto"].text, "tab\t bell\a \xC3\xA7 \xF0\x9F\x98\x80");
+    EXPECT_EQ(value["vUnCom"].kind, test::JsonValue::Kind::Null);
+    EXPECT_EQ(value["pag"]["Items"][0]["xNome"].text, "x");
+}
+
+TEST(ModelJson, DatesAsCalendarTextAndNoDateAsEmpty) {
+    struct Row {
+        const char* why;
+        TDateTime value;
+        const char* text;
+    } rows[] = {
+        {"no date", 0, ""},
+        {"date only", EncodeDate(2024, 2, 29), "2024-02-29"},
+        {"date and time", EncodeDate(2019, 12, 31) + EncodeTime(23, 59, 58, 0),
+         "2019-12-31T23:59:58"},
+        {"time of day only", EncodeTime(12, 0, 1, 0), "1899-12-30T12:00:01"},
+        {"the first day", 1, "1899-12-31"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.why);
+        EXPECT_EQ(formatDateTime(row.value), row.text);
+    }
+}
+
+TEST(ModelJson, DateMembersAreKnownByTheirNfeNames) {
+    struct Row {
+        const char* name;
+        bool date;
+    } rows[] = {{"dEmi", true},    {"dhEmi", true},  {"hSaiEnt", true}, {"dVenc", true},
+                {"dhRecbto", true}, {"vUnCom", false}, {"dh", false},     {"d", false},
+                {"desc", false},   {"dhx", false},   {"pICMS", false},  {"h", false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(isDateMemberName(row.name), row.date);
+    }
+}
+
+}  // namespace
+}  // namespace quorbel::cli

@@ -1,0 +1,187 @@
+// quorbel-check run as a program on the fixture files of tests/data/cli.
+#include <gtest/gtest.h>
+
+#include "json_value.h"
+#include "program_runner.h"
+#include "test_support.h"
+
+namespace quorbel::cli {
+namespace {
+
+using test::JsonReader;
+using test::runQuorbelCheck;
+
+const std::string kData = test::DataPath("cli");
+const std::string kProdutosId = "NFe35240712345678000195550010000001231123456780";
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        out.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return out;
+}
+
+TEST(Program, ListsOffendingProductsAsATable) {
+    const auto run = runQuorbelCheck({"produtos.xml"}, kData);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "");
+    const std::string d = kProdutosId;
+    EXPECT_EQ(run.out,
+              "arquivo       documento" + std::string(40, ' ') + "nItem  id     barras         nome\n"
+              "produtos.xml  " + d + "      2  ABC-1  7891000100104  Açúcar cristal 1kg\n"
+              "produtos.xml  " + d + "      4  77     78912342       Chiclete hortelã\n"
+              "produtos.xml  " + d + "      5  31     SEM GTIN       Pão francês kg\n"
+              "produtos.xml  " + d + "      7  10     sem gtin       Água mineral 500ml\n"
+              "1 arquivo lido, 1 documento, 8 itens verificados, 4 produtos listados, "
+              "0 arquivos inválidos\n");
+}
+
+TEST(Program, WritesCsvTsvAndJsonLines) {
+    const auto csv = runQuorbelCheck({"--format", "csv", "produtos.xml"}, kData);
+    EXPECT_EQ(csv.status, 1);
+    const auto csvLines = lines(csv.out);
+    ASSERT_EQ(csvLines.size(), 5u);
+    EXPECT_EQ(csvLines[0], "arquivo,documento,nItem,id,barras,nome\r");
+    EXPECT_EQ(csvLines[1], "produtos.xml," + kProdutosId + ",2,ABC-1,7891000100104,Açúcar cristal 1kg\r");
+    EXPECT_EQ(csv.err, "1 arquivo lido, 1 documento, 8 itens verificados, 4 produtos listados, "
+                       "0 arquivos inválidos\n");
+
+    const auto tsv = runQuorbelCheck({"-f", "tsv", "produtos.xml"}, kData);
+    EXPECT_EQ(lines(tsv.out).at(2), "produtos.xml\t" + kProdutosId + "\t4\t77\t78912342\tChiclete hortelã");
+
+    const auto json = runQuorbelCheck({"--format=json", "produtos.xml"}, kData);
+    EXPECT_EQ(json.status, 1);
+    const auto rows = JsonReader::parseSequence(json.out);
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(lines(json.out).size(), 4u) << "one object per line";
+    EXPECT_EQ(rows[0]["id"].text, "ABC-1");
+    EXPECT_EQ(rows[0]["id"].kind, test::JsonValue::Kind::String);
+    EXPECT_EQ(rows[2]["id"].text, "31") << "$1F reads as a number";
+    EXPECT_EQ(rows[2]["id"].kind, test::JsonValue::Kind::Number);
+    EXPECT_EQ(rows[3]["nome"].text, "Água mineral 500ml");
+    EXPECT_EQ(rows[3]["nItem"].text, "7");
+}
+
+std::vector<std::string> splitTabs(const std::string& line) {
+    std::vector<std::string> cells;
+    std::size_t start = 0;
+    for (std::size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
+        cells.push_back(line.substr(start, tab - start));
+    cells.push_back(line.substr(start));
+    return cells;
+}
+
+TEST(Program, AppliesTheAuthorisationRules) {
+    const auto run =
+        runQuorbelCheck({"--regras", "sefaz", "-f", "tsv", "produtos.xml", "pasta/a.xml"}, kData);
+    EXPECT_EQ(run.status, 1);
+    // nItem, codigo and barras of every finding, in order.
+    std::vector<std::string> found;
+    for (const std::string& line : lines(run.out)) {
+        const auto cells = splitTabs(line);
+        ASSERT_EQ(cells.size(), 8u) << line;
+        found.push_back(cells[2] + " " + cells[6] + " " + cells[4]);
+    }
+    EXPECT_EQ(found, (std::vector<std::string>{
+                         "nItem codigo barras",
+                         "2 611 7891000100104", "2 612 7891000100104",
+                         "3 883 ", "3 888 ",
+                         "4 885 78912342",
+                         "6  9780306406157", "6  9780306406157",
+                         "7 611 sem gtin",
+                         "8 882 1400000000007", "8 884 1400000000007"}))
+        << "pasta/a.xml is a 3.10 document: its empty codes are no finding";
+    EXPECT_EQ(run.err, "2 arquivos lidos, 2 documentos, 10 itens verificados, 8 rejeições, "
+                       "2 avisos, 0 arquivos inválidos\n");
+
+    const auto csv = runQuorbelCheck({"--regras", "sefaz", "-f", "csv", "produtos.xml"}, kData);
+    EXPECT_NE(csv.out.find(",\"Parafuso sextavado, 3/8\",884,GTIN da unidade tributável "
+                           "(cEANTrib) com prefixo inválido\r\n"),
+              std::string::npos)
+        << csv.out;
+    EXPECT_NE(csv.out.find(",885,\"GTIN informado, mas não informado o GTIN da unidade "
+                           "tributável\"\r\n"),
+              std::string::npos)
+        << csv.out;
+}
+
+TEST(Program, ChecksFoldersRecursivelyInTheSameOrderWhateverTheJobs) {
+    const auto one = runQuorbelCheck({"--jobs", "1", "-f", "tsv", "pasta", "produtos.xml"}, kData);
+    const auto many = runQuorbelCheck({"--jobs", "4", "-f", "tsv", "pasta", "produtos.xml"}, kData);
+    EXPECT_EQ(one.status, 1);
+    EXPECT_EQ(one.out, many.out);
+    EXPECT_EQ(one.err, many.err);
+    const auto out = lines(one.out);
+    ASSERT_EQ(out.size(), 8u);
+    // The Windows-1252 file comes out in UTF-8; leia-me.txt is not read.
+    EXPECT_EQ(out[1], "pasta/b.XML\tNFe41150512345678000195550010000000111000000110\t1\t601\t12345\t"
+                      "Feijão preto 1kg");
+    EXPECT_EQ(out[2].substr(0, 30), "pasta/sub/c.Xml\tNFe31240798765");
+    EXPECT_EQ(out[3].substr(0, 30), "pasta/sub/c.Xml\tNFe31240798765");
+    EXPECT_EQ(out[4].substr(0, 13), "produtos.xml\t");
+    EXPECT_EQ(one.err, "4 arquivos lidos, 5 documentos, 14 itens verificados, 7 produtos listados, "
+                       "0 arquivos inválidos\n");
+}
+
+TEST(Program, ReportsUnreadableFilesAndGoesOn) {
+    const auto run = runQuorbelCheck(
+        {"-j", "2", "invalido.xml", "produtos.xml", "sem_id.xml", "nao-existe.xml"}, kData);
+    EXPECT_EQ(run.status, 2) << "an unreadable file wins over listed products";
+    const auto err = lines(run.err);
+    ASSERT_EQ(err.size(), 3u) << run.err;
+    EXPECT_EQ(err[0], "quorbel-check: invalido.xml: Arquivo NFe Inválido: nenhum documento NF-e encontrado");
+    EXPECT_EQ(err[1], "quorbel-check: sem_id.xml: Arquivo NFe Inválido: Não encontrei o atributo: Id");
+    EXPECT_EQ(err[2].rfind("quorbel-check: nao-existe.xml: Arquivo NFe Inválido: ", 0), 0u) << err[2];
+    EXPECT_NE(err[2].find("nao-existe.xml", 40), std::string::npos) << "the reason names the file";
+    EXPECT_EQ(lines(run.out).size(), 6u) << "the readable file is still checked";
+    EXPECT_EQ(lines(run.out).back(),
+              "1 arquivo lido, 1 documento, 8 itens verificados, 4 produtos listados, 3 arquivos inválidos");
+}
+
+TEST(Program, ExitStatusTellsTheOutcome) {
+    struct Row {
+        const char* why;
+        std::vector<std::string> args;
+        int status;
+        const char* out;
+        const char* err;
+    } rows[] = {
+        {"nothing listed", {"pasta/a.xml"}, 0, "Nenhum Produto com Código de Barras Inválido.\n", ""},
+        {"nothing listed by the authorisation's rules", {"--regras", "sefaz", "pasta/a.xml"}, 0,
+         "Nenhuma rejeição de GTIN encontrada.\n", ""},
+        {"products listed", {"pasta/b.XML"}, 1, "Feijão preto 1kg\n", ""},
+        {"a folder without *.xml files has nothing to check", {"sem_xml"}, 2, "",
+         "quorbel-check: sem_xml: nenhum arquivo *.xml na pasta\n"},
+        {"help", {"--help"}, 0, "Uso: quorbel-check [opções] CAMINHO...", ""},
+        {"version", {"-V"}, 0, "quorbel-check ", ""},
+        {"no path", {}, 2, "", "quorbel-check: nenhum arquivo ou pasta informado\n"},
+        {"unknown option", {"--xml", "a"}, 2, "", "--help"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.why);
+        const auto run = runQuorbelCheck(row.args, kData);
+        EXPECT_EQ(run.status, row.status);
+        EXPECT_NE(run.out.find(row.out), std::string::npos) << run.out;
+        EXPECT_NE(run.err.find(row.err), std::string::npos) << run.err;
+    }
+}
+
+TEST(Program, ShowsProgressOnlyOnATerminalWithManyFiles) {
+    const std::vector<std::string> many{"produtos.xml", "pasta", "produtos.xml", "pasta/a.xml"};
+    const auto terminal = runQuorbelCheck(many, kData, true);
+    EXPECT_EQ(terminal.status, 1);
+    EXPECT_NE(terminal.err.find("quorbel-check: 6 de 6 arquivos"), std::string::npos) << terminal.err;
+    EXPECT_NE(terminal.err.find("\r\x1b[K"), std::string::npos) << "the line is erased at the end";
+
+    EXPECT_EQ(runQuorbelCheck(many, kData).err, "") << "not when stderr is a file";
+    const auto few = runQuorbelCheck({"produtos.xml", "pasta/a.xml"}, kData, true);
+    EXPECT_EQ(few.err.find("arquivos"), std::string::npos) << few.err;
+}
+
+}  // namespace
+}  // namespace quorbel::cli

@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "cli/report.h"
+
+namespace quorbel::cli {
+namespace {
+
+// Runs rows through a writer and gives what went to the output and to the log.
+struct Written {
+    std::string out;
+    std::string log;
+};
+
+Written writeRows(OutputFormat format, RuleSet rules, const std::vector<Row>& rows,
+                  const Summary& summary = {}) {
+    std::ostringstream out, log;
+    auto writer = makeRowWriter(format, rules, out, log);
+    for (const Row& row : rows) writer->write(row);
+    writer->finish(summary);
+    return {out.str(), log.str()};
+}
+
+Row product(std::string nome, std::string id = "123", bool idIsNumber = true) {
+    Row row;
+    row.arquivo = "n.xml";
+    row.documento = "NFe1";
+    row.nItem = 2;
+    row.id = std::move(id);
+    row.idIsNumber = idIsNumber;
+    row.barras = "7891000100104";
+    row.nome = std::move(nome);
+    return row;
+}
+
+TEST(CsvOutput, QuotesOnlyCellsThatNeedItAndEndsLinesWithCrLf) {
+    const Written w = writeRows(OutputFormat::Csv, RuleSet::Window,
+                                {product("Açúcar"), product("Parafuso 3/8\", aço"),
+                                 product("linha\nquebrada", "ABC-1", false)});
+    EXPECT_EQ(w.out,
+              "arquivo,documento,nItem,id,barras,nome\r\n"
+              "n.xml,NFe1,2,123,7891000100104,Açúcar\r\n"
+              "n.xml,NFe1,2,123,7891000100104,\"Parafuso 3/8\"\", aço\"\r\n"
+              "n.xml,NFe1,2,ABC-1,7891000100104,\"linha\nquebrada\"\r\n");
+    EXPECT_NE(w.log.find("produtos listados"), std::string::npos) << "summary goes to the log";
+}
+
+TEST(TsvOutput, EscapesTabsLineBreaksAndBackslashes) {
+    const Written w =
+        writeRows(OutputFormat::Tsv, RuleSet::Window, {product("a\tb\\c\r\nd")});
+    EXPECT_EQ(w.out,
+              "arquivo\tdocumento\tnItem\tid\tbarras\tnome\n"
+              "n.xml\tNFe1\t2\t123\t7891000100104\ta\\tb\\\\c\\r\\nd\n");
+}
+
+TEST(JsonLinesOutput, WritesOneObjectPerRowWithTypedValues) {
+    Row warning = product("Livro \"C++\"", "", false);
+    warning.codigo.reset();
+    warning.mensagem = "Aviso";
+    Row rejection = product("x", "ABC-1", false);
+    rejection.codigo = 611;
+    rejection.mensagem = "GTIN (cEAN) inválido";
+    const Written w = writeRows(OutputFormat::Json, RuleSet::Sefaz, {rejection, warning});
+    EXPECT_EQ(w.out,
+              "{\"arquivo\":\"n.xml\",\"documento\":\"NFe1\",\"nItem\":2,\"id\":\"ABC-1\","
+              "\"barras\":\"7891000100104\",\"nome\":\"x\",\"codigo\":611,"
+              "\"mensagem\":\"GTIN (cEAN) inválido\"}\n"
+              "{\"arquivo\":\"n.xml\",\"documento\":\"NFe1\",\"nItem\":2,\"id\":null,"
+              "\"barras\":\"7891000100104\",\"nome\":\"Livro \\\"C++\\\"\",\"codigo\":null,"
+              "\"mensagem\":\"Aviso\"}\n");
+    const Written numbers = writeRows(OutputFormat::Json, RuleSet::Window, {product("y")});
+    EXPECT_NE(numbers.out.find("\"id\":123,"), std::string::npos) << numbers.out;
+    EXPECT_EQ(numbers.out.find("codigo"), std::string::npos) << "no rule columns for the window's rule";
+}
+
+TEST(TableOutput, AlignsColumnsByCharactersNotBytes) {
+    Row longer = product("Pão");
+    longer.id = "1234567";
+    longer.nItem = 10;
+    const Written w = writeRows(OutputFormat::Table, RuleSet::Window, {product("Açaí"), longer},
+                                Summary{1, 1, 12, 2, 0, 0});
+    EXPECT_EQ(w.out,
+              "arquivo  documento  nItem  id       barras         nome\n"
+              "n.xml    NFe1           2  123      7891000100104  Açaí\n"
+              "n.xml    NFe1          10  1234567  7891000100104  Pão\n"
+              "1 arquivo lido, 1 documento, 12 itens verificados, 2 produtos listados, "
+              "0 arquivos inválidos\n");
+    EXPECT_EQ(w.log, "");
+}
+
+TEST(TableOutput, SaysSoWhenNothingIsListedAndEveryFileWasRead) {
+    EXPECT_EQ(writeRows(OutputFormat::Table, RuleSet::Window, {}, Summary{2, 3, 1, 0, 0, 0}).out,
+              "Nenhum Produto com Código de Barras Inválido.\n"
+              "2 arquivos lidos, 3 documentos, 1 item verificado, 0 produtos listados, "
+              "0 arquivos inválidos\n");
+    EXPECT_EQ(writeRows(OutputFormat::Table, RuleSet::Window, {}, Summary{0, 0, 0, 0, 0, 1}).out,
+              "0 arquivos lidos, 0 documentos, 0 itens verificados, 0 produtos listados, "
+              "1 arquivo inválido\n")
+        << "a file that could not be read is no clean result";
+    EXPECT_EQ(summaryLine(Summary{1, 1, 1, 1, 1, 0}, RuleSet::Sefaz),
+              "1 arquivo lido, 1 documento, 1 item verificado, 1 rejeição, 1 aviso, "
+              "0 arquivos inválidos");
+}
+
+TEST(TableOutput, KeepsEachRowOnOneLine) {
+    const Written w = writeRows(OutputFormat::Table, RuleSet::Window, {product("a\nb\tc")});
+    EXPECT_NE(w.out.find("a b c\n"), std::string::npos) << w.out;
+}
+
+}  // namespace
+}  // namespace quorbel::cli
