@@ -105,8 +105,9 @@ int runCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
                 return;
             }
             for (const Row& row : result.rows) {
-                (row.codigo || options.rules == RuleSet::Window ? summary.listed
-                                                                : summary.warnings)++;
+                // A warning of the authorisation's rules is shown but fails nothing.
+                const bool warning = options.rules == RuleSet::Sefaz && !row.codigo;
+                ++(warning ? summary.warnings : summary.listed);
                 writer->write(row);
             }
         },

@@ -11,7 +11,7 @@ namespace {
 
 // Work that finishes out of order: early pieces take longest.
 int slowFirst(std::size_t i, std::size_t count) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(2 * (count - i)));
+    std::this_thread::sleep_for(std::chrono::milliseconds(count - i));
     return static_cast<int>(i * i);
 }
 
