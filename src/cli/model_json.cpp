@@ -17,11 +17,4 @@ std::string formatDateTime(TDateTime value) {
     return buffer;
 }
 
-bool isDateMemberName(std::string_view name) {
-    auto capitalAt = [&](std::size_t i) { return i < name.size() && name[i] >= 'A' && name[i] <= 'Z'; };
-    if (name.rfind("dh", 0) == 0) return capitalAt(2);
-    if (name.rfind("d", 0) == 0 || name.rfind("h", 0) == 0) return capitalAt(1);
-    return false;
-}
-
 }  // namespace quorbel::cli

@@ -22,10 +22,11 @@ namespace quorbel::cli {
 // for 0, which is no date.
 std::string formatDateTime(TDateTime value);
 
-// TDateTime is a double, so the type does not say which members are dates.
-// The NF-e names do: dates and times are "d", "dh" or "h" followed by a
-// capital (dEmi, dhEmi, hSaiEnt, dVenc), and no amount is named so.
-bool isDateMemberName(std::string_view name);
+// A member that the model's list marks as a date (AsDate).
+template <class T>
+inline constexpr bool kIsDateMember = false;
+template <class T>
+inline constexpr bool kIsDateMember<DateMember<T>> = true;
 
 template <class T>
 concept DescribedModel = requires(const T& t, int& visitor) { t.Describe(visitor); };
@@ -54,13 +55,13 @@ public:
     template <class T>
     void operator()(const char* name, const T& value) {
         openMember(name);
-        writeValue(name, value);
+        writeValue(value);
         m_first = false;
     }
 
 private:
     template <class T>
-    void writeValue(std::string_view name, const T& value) {
+    void writeValue(const T& value) {
         if constexpr (std::is_same_v<T, Text>) {
             appendJsonString(m_out, ToUtf8(value));
         } else if constexpr (std::is_same_v<T, Currency>) {
@@ -69,14 +70,14 @@ private:
             m_out += value ? "true" : "false";
         } else if constexpr (std::is_enum_v<T>) {
             writeEnum(value);
-        } else if constexpr (std::is_floating_point_v<T>) {
-            if (!isDateMemberName(name)) {
-                appendJsonNumber(m_out, static_cast<double>(value));
-            } else if (const std::string date = formatDateTime(value); date.empty()) {
+        } else if constexpr (kIsDateMember<T>) {
+            if (const std::string date = formatDateTime(value.value); date.empty()) {
                 m_out += "null";
             } else {
                 appendJsonString(m_out, date);
             }
+        } else if constexpr (std::is_floating_point_v<T>) {
+            appendJsonNumber(m_out, static_cast<double>(value));
         } else if constexpr (std::is_integral_v<T>) {
             m_out += std::to_string(value);
         } else if constexpr (DescribedCollection<T>) {

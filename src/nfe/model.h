@@ -8,11 +8,13 @@
 //
 // naming every member once. Describe(v) walks one object (v("cProd", cProd));
 // Assign walks a target and a source side by side (v("cProd", to, from)).
+// A TDateTime member is listed as v("dhEmi", AsDate(s.dhEmi)...).
 #pragma once
 
 #include <concepts>
 
 #include "core/collection.h"
+#include "core/datetime.h"
 
 namespace quorbel {
 
@@ -25,6 +27,17 @@ concept ModelCollection = requires(C& c, const C& cc) {
     cc.Items(0);
 };
 
+// A TDateTime is a plain double, so its member list has to say which doubles
+// are dates: visitors receive a date member wrapped, amounts bare.
+template <class T>
+struct DateMember {
+    T& value;
+};
+
+// Marks a date member in a member list.
+inline DateMember<TDateTime> AsDate(TDateTime& value) { return {value}; }
+inline DateMember<const TDateTime> AsDate(const TDateTime& value) { return {value}; }
+
 // Copies one member: sub-objects and collections through their own Assign,
 // plain values by assignment.
 struct AssignMember {
@@ -34,6 +47,10 @@ struct AssignMember {
             to.Assign(from);
         else
             to = from;
+    }
+    void operator()(const char*, DateMember<TDateTime> to,
+                    DateMember<const TDateTime> from) const {
+        to.value = from.value;
     }
 };
 

@@ -40,13 +40,12 @@ public:
             ADD_FAILURE() << path << " found as " << key;
             return;
         }
-        checkValue(path, json, value, name);
+        checkValue(path, json, value);
     }
 
 private:
     template <class T>
-    static void checkValue(const std::string& path, const JsonValue& json, const T& value,
-                           std::string_view name) {
+    static void checkValue(const std::string& path, const JsonValue& json, const T& value) {
         SCOPED_TRACE(path);
         using Kind = JsonValue::Kind;
         if constexpr (std::is_same_v<T, Text>) {
@@ -58,13 +57,14 @@ private:
         } else if constexpr (std::is_enum_v<T>) {
             EXPECT_EQ(json.kind, Kind::String);
             EXPECT_EQ(json.text, EnumName(value));
-        } else if constexpr (std::is_floating_point_v<T>) {
-            if (isDateMemberName(name)) {
-                EXPECT_EQ(json.kind, value == 0 ? Kind::Null : Kind::String);
-            } else {
-                ASSERT_EQ(json.kind, Kind::Number);
-                EXPECT_EQ(std::strtod(json.text.c_str(), nullptr), value) << "reads back the same";
+        } else if constexpr (kIsDateMember<T>) {
+            EXPECT_EQ(json.kind, value.value == 0 ? Kind::Null : Kind::String);
+            if (value.value != 0) {
+                EXPECT_EQ(json.text, formatDateTime(value.value));
             }
+        } else if constexpr (std::is_floating_point_v<T>) {
+            ASSERT_EQ(json.kind, Kind::Number);
+            EXPECT_EQ(std::strtod(json.text.c_str(), nullptr), value) << "reads back the same";
         } else if constexpr (std::is_integral_v<T>) {
             ASSERT_EQ(json.kind, Kind::Number);
             EXPECT_EQ(std::strtoll(json.text.c_str(), nullptr, 10), value);

@@ -48,6 +48,9 @@ public:
     double vUnCom = 0;
     TDateTime dhEmi = 0;
     TDateTime dVenc = 0;
+    // Only the member list says what a date is: neither the name nor the type.
+    TDateTime vencimento = 0;
+    TDateTime hNaoData = 0;
     TTipoEmissao tpEmis{};
     TTipoEmissao foraDaLista = static_cast<TTipoEmissao>(200);
     bool marcado = false;
@@ -60,8 +63,10 @@ public:
         v("texto", s.texto...);
         v("inteiro", s.inteiro...);
         v("vUnCom", s.vUnCom...);
-        v("dhEmi", s.dhEmi...);
-        v("dVenc", s.dVenc...);
+        v("dhEmi", AsDate(s.dhEmi)...);
+        v("dVenc", AsDate(s.dVenc)...);
+        v("vencimento", AsDate(s.vencimento)...);
+        v("hNaoData", s.hNaoData...);
         v("tpEmis", s.tpEmis...);
         v("foraDaLista", s.foraDaLista...);
         v("marcado", s.marcado...);
@@ -83,6 +88,8 @@ TEST(ModelJson, WritesEveryKindOfMemberInDeclaredOrder) {
     raiz.inteiro = -7;
     raiz.vUnCom = 0.1;
     raiz.dhEmi = EncodeDate(2024, 7, 15) + EncodeTime(14, 30, 5, 0);
+    raiz.vencimento = EncodeDate(2024, 8, 15);
+    raiz.hNaoData = 45518.5;
     raiz.tpEmis = TTipoEmissao::teContingencia;
     raiz.marcado = true;
     auto& linha = raiz.linhas.Add();
@@ -97,6 +104,8 @@ TEST(ModelJson, WritesEveryKindOfMemberInDeclaredOrder) {
               "  \"vUnCom\": 0.1,\n"
               "  \"dhEmi\": \"2024-07-15T14:30:05\",\n"
               "  \"dVenc\": null,\n"
+              "  \"vencimento\": \"2024-08-15\",\n"
+              "  \"hNaoData\": 45518.5,\n"
               "  \"tpEmis\": \"teContingencia\",\n"
               "  \"foraDaLista\": 200,\n"
               "  \"marcado\": true,\n"
@@ -148,17 +157,14 @@ TEST(ModelJson, DatesAsCalendarTextAndNoDateAsEmpty) {
     }
 }
 
-TEST(ModelJson, DateMembersAreKnownByTheirNfeNames) {
-    struct Row {
-        const char* name;
-        bool date;
-    } rows[] = {{"dEmi", true},    {"dhEmi", true},  {"hSaiEnt", true}, {"dVenc", true},
-                {"dhRecbto", true}, {"vUnCom", false}, {"dh", false},     {"d", false},
-                {"desc", false},   {"dhx", false},   {"pICMS", false},  {"h", false}};
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.name);
-        EXPECT_EQ(isDateMemberName(row.name), row.date);
-    }
+TEST(ModelJson, AssignCopiesDateMembers) {
+    TRaizTeste raiz;
+    raiz.dhEmi = EncodeDate(2024, 7, 15) + EncodeTime(14, 30, 5, 0);
+    raiz.vencimento = EncodeDate(2024, 8, 15);
+    TRaizTeste copia;
+    copia.Assign(raiz);
+    EXPECT_EQ(copia.dhEmi, raiz.dhEmi);
+    EXPECT_EQ(copia.vencimento, raiz.vencimento);
 }
 
 }  // namespace
