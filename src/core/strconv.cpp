@@ -1,7 +1,11 @@
 #include "core/strconv.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <limits>
+#include <string>
+#include <string_view>
 
 #include "core/errors.h"
 
@@ -65,9 +69,27 @@ std::int32_t StrToIntDecimal(TextView text) {
 }
 
 Text FloatToText(double value) {
+    // Shortest digits, but written out in full for ordinary magnitudes: a
+    // field of 100000 must read back as "100000", never "1e+05". Only very
+    // large or very small values take an exponent, as "1E15" or "2.5E-5".
+    const double magnitude = std::fabs(value);
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return Text(buffer, result.ptr);
+    if (value == 0 || (magnitude >= 1e-4 && magnitude < 1e15)) {
+        const auto fixed =
+            std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+        return Text(buffer, fixed.ptr);
+    }
+    const auto scientific =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+    const std::string_view text(buffer, static_cast<std::size_t>(scientific.ptr - buffer));
+    const auto e = text.find('e');
+    if (e == std::string_view::npos) return Text(text.begin(), text.end());  // inf, nan
+    std::string out(text.substr(0, e));
+    out += 'E';
+    if (text[e + 1] == '-') out += '-';
+    const auto digits = text.substr(e + 2);
+    out += digits.substr(std::min(digits.find_first_not_of('0'), digits.size() - 1));
+    return Text(out.begin(), out.end());
 }
 
 }  // namespace quorbel

@@ -21,8 +21,9 @@ std::int32_t StrToInt(TextView text);
 // are read this way.
 std::int32_t StrToIntDecimal(TextView text);
 
-// Shortest decimal text that reads back as the same double; an integral value
-// has no fraction ("1"), the separator is ".".
+// Shortest decimal text that reads back as the same double, with "." as the
+// separator and no exponent from 0.0001 up to 1E15 ("1", "100000", "0.0001");
+// outside that range "1E15", "2.5E-5".
 Text FloatToText(double value);
 
 }  // namespace quorbel

@@ -81,10 +81,27 @@ TEST(IntegerText, ErrorCarriesTheText) {
     EXPECT_THROW(StrToIntDecimal(u"$1F"), EConvertError);
 }
 
-TEST(FloatText, ShortestForm) {
-    EXPECT_EQ(U8(FloatToText(1.0)), "1");
-    EXPECT_EQ(U8(FloatToText(3.1)), "3.1");
-    EXPECT_EQ(U8(FloatToText(0.1 + 0.2)), "0.30000000000000004");
+TEST(FloatText, ShortestFormWithoutExponentForOrdinaryValues) {
+    struct Row {
+        const char* why;
+        double value;
+        const char* expected;
+    } rows[] = {
+        {"integral value has no fraction", 1.0, "1"},
+        {"fraction", 3.1, "3.1"},
+        {"shortest digits that read back", 0.1 + 0.2, "0.30000000000000004"},
+        {"round hundred thousand keeps its zeros", 100000.0, "100000"},
+        {"negative", -1234.5, "-1234.5"},
+        {"smallest without exponent", 0.0001, "0.0001"},
+        {"largest without exponent", 999999999999999.0, "999999999999999"},
+        {"large value takes an exponent", 1e15, "1E15"},
+        {"small value takes a negative exponent", 2.5e-5, "2.5E-5"},
+        {"three-digit exponent", 1.5e-300, "1.5E-300"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.why);
+        EXPECT_EQ(U8(FloatToText(row.value)), row.expected);
+    }
 }
 
 TEST(OwnedCollectionTest, IndexOutsideRaisesListError) {
