@@ -2,12 +2,19 @@
 
 #include <cmath>
 
+#include "core/errors.h"
+
 namespace quorbel {
 
 Currency Currency::FromDouble(double value) {
     // The engine never changes the floating-point rounding mode, so nearbyint
     // rounds to nearest with ties to even.
-    return FromRaw(static_cast<std::int64_t>(std::nearbyint(value * static_cast<double>(kScale))));
+    const double scaled = std::nearbyint(value * static_cast<double>(kScale));
+    // A field such as 1e30 does not fit: fail the load rather than store garbage
+    // (converting it to int64 would be undefined). NaN fails both tests too.
+    constexpr double kLimit = 9223372036854775808.0;  // 2^63
+    if (!(scaled >= -kLimit && scaled < kLimit)) throw InvalidFloatOperationError();
+    return FromRaw(static_cast<std::int64_t>(scaled));
 }
 
 std::string Currency::ToString() const {

@@ -14,7 +14,8 @@ public:
 
     constexpr Currency() = default;
 
-    // A real rounded to four decimals, to nearest, ties to even.
+    // A real rounded to four decimals, to nearest, ties to even; a value
+    // beyond the range (about 9.2e14) raises "Invalid floating point operation".
     static Currency FromDouble(double value);
     static constexpr Currency FromRaw(std::int64_t raw) {
         Currency c;

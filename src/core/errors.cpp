@@ -31,4 +31,6 @@ EListError ListIndexError(long long index) {
     return EListError(FormatMessage(u"List index out of bounds (%d)", IntToText(index)));
 }
 
+Exception InvalidFloatOperationError() { return Exception(u"Invalid floating point operation"); }
+
 }  // namespace quorbel

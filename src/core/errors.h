@@ -64,5 +64,7 @@ EConvertError DateEncodeError();
 EConvertError TimeEncodeError();
 // "List index out of bounds (%d)"
 EListError ListIndexError(long long index);
+// "Invalid floating point operation": a real that does not fit where it is stored.
+Exception InvalidFloatOperationError();
 
 }  // namespace quorbel

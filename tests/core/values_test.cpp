@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "core/collection.h"
 #include "core/currency.h"
 #include "core/datetime.h"
@@ -21,6 +23,20 @@ TEST(CurrencyValue, RoundsToFourDecimalsTiesToEven) {
     EXPECT_EQ(Currency::FromDouble(12.5).ToString(), "12.5");
     EXPECT_EQ(Currency::FromDouble(-0.0001).ToString(), "-0.0001");
     EXPECT_EQ(Currency::FromDouble(3).ToString(), "3");
+}
+
+TEST(CurrencyValue, RealsBeyondTheRangeRaise) {
+    EXPECT_EQ(Currency::FromDouble(9e14).Raw(), 9000000000000000000);
+    EXPECT_EQ(Currency::FromDouble(-9e14).Raw(), -9000000000000000000);
+    for (const double value : {1e30, -1e30, 922337203685478.0, std::nan("")}) {
+        SCOPED_TRACE(value);
+        try {
+            Currency::FromDouble(value);
+            ADD_FAILURE() << "accepted";
+        } catch (const Exception& e) {
+            EXPECT_STREQ(e.what(), "Invalid floating point operation");
+        }
+    }
 }
 
 TEST(DateValues, EncodesDaysSince18991230) {
