@@ -132,8 +132,8 @@ nItem, id, barras e nome (e codigo, mensagem com --regras sefaz), depois um
 resumo. Arquivos que não puderam ser lidos são informados na saída de erros.
 
 Código de saída: 0 quando tudo foi lido e nada foi listado; 1 quando algum
-produto foi listado; 2 quando algum arquivo não pôde ser lido ou a linha de
-comando está errada.
+produto foi listado; 2 quando algum arquivo não pôde ser lido, a saída não
+pôde ser escrita ou a linha de comando está errada.
 )";
 }
 

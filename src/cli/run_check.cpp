@@ -116,6 +116,11 @@ int runCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
     progress.erase();
     if (writer) writer->finish(summary);
     out.flush();
+    // A full disk or a closed pipe must not pass for a clean run.
+    if (!out) {
+        err << kProgram << ": não foi possível escrever a saída\n";
+        return 2;
+    }
     if (summary.filesFailed > 0) return 2;
     return summary.listed > 0 ? 1 : 0;
 }

@@ -9,7 +9,7 @@ namespace quorbel::cli {
 
 // Runs quorbel-check with the arguments after the program name. Returns the
 // exit status: 0 nothing listed, 1 products listed, 2 a file could not be
-// read or the command line is wrong. `showProgress` allows a progress line on
+// read, the output could not be written or the command line is wrong. `showProgress` allows a progress line on
 // `err` (meant for a terminal).
 int runCheck(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
              bool showProgress);
