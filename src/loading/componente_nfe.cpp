@@ -6,12 +6,12 @@ TComponenteDFe::TComponenteDFe(TComponent* AOwner) : TComponent(AOwner) {}
 
 TComponenteDFe::~TComponenteDFe() = default;
 
-void TComponenteDFe::CriarConfiguracoes() { m_configuracoes = CreateConfiguracoes(); }
+void TComponenteDFe::InitConfiguracoes() { m_configuracoes = CreateConfiguracoes(); }
 
 TDANFE::TDANFE(TComponent* AOwner) : TComponent(AOwner) {}
 
 TComponenteNFe::TComponenteNFe(TComponent* AOwner) : TComponenteDFe(AOwner) {
-    CriarConfiguracoes();
+    InitConfiguracoes();
     m_notasFiscais = std::make_unique<TNotasFiscais>(this);
 }
 

@@ -25,7 +25,7 @@ protected:
 
     // A base constructor cannot reach an override, so each concrete kind
     // calls this first thing in its own constructor.
-    void CriarConfiguracoes();
+    void InitConfiguracoes();
 
 private:
     std::unique_ptr<TConfiguracoes> m_configuracoes;

@@ -25,24 +25,24 @@ constexpr std::size_t npos = std::string_view::npos;
 // Occurrences of one tag met while walking a text forward: each search
 // starts where the walk stands, and a hit ahead of it is reused, so a whole
 // walk scans the text once per tag however many documents it holds.
-class BuscaAdiante {
+class ForwardSearch {
 public:
-    BuscaAdiante(std::string_view texto, std::string_view tag) : m_texto(texto), m_tag(tag) {}
+    ForwardSearch(std::string_view text, std::string_view tag) : m_text(text), m_tag(tag) {}
 
-    // First occurrence starting at or after `de`; npos when none is left.
-    std::size_t Proxima(std::size_t de) {
-        if (m_achado != npos && m_achado >= de) return m_achado;
-        if (m_esgotada) return npos;
-        m_achado = m_texto.find(m_tag, de);
-        m_esgotada = m_achado == npos;
-        return m_achado;
+    // First occurrence starting at or after `from`; npos when none is left.
+    std::size_t Next(std::size_t from) {
+        if (m_found != npos && m_found >= from) return m_found;
+        if (m_exhausted) return npos;
+        m_found = m_text.find(m_tag, from);
+        m_exhausted = m_found == npos;
+        return m_found;
     }
 
 private:
-    std::string_view m_texto;
+    std::string_view m_text;
     std::string_view m_tag;
-    std::size_t m_achado = npos;
-    bool m_esgotada = false;
+    std::size_t m_found = npos;
+    bool m_exhausted = false;
 };
 
 // Cuts the working byte string into one piece per document. A piece runs
@@ -52,90 +52,87 @@ private:
 // "procNFe" envelope when that tag comes before the next document begins.
 // Searches are exact and case-sensitive; offsets stand in for re-trimming and
 // copying the rest after every document.
-class CorteDocumentos {
+class DocumentCutter {
 public:
-    explicit CorteDocumentos(std::string_view texto)
-        : m_texto(texto),
-          m_fimNFe(texto, "</NFe>"),
-          m_fimNfeProc(texto, "</nfeProc>"),
-          m_fimProcNFe(texto, "</procNFe>"),
-          m_inicioNFe(texto, "<NFe"),
-          m_inicioNfeProc(texto, "<nfeProc"),
-          m_inicioProcNFe(texto, "<procNFe") {}
+    explicit DocumentCutter(std::string_view text)
+        : m_text(text),
+          m_nfeEnd(text, "</NFe>"),
+          m_nfeProcEnd(text, "</nfeProc>"),
+          m_procNFeEnd(text, "</procNFe>"),
+          m_nfeStart(text, "<NFe"),
+          m_nfeProcStart(text, "<nfeProc"),
+          m_procNFeStart(text, "<procNFe") {}
 
     // The next document's piece; false when no "</NFe>" is left.
-    bool Proxima(std::string_view& APeca) {
-        const std::size_t n = m_fimNFe.Proxima(m_inicio);
+    bool Next(std::string_view& piece) {
+        const std::size_t n = m_nfeEnd.Next(m_start);
         if (n == npos) return false;
-        const std::size_t depoisNFe = n + 6;
-        std::size_t fim = depoisNFe;
+        const std::size_t afterNFe = n + 6;
+        std::size_t end = afterNFe;
         const std::size_t envelope =
-            std::min(m_fimNfeProc.Proxima(depoisNFe), m_fimProcNFe.Proxima(depoisNFe));
+            std::min(m_nfeProcEnd.Next(afterNFe), m_procNFeEnd.Next(afterNFe));
         if (envelope != npos) {
             // The next document begins at its NFe or at its own envelope.
-            const std::size_t seguinte =
-                std::min({m_inicioNFe.Proxima(depoisNFe), m_inicioNfeProc.Proxima(depoisNFe),
-                          m_inicioProcNFe.Proxima(depoisNFe)});
+            const std::size_t nextDocument =
+                std::min({m_nfeStart.Next(afterNFe), m_nfeProcStart.Next(afterNFe),
+                          m_procNFeStart.Next(afterNFe)});
             // Both envelope closing tags are ten bytes long.
-            if (envelope < seguinte) fim = envelope + 10;
+            if (envelope < nextDocument) end = envelope + 10;
         }
-        APeca = m_texto.substr(m_inicio, fim - m_inicio);
-        m_inicio = fim;
-        while (m_inicio < m_texto.size() && static_cast<unsigned char>(m_texto[m_inicio]) <= ' ')
-            ++m_inicio;
+        piece = m_text.substr(m_start, end - m_start);
+        m_start = end;
+        while (m_start < m_text.size() && static_cast<unsigned char>(m_text[m_start]) <= ' ')
+            ++m_start;
         return true;
     }
 
 private:
-    std::string_view m_texto;
-    std::size_t m_inicio = 0;
-    BuscaAdiante m_fimNFe;
-    BuscaAdiante m_fimNfeProc;
-    BuscaAdiante m_fimProcNFe;
-    BuscaAdiante m_inicioNFe;
-    BuscaAdiante m_inicioNfeProc;
-    BuscaAdiante m_inicioProcNFe;
+    std::string_view m_text;
+    std::size_t m_start = 0;
+    ForwardSearch m_nfeEnd;
+    ForwardSearch m_nfeProcEnd;
+    ForwardSearch m_procNFeEnd;
+    ForwardSearch m_nfeStart;
+    ForwardSearch m_nfeProcStart;
+    ForwardSearch m_procNFeStart;
 };
 
-Text ErroDeArquivo(std::string_view acao, const std::string& caminho, int erro) {
-    return T(acao) + FromUtf8(caminho) + u" (" + FromUtf8(std::generic_category().message(erro)) +
+Text FileErrorMessage(std::string_view action, const std::string& path, int error) {
+    return T(action) + FromUtf8(path) + u" (" + FromUtf8(std::generic_category().message(error)) +
            u")";
 }
 
-struct FechaArquivo {
+struct CloseFile {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
 // The file's bytes, whole.
-ByteString LerArquivo(const std::string& caminho) {
-    std::unique_ptr<std::FILE, FechaArquivo> arquivo(std::fopen(caminho.c_str(), "rb"));
-    if (!arquivo)
-        throw EFileError(ErroDeArquivo("Não foi possível abrir o arquivo: ", caminho, errno));
+ByteString ReadWholeFile(const std::string& path) {
+    std::unique_ptr<std::FILE, CloseFile> file(std::fopen(path.c_str(), "rb"));
+    if (!file)
+        throw EFileError(FileErrorMessage("Não foi possível abrir o arquivo: ", path, errno));
     ByteString bytes;
-    char bloco[1 << 16];
-    std::size_t lidos;
-    while ((lidos = std::fread(bloco, 1, sizeof bloco, arquivo.get())) > 0)
-        bytes.append(bloco, lidos);
-    if (std::ferror(arquivo.get()))
-        throw EFileError(ErroDeArquivo("Não foi possível ler o arquivo: ", caminho, errno));
+    char chunk[1 << 16];
+    std::size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0) bytes.append(chunk, got);
+    if (std::ferror(file.get()))
+        throw EFileError(FileErrorMessage("Não foi possível ler o arquivo: ", path, errno));
     return bytes;
 }
 
 }  // namespace
 
-// ---------------------------------------------------------------- NotaFiscal
-
-NotaFiscal::NotaFiscal(TNotasFiscais& AColecao) : m_leitor(m_nfe) {
-    const TConfiguracoesNFe& configuracoes = AColecao.Configuracoes();
+NotaFiscal::NotaFiscal(TNotasFiscais& collection) : m_reader(m_nfe) {
+    const TConfiguracoesNFe& settings = collection.Configuracoes();
     TIde& ide = m_nfe.Ide;
-    ide.modelo = StrToInt(ModeloDFToStr(configuracoes.Geral.ModeloDF));
-    m_nfe.infNFe.SetVersao(VersaoDFToDbl(configuracoes.Geral.VersaoDF));
+    ide.modelo = StrToInt(ModeloDFToStr(settings.Geral.ModeloDF));
+    m_nfe.infNFe.SetVersao(VersaoDFToDbl(settings.Geral.VersaoDF));
     ide.tpNF = TTipoNFe::tnSaida;
     ide.indPag = TIndicadorPagamento::ipVista;
     ide.verProc = u"Quorbel";
-    ide.tpAmb = configuracoes.WebServices.Ambiente;
-    ide.tpEmis = configuracoes.Geral.FormaEmissao;
-    if (const TDANFE* danfe = AColecao.ComponenteNFe().DANFE()) ide.tpImp = danfe->TipoDANFE;
+    ide.tpAmb = settings.WebServices.Ambiente;
+    ide.tpEmis = settings.Geral.FormaEmissao;
+    if (const TDANFE* danfe = collection.ComponenteNFe().DANFE()) ide.tpImp = danfe->TipoDANFE;
     m_nfe.Emit.EnderEmit.xPais = u"BRASIL";
     m_nfe.Emit.EnderEmit.cPais = 1058;
     m_nfe.Emit.EnderEmit.nro = u"SEM NUMERO";
@@ -145,61 +142,57 @@ NotaFiscal::NotaFiscal(TNotasFiscais& AColecao) : m_leitor(m_nfe) {
 
 NotaFiscal::~NotaFiscal() = default;
 
-void NotaFiscal::ArmazenarXMLOriginal(Text AUTF8) {
-    m_xmlOriginal = std::move(AUTF8);
+void NotaFiscal::StoreXMLOriginal(Text utf8) {
+    m_xmlOriginal = std::move(utf8);
     if (XmlEstaAssinado(m_xmlOriginal))
         m_xmlAssinado = m_xmlOriginal;
     else
         m_xmlAssinado.clear();
 }
 
-void NotaFiscal::SetXMLOriginal(TextView AValue) {
-    ArmazenarXMLOriginal(ConverteXMLtoUTF8(AValue));
-}
+void NotaFiscal::SetXMLOriginal(TextView AValue) { StoreXMLOriginal(ConverteXMLtoUTF8(AValue)); }
 
-void NotaFiscal::Ler(std::string_view ABytes, bool AIsUTF8) {
-    m_leitor.Leitor().SetArquivo(ParseText(ABytes, true, AIsUTF8));
+void NotaFiscal::Read(std::string_view bytes, bool isUtf8) {
+    m_reader.Leitor().SetArquivo(ParseText(bytes, true, isUtf8));
     // The reader reports failures by raising; its result adds nothing.
-    m_leitor.LerXml();
+    m_reader.LerXml();
 }
 
 bool NotaFiscal::LerXML(TextView AXML) {
     SetXMLOriginal(AXML);
-    Ler(Narrow(AXML), XmlEhUTF8(AXML));
+    Read(Narrow(AXML), XmlEhUTF8(AXML));
     return true;
 }
 
-void NotaFiscal::LerPeca(TextView AXML, std::string_view ABytes, bool ADecodificado) {
-    const bool declaraUTF8 = XmlEhUTF8(AXML);
+void NotaFiscal::ReadPiece(TextView AXML, std::string_view bytes, bool alreadyDecoded) {
+    const bool declaresUtf8 = XmlEhUTF8(AXML);
     // A later document of a UTF-8 file keeps its own UTF-8 declaration while
     // its characters are decoded already: encode them, so its stored copy is
     // UTF-8 like every other document's, and read them as they are.
-    if (ADecodificado && declaraUTF8)
-        ArmazenarXMLOriginal(AnsiToNativeString(NativeStringToUTF8(AXML)));
+    if (alreadyDecoded && declaresUtf8)
+        StoreXMLOriginal(AnsiToNativeString(NativeStringToUTF8(AXML)));
     else
         SetXMLOriginal(AXML);
-    Ler(ABytes, declaraUTF8 && !ADecodificado);
+    Read(bytes, declaresUtf8 && !alreadyDecoded);
 }
 
-// ------------------------------------------------------------- TNotasFiscais
-
 TNotasFiscais::TNotasFiscais(TComponent* AOwner)
-    : m_componente(dynamic_cast<TComponenteNFe*>(AOwner)), m_configuracoes(nullptr) {
-    if (m_componente == nullptr) throw ENFeException(u"AOwner deve ser do tipo TComponenteNFe");
-    m_configuracoes = &m_componente->Configuracoes();
+    : m_component(dynamic_cast<TComponenteNFe*>(AOwner)), m_configuracoes(nullptr) {
+    if (m_component == nullptr) throw ENFeException(u"AOwner deve ser do tipo TComponenteNFe");
+    m_configuracoes = &m_component->Configuracoes();
 }
 
 TNotasFiscais::~TNotasFiscais() = default;
 
-NotaFiscal& TNotasFiscais::Add() { return m_itens.Add(*this); }
+NotaFiscal& TNotasFiscais::Add() { return m_items.Add(*this); }
 
 bool TNotasFiscais::LoadFromFile(const std::string& CaminhoArquivo, bool AGerarNFe) {
-    const ByteString bytes = LerArquivo(CaminhoArquivo);
-    const int primeiro = Count();
+    const ByteString bytes = ReadWholeFile(CaminhoArquivo);
+    const int first = Count();
     const bool result = LoadFromString(Widen(bytes), AGerarNFe);
     if (result) {
-        const Text nome = FromUtf8(CaminhoArquivo);
-        for (int i = primeiro; i < Count(); ++i) Items(i).SetNomeArq(nome);
+        const Text name = FromUtf8(CaminhoArquivo);
+        for (int i = first; i < Count(); ++i) Items(i).SetNomeArq(name);
     }
     return result;
 }
@@ -207,11 +200,11 @@ bool TNotasFiscais::LoadFromFile(const std::string& CaminhoArquivo, bool AGerarN
 bool TNotasFiscais::LoadFromStream(std::istream& AStream, bool AGerarNFe) {
     AStream.clear();
     AStream.seekg(0, std::ios::end);
-    const std::streamoff tamanho = AStream.tellg();
+    const std::streamoff size = AStream.tellg();
     ByteString bytes;
-    if (tamanho >= 0) {
+    if (size >= 0) {
         AStream.seekg(0, std::ios::beg);
-        bytes = ReadStrFromStream(AStream, static_cast<std::int64_t>(tamanho));
+        bytes = ReadStrFromStream(AStream, static_cast<std::int64_t>(size));
     } else {
         // A stream that cannot seek is read from where it stands to its end.
         AStream.clear();
@@ -225,13 +218,12 @@ bool TNotasFiscais::LoadFromString(TextView AXMLString, bool AGerarNFe) {
     // this engine does not have: AGerarNFe is accepted and has no effect.
     static_cast<void>(AGerarNFe);
 
-    const bool decodificado = ArquivoEhUTF8(AXMLString);
-    const ByteString texto =
-        decodificado ? Narrow(ConverteArquivoParaNativeString(AXMLString)) : Narrow(AXMLString);
+    const bool decoded = IsUtf8File(AXMLString);
+    const ByteString text = decoded ? Narrow(DecodeFileText(AXMLString)) : Narrow(AXMLString);
 
-    CorteDocumentos corte(texto);
-    std::string_view peca;
-    while (corte.Proxima(peca)) Add().LerPeca(Widen(peca), peca, decodificado);
+    DocumentCutter cutter(text);
+    std::string_view piece;
+    while (cutter.Next(piece)) Add().ReadPiece(Widen(piece), piece, decoded);
     return Count() > 0;
 }
 

@@ -23,7 +23,7 @@ class NotaFiscal {
 public:
     // Seeds the model with the identification defaults of the collection's
     // settings; the reader replaces each one the document carries.
-    explicit NotaFiscal(TNotasFiscais& AColecao);
+    explicit NotaFiscal(TNotasFiscais& collection);
     ~NotaFiscal();
 
     NotaFiscal(const NotaFiscal&) = delete;
@@ -58,12 +58,12 @@ private:
     // A piece the collection cut from a file, as text and as its bytes; when
     // the collection decoded the file already, it is never decoded again,
     // whatever declaration the piece still carries.
-    void LerPeca(TextView AXML, std::string_view ABytes, bool ADecodificado);
-    void ArmazenarXMLOriginal(Text AUTF8);
-    void Ler(std::string_view ABytes, bool AIsUTF8);
+    void ReadPiece(TextView AXML, std::string_view bytes, bool alreadyDecoded);
+    void StoreXMLOriginal(Text utf8);
+    void Read(std::string_view bytes, bool isUtf8);
 
     TNFe m_nfe;
-    TNFeR m_leitor;
+    TNFeR m_reader;
     Text m_xmlOriginal;
     Text m_xmlAssinado;
     Text m_nomeArq;
@@ -82,15 +82,15 @@ public:
     TNotasFiscais(const TNotasFiscais&) = delete;
     TNotasFiscais& operator=(const TNotasFiscais&) = delete;
 
-    TComponenteNFe& ComponenteNFe() const { return *m_componente; }
+    TComponenteNFe& ComponenteNFe() const { return *m_component; }
     TConfiguracoesNFe& Configuracoes() const { return *m_configuracoes; }
 
     // A new document with the settings' defaults, at the end.
     NotaFiscal& Add();
-    int Count() const { return m_itens.Count(); }
+    int Count() const { return m_items.Count(); }
     // 0-based; raises the list index error outside 0..Count-1.
-    NotaFiscal& Items(int Index) const { return m_itens.Items(Index); }
-    void Clear() { m_itens.Clear(); }
+    NotaFiscal& Items(int Index) const { return m_items.Items(Index); }
+    void Clear() { m_items.Clear(); }
 
     // Every document of the file, appended; they get NomeArq when the load
     // succeeds. Raises EFileError naming the file when it cannot be read.
@@ -105,9 +105,9 @@ public:
     bool LoadFromString(TextView AXMLString, bool AGerarNFe = false);
 
 private:
-    TComponenteNFe* m_componente;
+    TComponenteNFe* m_component;
     TConfiguracoesNFe* m_configuracoes;
-    TOwnedCollection<NotaFiscal> m_itens;
+    TOwnedCollection<NotaFiscal> m_items;
 };
 
 }  // namespace quorbel

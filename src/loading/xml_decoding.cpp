@@ -173,15 +173,15 @@ bool XmlEstaAssinado(TextView AXML) {
     return false;
 }
 
-bool ArquivoEhUTF8(TextView AXML) {
+bool IsUtf8File(TextView AXML) {
     if (AXML.starts_with(kWidenedBom)) return true;
     if (const auto encoding = DeclaredEncoding(AXML))
         return EqualsIgnoringAsciiCase(*encoding, u"utf-8");
     return IsValidUtf8(Narrow(AXML));
 }
 
-Text ConverteArquivoParaNativeString(TextView AXML) {
-    if (!ArquivoEhUTF8(AXML)) return Text(AXML);
+Text DecodeFileText(TextView AXML) {
+    if (!IsUtf8File(AXML)) return Text(AXML);
     Text text = UTF8ToNativeString(Narrow(AXML));
     if (!text.empty() && text.front() == u'\uFEFF') text.erase(0, 1);
     return RemoverDeclaracaoXML(text);

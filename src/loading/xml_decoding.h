@@ -65,12 +65,12 @@ bool XmlEstaAssinado(TextView AXML);
 // blanks around "=", any letter case), even if its bytes are malformed; or
 // when it declares no encoding and its bytes are valid UTF-8. False when it
 // declares any other encoding, or declares none and its bytes are not UTF-8.
-bool ArquivoEhUTF8(TextView AXML);
+bool IsUtf8File(TextView AXML);
 
-// The load path's decoding of a whole file. When ArquivoEhUTF8: the bytes
+// The load path's decoding of a whole file. When IsUtf8File: the bytes
 // UTF-8-decoded (malformed sequences become U+FFFD), a leading byte-order mark
 // dropped and the first processing instruction removed, so the mark goes with
 // the declaration. Any other text comes back unchanged, declaration included.
-Text ConverteArquivoParaNativeString(TextView AXML);
+Text DecodeFileText(TextView AXML);
 
 }  // namespace quorbel

@@ -8,37 +8,37 @@ namespace quorbel {
 TNFeR::TNFeR(TNFe& AOwner) : m_nfe(&AOwner) {}
 
 bool TNFeR::LerXml() {
-    LerPrologo();
+    ReadPrologue();
 
-    LerIde();
-    LerEmit();
-    LerAvulsa();
-    LerDest();
-    LerRetirada();
-    LerEntrega();
-    LerAutXML();
+    ReadIde();
+    ReadEmit();
+    ReadAvulsa();
+    ReadDest();
+    ReadRetirada();
+    ReadEntrega();
+    ReadAutXML();
 
     // Leaves the tag reader holding the whole document again, as it came
     // through the 8-bit code page.
-    LerDet();
+    ReadDet();
 
-    LerTotal();
-    LerTransp();
-    LerCobr();
-    LerPag();
+    ReadTotal();
+    ReadTransp();
+    ReadCobr();
+    ReadPag();
 
-    LerInfAdic();
-    LerExporta();
-    LerCompra();
-    LerCana();
+    ReadInfAdic();
+    ReadExporta();
+    ReadCompra();
+    ReadCana();
 
-    LerSignature();
-    LerInfNFeSupl();
-    LerProtNFe();
+    ReadSignature();
+    ReadInfNFeSupl();
+    ReadProtNFe();
     return true;
 }
 
-void TNFeR::LerPrologo() {
+void TNFeR::ReadPrologue() {
     // The attribute searches run over the whole document.
     m_leitor.SetGrupo(m_leitor.Arquivo());
 
@@ -46,41 +46,41 @@ void TNFeR::LerPrologo() {
     // their number.
     m_aspas = Pos(u"versao=\"", m_leitor.Arquivo()) > 0 ? u'"' : u'\'';
 
-    TInfNFe& inf = NFe().infNFe;
+    TInfNFe& infNFe = NFe().infNFe;
     // A later element's Id (the protocol's) stands in when infNFe has none.
-    inf.ID = m_leitor.rAtributo(u"Id=", u"infNFe").AsString();
-    if (OnlyNumber(inf.ID).empty()) throw Exception(T("Não encontrei o atributo: Id"));
+    infNFe.ID = m_leitor.rAtributo(u"Id=", u"infNFe").AsString();
+    if (OnlyNumber(infNFe.ID).empty()) throw Exception(T("Não encontrei o atributo: Id"));
 
     // The version is plain ASCII; it passes through the 8-bit code page.
-    const Text versao = Widen(Narrow(m_leitor.rAtributo(u"versao=", u"infNFe").AsString()));
+    const Text version = Widen(Narrow(m_leitor.rAtributo(u"versao=", u"infNFe").AsString()));
     // -1 counts as missing, like empty or non-numeric text.
-    if (StringToFloatDef(versao, -1) == -1) throw Exception(T("Não encontrei o atributo: versao"));
-    inf.SetVersao(StringToFloat(versao));
+    if (StringToFloatDef(version, -1) == -1) throw Exception(T("Não encontrei o atributo: versao"));
+    infNFe.SetVersao(StringToFloat(version));
 }
 
 // The groups below are read in the order LerXml gives. A group that is not
 // read yet leaves its members as they were.
 
-void TNFeR::LerIde() {}
-void TNFeR::LerEmit() {}
-void TNFeR::LerAvulsa() {}
-void TNFeR::LerDest() {}
-void TNFeR::LerRetirada() {}
-void TNFeR::LerEntrega() {}
-void TNFeR::LerAutXML() {}
+void TNFeR::ReadIde() {}
+void TNFeR::ReadEmit() {}
+void TNFeR::ReadAvulsa() {}
+void TNFeR::ReadDest() {}
+void TNFeR::ReadRetirada() {}
+void TNFeR::ReadEntrega() {}
+void TNFeR::ReadAutXML() {}
 
-void TNFeR::LerTotal() {}
-void TNFeR::LerTransp() {}
-void TNFeR::LerCobr() {}
-void TNFeR::LerPag() {}
+void TNFeR::ReadTotal() {}
+void TNFeR::ReadTransp() {}
+void TNFeR::ReadCobr() {}
+void TNFeR::ReadPag() {}
 
-void TNFeR::LerInfAdic() {}
-void TNFeR::LerExporta() {}
-void TNFeR::LerCompra() {}
-void TNFeR::LerCana() {}
+void TNFeR::ReadInfAdic() {}
+void TNFeR::ReadExporta() {}
+void TNFeR::ReadCompra() {}
+void TNFeR::ReadCana() {}
 
-void TNFeR::LerSignature() {}
-void TNFeR::LerInfNFeSupl() {}
-void TNFeR::LerProtNFe() {}
+void TNFeR::ReadSignature() {}
+void TNFeR::ReadInfNFeSupl() {}
+void TNFeR::ReadProtNFe() {}
 
 }  // namespace quorbel

@@ -29,40 +29,40 @@ public:
     bool LerXml();
 
 private:
-    void LerPrologo();
+    void ReadPrologue();
 
     // Identification and parties.
-    void LerIde();
-    void LerEmit();
-    void LerAvulsa();
-    void LerDest();
-    void LerRetirada();
-    void LerEntrega();
-    void LerAutXML();
+    void ReadIde();
+    void ReadEmit();
+    void ReadAvulsa();
+    void ReadDest();
+    void ReadRetirada();
+    void ReadEntrega();
+    void ReadAutXML();
 
     // Every item, with its product, product sub-groups and taxes.
-    void LerDet();
-    void LerItem(int Index, std::int32_t nItemAttribute);
-    void LerProd(TProd& Prod);
-    void LerProdSubgrupos(TProd& Prod);
-    void LerImposto(TDetCollectionItem& Item);
+    void ReadDet();
+    void ReadItem(int index, std::int32_t number);
+    void ReadProd(TProd& Prod);
+    void ReadProdSubgroups(TProd& Prod);
+    void ReadImposto(TDetCollectionItem& Item);
 
     // Totals, transport, billing and payment.
-    void LerTotal();
-    void LerTransp();
-    void LerCobr();
-    void LerPag();
+    void ReadTotal();
+    void ReadTransp();
+    void ReadCobr();
+    void ReadPag();
 
     // Additional information, export, purchase, sugar cane.
-    void LerInfAdic();
-    void LerExporta();
-    void LerCompra();
-    void LerCana();
+    void ReadInfAdic();
+    void ReadExporta();
+    void ReadCompra();
+    void ReadCana();
 
     // Signature, supplementary data, authorization protocol.
-    void LerSignature();
-    void LerInfNFeSupl();
-    void LerProtNFe();
+    void ReadSignature();
+    void ReadInfNFeSupl();
+    void ReadProtNFe();
 
     TLeitor m_leitor;
     TNFe* m_nfe;

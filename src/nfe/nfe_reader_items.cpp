@@ -91,7 +91,7 @@ private:
 // two quote characters of the document's kind. Text that is no integer (the
 // empty text when the item uses the other quote) raises
 // "'%s' is not a valid integer value".
-std::int32_t NumeroDoItem(const ByteString& item, char aspas) {
+std::int32_t ItemNumber(const ByteString& item, char aspas) {
     const std::size_t quote = item.find(aspas);
     const std::size_t count = quote == ByteString::npos ? 0 : quote + 1;
     // From the 13th character on: past "<det nItem=" and the opening quote.
@@ -103,26 +103,26 @@ std::int32_t NumeroDoItem(const ByteString& item, char aspas) {
 
 }  // namespace
 
-void TNFeR::LerDet() {
+void TNFeR::ReadDet() {
     // Items are cut out of an 8-bit copy of the document, and the whole
     // document comes back from that copy afterwards.
-    const ByteString arquivo = Narrow(m_leitor.Arquivo());
-    ItemRegion itens(arquivo);
+    const ByteString document = Narrow(m_leitor.Arquivo());
+    ItemRegion items(document);
     NFe().Det.Clear();
 
     int index = 0;
-    for (ByteString item = itens.Next(); !item.empty(); item = itens.Next()) {
+    for (ByteString item = items.Next(); !item.empty(); item = items.Next()) {
         m_leitor.SetArquivo(u"Item " + Widen(item));
-        LerItem(index, NumeroDoItem(item, static_cast<char>(m_aspas)));
+        ReadItem(index, ItemNumber(item, static_cast<char>(m_aspas)));
         ++index;
     }
 
-    m_leitor.SetArquivo(Widen(arquivo));
+    m_leitor.SetArquivo(Widen(document));
 }
 
-void TNFeR::LerItem(int Index, std::int32_t nItemAttribute) {
+void TNFeR::ReadItem(int index, std::int32_t number) {
     const Text aspas(1, m_aspas);
-    const Text tag = u"det nItem=" + aspas + IntToText(nItemAttribute) + aspas;
+    const Text tag = u"det nItem=" + aspas + IntToText(number) + aspas;
     // An nItem written otherwise ("01", "+1", " 1") does not rebuild into its
     // own start tag. The item is then taken as the one det group of its text,
     // rather than from whatever group level 1 still holds (the previous
@@ -130,16 +130,16 @@ void TNFeR::LerItem(int Index, std::int32_t nItemAttribute) {
     if (m_leitor.rExtrai(1, tag, u"det", 1).empty()) m_leitor.rExtrai(1, u"det");
 
     TDetCollectionItem& det = NFe().Det.Add();
-    det.Prod.nItem = Index + 1;
+    det.Prod.nItem = index + 1;
     det.infAdProd = m_leitor.rCampo(TTipoCampo::tcStr, u"infAdProd").AsString();
 
     m_leitor.rExtrai(2, u"prod");
-    LerProd(det.Prod);
-    LerProdSubgrupos(det.Prod);
-    LerImposto(det);
+    ReadProd(det.Prod);
+    ReadProdSubgroups(det.Prod);
+    ReadImposto(det);
 }
 
-void TNFeR::LerProd(TProd& Prod) {
+void TNFeR::ReadProd(TProd& Prod) {
     using enum TTipoCampo;
     TLeitor& l = m_leitor;
     bool ok = false;  // an unlisted code is no error: the conversion's fallback stands
@@ -177,9 +177,9 @@ void TNFeR::LerProd(TProd& Prod) {
 }
 
 // NVE, DI with adi, detExport, rastro, veicProd, med, arma, comb: not read yet.
-void TNFeR::LerProdSubgrupos(TProd&) {}
+void TNFeR::ReadProdSubgroups(TProd&) {}
 
 // imposto and impostoDevol: not read yet.
-void TNFeR::LerImposto(TDetCollectionItem&) {}
+void TNFeR::ReadImposto(TDetCollectionItem&) {}
 
 }  // namespace quorbel

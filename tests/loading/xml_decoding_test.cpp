@@ -202,8 +202,8 @@ TEST(XmlDecoding, FileDecodingRecognisesUtf8InEveryForm) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.why);
         const Text text = FileText(row.bytes);
-        EXPECT_EQ(ArquivoEhUTF8(text), row.utf8);
-        EXPECT_EQ(U8(ConverteArquivoParaNativeString(text)), row.expected);
+        EXPECT_EQ(IsUtf8File(text), row.utf8);
+        EXPECT_EQ(U8(DecodeFileText(text)), row.expected);
     }
 }
 
