@@ -46,14 +46,22 @@ bool IsXmlSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c 
 
 bool IsAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
 
+// Where the XML declaration that opens the text (after blanks) begins; npos
+// when the text does not open with one.
+std::size_t DeclarationStart(TextView xml) {
+    std::size_t i = 0;
+    while (i < xml.size() && IsXmlSpace(xml[i])) ++i;
+    if (xml.substr(i, 5) != u"<?xml" || i + 5 >= xml.size() || !IsXmlSpace(xml[i + 5]))
+        return TextView::npos;
+    return i;
+}
+
 // The encoding named by an XML declaration at the start of the text (after
 // blanks); nothing when there is no declaration, it names no encoding, or it
 // is too malformed to read.
 std::optional<Text> DeclaredEncoding(TextView xml) {
-    std::size_t i = 0;
-    while (i < xml.size() && IsXmlSpace(xml[i])) ++i;
-    if (xml.substr(i, 5) != u"<?xml" || i + 5 >= xml.size() || !IsXmlSpace(xml[i + 5]))
-        return std::nullopt;
+    const std::size_t i = DeclarationStart(xml);
+    if (i == TextView::npos) return std::nullopt;
     const std::size_t end = xml.find(u"?>", i + 5);
     if (end == TextView::npos) return std::nullopt;
     const TextView body = xml.substr(i + 5, end - (i + 5));
@@ -184,6 +192,9 @@ Text DecodeFileText(TextView AXML) {
     if (!IsUtf8File(AXML)) return Text(AXML);
     Text text = UTF8ToNativeString(Narrow(AXML));
     if (!text.empty() && text.front() == u'\uFEFF') text.erase(0, 1);
+    // A file that opens without a declaration has none to drop: the first
+    // instruction further on belongs to a later document, which keeps it.
+    if (DeclarationStart(text) == TextView::npos) return text;
     return RemoverDeclaracaoXML(text);
 }
 

@@ -69,8 +69,9 @@ bool IsUtf8File(TextView AXML);
 
 // The load path's decoding of a whole file. When IsUtf8File: the bytes
 // UTF-8-decoded (malformed sequences become U+FFFD), a leading byte-order mark
-// dropped and the first processing instruction removed, so the mark goes with
-// the declaration. Any other text comes back unchanged, declaration included.
+// dropped and, when the text opens with an XML declaration, that declaration
+// removed, so the mark goes with it; a later document's declaration stays. Any
+// other text comes back unchanged, declaration included.
 Text DecodeFileText(TextView AXML);
 
 }  // namespace quorbel
