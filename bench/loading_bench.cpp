@@ -16,46 +16,47 @@
 namespace quorbel::bench {
 namespace {
 
-enum class Origem { String, File };
+enum class Source { String, File };
 
-NFeFileShape Shape(const benchmark::State& state, bool porItens, bool envelope) {
+NFeFileShape Shape(const benchmark::State& state, bool byItems, bool envelope) {
     const auto n = static_cast<int>(state.range(0));
-    return porItens ? NFeFileShape{n, 1, envelope} : NFeFileShape{5, n, envelope};
+    return byItems ? NFeFileShape{n, 1, envelope} : NFeFileShape{5, n, envelope};
 }
 
-void Load(benchmark::State& state, Origem origem, bool porItens, bool envelope) {
-    const NFeFileShape shape = Shape(state, porItens, envelope);
+void Load(benchmark::State& state, Source from, bool byItems, bool envelope) {
+    const NFeFileShape shape = Shape(state, byItems, envelope);
     const std::string bytes = GenerateNFeFile(shape);
-    const Text texto = Widen(bytes);
-    const std::filesystem::path caminho =
-        std::filesystem::temp_directory_path() / ("quorbel-bench-" + std::to_string(shape.itens) +
-                                                  "x" + std::to_string(shape.documentos) + ".xml");
-    if (origem == Origem::File) std::ofstream(caminho, std::ios::binary) << bytes;
+    const Text text = Widen(bytes);
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("quorbel-bench-" + std::to_string(shape.items) +
+                                                  "x" + std::to_string(shape.documents) + ".xml");
+    if (from == Source::File) std::ofstream(path, std::ios::binary) << bytes;
 
     for (auto _ : state) {
-        TComponenteNFe componente;
-        TNotasFiscais& notas = componente.NotasFiscais();
-        const bool ok = origem == Origem::File ? notas.LoadFromFile(caminho.string())
-                                               : notas.LoadFromString(texto);
+        TComponenteNFe component;
+        TNotasFiscais& invoices = component.NotasFiscais();
+        const bool ok = from == Source::File ? invoices.LoadFromFile(path.string())
+                                             : invoices.LoadFromString(text);
         benchmark::DoNotOptimize(ok);
-        if (notas.Count() != shape.documentos || notas.Items(0).NFe().Det.Count() != shape.itens) {
+        if (invoices.Count() != shape.documents ||
+            invoices.Items(0).NFe().Det.Count() != shape.items) {
             state.SkipWithError("the file did not load as generated");
             break;
         }
     }
-    if (origem == Origem::File) std::filesystem::remove(caminho);
+    if (from == Source::File) std::filesystem::remove(path);
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
     state.SetComplexityN(state.range(0));
     state.counters["MB"] = static_cast<double>(bytes.size()) / 1e6;
 }
 
-void ItemsFromString(benchmark::State& s) { Load(s, Origem::String, true, true); }
-void ItemsFromFile(benchmark::State& s) { Load(s, Origem::File, true, true); }
-void DocumentsFromString(benchmark::State& s) { Load(s, Origem::String, false, true); }
-void DocumentsFromFile(benchmark::State& s) { Load(s, Origem::File, false, true); }
+void ItemsFromString(benchmark::State& s) { Load(s, Source::String, true, true); }
+void ItemsFromFile(benchmark::State& s) { Load(s, Source::File, true, true); }
+void DocumentsFromString(benchmark::State& s) { Load(s, Source::String, false, true); }
+void DocumentsFromFile(benchmark::State& s) { Load(s, Source::File, false, true); }
 // Bare documents have no envelope closing tag anywhere in the file, which is
 // where a search for one from every document would scan the whole rest.
-void BareDocumentsFromString(benchmark::State& s) { Load(s, Origem::String, false, false); }
+void BareDocumentsFromString(benchmark::State& s) { Load(s, Source::String, false, false); }
 
 BENCHMARK(ItemsFromString)
     ->Arg(495)

@@ -8,8 +8,8 @@
 namespace quorbel::bench {
 
 struct NFeFileShape {
-    int itens = 1;         // det groups per document
-    int documentos = 1;    // documents one after another in the file
+    int items = 1;         // det groups per document
+    int documents = 1;     // documents one after another in the file
     bool envelope = true;  // nfeProc with protNFe, or a bare NFe
 };
 

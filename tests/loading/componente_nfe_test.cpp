@@ -13,8 +13,8 @@ namespace {
 using test::U8;
 
 TEST(ComponenteNFe, NewDocumentStartsWithTheDefaultSettings) {
-    TComponenteNFe componente;
-    const TNFe& nfe = componente.NotasFiscais().Add().NFe();
+    TComponenteNFe component;
+    const TNFe& nfe = component.NotasFiscais().Add().NFe();
 
     EXPECT_EQ(nfe.Ide.modelo, 55);
     EXPECT_DOUBLE_EQ(nfe.infNFe.Versao(), 3.10);
@@ -35,8 +35,8 @@ TEST(ComponenteNFe, NewDocumentStartsWithTheDefaultSettings) {
 TEST(ComponenteNFe, SettingsChangedBeforeAddingSeedTheNewDocument) {
     struct Case {
         const char* why;
-        std::function<void(TConfiguracoesNFe&)> ajuste;
-        std::function<void(const TNFe&)> confere;
+        std::function<void(TConfiguracoesNFe&)> change;
+        std::function<void(const TNFe&)> check;
     };
     const Case cases[] = {
         {"NFC-e model gives model number 65",
@@ -55,28 +55,28 @@ TEST(ComponenteNFe, SettingsChangedBeforeAddingSeedTheNewDocument) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        TComponenteNFe componente;
-        const TNFe& antes = componente.NotasFiscais().Add().NFe();
-        c.ajuste(componente.Configuracoes());
-        c.confere(componente.NotasFiscais().Add().NFe());
+        TComponenteNFe component;
+        const TNFe& earlier = component.NotasFiscais().Add().NFe();
+        c.change(component.Configuracoes());
+        c.check(component.NotasFiscais().Add().NFe());
         // A document made earlier keeps what it was created with.
-        EXPECT_EQ(antes.Ide.modelo, 55);
-        EXPECT_DOUBLE_EQ(antes.infNFe.Versao(), 3.10);
+        EXPECT_EQ(earlier.Ide.modelo, 55);
+        EXPECT_DOUBLE_EQ(earlier.infNFe.Versao(), 3.10);
     }
 }
 
 TEST(ComponenteNFe, PrintingCompanionGivesThePrintFormat) {
-    TComponenteNFe componente;
+    TComponenteNFe component;
     TDANFE danfe;
     danfe.TipoDANFE = TTipoImpressao::tiPaisagem;
-    componente.SetDANFE(&danfe);
-    EXPECT_EQ(componente.NotasFiscais().Add().NFe().Ide.tpImp, TTipoImpressao::tiPaisagem);
+    component.SetDANFE(&danfe);
+    EXPECT_EQ(component.NotasFiscais().Add().NFe().Ide.tpImp, TTipoImpressao::tiPaisagem);
 }
 
 TEST(ComponenteNFe, SettingsAcceptOnlyAFiscalComponentOrNoOwner) {
-    TComponent janela;
+    TComponent window;
     try {
-        TConfiguracoesNFe configuracoes(&janela);
+        TConfiguracoesNFe settings(&window);
         FAIL() << "a plain component was accepted as owner";
     } catch (const ENFeException&) {
         FAIL() << "the settings raise the family's general error, not the NF-e one";
@@ -84,16 +84,16 @@ TEST(ComponenteNFe, SettingsAcceptOnlyAFiscalComponentOrNoOwner) {
         EXPECT_EQ(U8(e.Message()), "Owner de TConfiguracoes deve ser do tipo TComponenteDFe");
     }
     EXPECT_NO_THROW(TConfiguracoesNFe{nullptr});
-    EXPECT_NO_THROW(TComponenteNFe{&janela});
+    EXPECT_NO_THROW(TComponenteNFe{&window});
 }
 
 TEST(ComponenteNFe, CollectionAcceptsOnlyAnInvoiceComponent) {
-    TComponent janela;
-    TComponenteNFe componente;
-    TComponent* const donos[] = {&janela, nullptr, &componente.Configuracoes()};
-    for (TComponent* dono : donos) {
+    TComponent window;
+    TComponenteNFe component;
+    TComponent* const owners[] = {&window, nullptr, &component.Configuracoes()};
+    for (TComponent* owner : owners) {
         try {
-            TNotasFiscais notas(dono);
+            TNotasFiscais invoices(owner);
             ADD_FAILURE() << "owner accepted";
         } catch (const ENFeException& e) {
             EXPECT_EQ(U8(e.Message()), "AOwner deve ser do tipo TComponenteNFe");

@@ -23,22 +23,22 @@ const std::string kDecl = R"(<?xml version="1.0" encoding="UTF-8"?>)";
 
 std::string Fixture(const std::string& nome) { return DataPath("loading/" + nome); }
 
-std::string Bytes(const std::string& caminho) {
-    std::ifstream in(caminho, std::ios::binary);
+std::string Bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // The stored copy holds UTF-8 bytes one per character; as a UTF-8 string.
-std::string Original(const NotaFiscal& nota) { return Narrow(nota.XMLOriginal()); }
+std::string StoredCopy(const NotaFiscal& invoice) { return Narrow(invoice.XMLOriginal()); }
 
-std::vector<std::string> Descricoes(NotaFiscal& nota) {
+std::vector<std::string> Descriptions(NotaFiscal& invoice) {
     std::vector<std::string> xProd;
-    for (const auto& item : nota.NFe().Det) xProd.push_back(U8(item->Prod.xProd));
+    for (const auto& item : invoice.NFe().Det) xProd.push_back(U8(item->Prod.xProd));
     return xProd;
 }
 
-bool ComecaCom(const std::string& s, const std::string& p) { return s.rfind(p, 0) == 0; }
-bool TerminaCom(const std::string& s, const std::string& p) {
+bool StartsWith(const std::string& s, const std::string& p) { return s.rfind(p, 0) == 0; }
+bool EndsWith(const std::string& s, const std::string& p) {
     return s.size() >= p.size() && s.compare(s.size() - p.size(), p.size(), p) == 0;
 }
 
@@ -49,16 +49,16 @@ const std::vector<std::string> kOleo = {"OLEO DE SOJA 900ML"};
 const std::vector<std::string> kCafeAcucar = {"CAFÉ TORRADO E MOÍDO 500G", "AÇÚCAR CRISTAL 1KG"};
 
 TEST(NotasFiscais, LoadFromFileGivesEveryDocumentItsOwnPiece) {
-    struct Documento {
+    struct Document {
         std::vector<std::string> xProd;
         // How the stored UTF-8 copy of the piece begins and ends.
-        std::string inicio;
-        std::string fim;
+        std::string start;
+        std::string end;
     };
     struct Case {
-        const char* arquivo;
+        const char* file;
         const char* why;
-        std::vector<Documento> documentos;
+        std::vector<Document> documents;
     };
     const Case cases[] = {
         {"nfe_bare.xml",
@@ -110,31 +110,30 @@ TEST(NotasFiscais, LoadFromFileGivesEveryDocumentItsOwnPiece) {
          {{{"BISCOITO RECHEADOSABOR CHOCOLATE"}, kDecl + "\r\n<NFe", "</NFe>"}}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.arquivo) + ": " + c.why);
-        const std::string caminho = Fixture(c.arquivo);
-        TComponenteNFe componente;
-        TNotasFiscais& notas = componente.NotasFiscais();
-        ASSERT_TRUE(notas.LoadFromFile(caminho));
-        ASSERT_EQ(notas.Count(), static_cast<int>(c.documentos.size()));
-        for (int i = 0; i < notas.Count(); ++i) {
+        SCOPED_TRACE(std::string(c.file) + ": " + c.why);
+        const std::string path = Fixture(c.file);
+        TComponenteNFe component;
+        TNotasFiscais& invoices = component.NotasFiscais();
+        ASSERT_TRUE(invoices.LoadFromFile(path));
+        ASSERT_EQ(invoices.Count(), static_cast<int>(c.documents.size()));
+        for (int i = 0; i < invoices.Count(); ++i) {
             SCOPED_TRACE("document " + std::to_string(i));
-            NotaFiscal& nota = notas.Items(i);
-            const Documento& esperado = c.documentos[static_cast<std::size_t>(i)];
-            EXPECT_EQ(Descricoes(nota), esperado.xProd);
-            const std::string original = Original(nota);
-            EXPECT_TRUE(ComecaCom(original, esperado.inicio)) << original.substr(0, 80);
-            EXPECT_TRUE(TerminaCom(original, esperado.fim))
-                << original.substr(original.size() - 40);
-            EXPECT_EQ(U8(nota.NomeArq()), caminho);
+            NotaFiscal& invoice = invoices.Items(i);
+            const Document& expected = c.documents[static_cast<std::size_t>(i)];
+            EXPECT_EQ(Descriptions(invoice), expected.xProd);
+            const std::string original = StoredCopy(invoice);
+            EXPECT_TRUE(StartsWith(original, expected.start)) << original.substr(0, 80);
+            EXPECT_TRUE(EndsWith(original, expected.end)) << original.substr(original.size() - 40);
+            EXPECT_EQ(U8(invoice.NomeArq()), path);
         }
     }
 }
 
 TEST(NotasFiscais, StoredCopyOfEveryDocumentHoldsItsTextInUtf8) {
     struct Case {
-        const char* arquivo;
-        int documento;
-        const char* trecho;
+        const char* file;
+        int document;
+        const char* excerpt;
     };
     const Case cases[] = {
         {"utf8.xml", 0, "<xProd>AÇÚCAR CRISTAL 1KG</xProd>"},
@@ -142,34 +141,34 @@ TEST(NotasFiscais, StoredCopyOfEveryDocumentHoldsItsTextInUtf8) {
         {"utf8_each_declared.xml", 1, "<xProd>AÇÚCAR CRISTAL 1KG</xProd>"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.arquivo);
-        TComponenteNFe componente;
-        ASSERT_TRUE(componente.NotasFiscais().LoadFromFile(Fixture(c.arquivo)));
-        EXPECT_NE(Original(componente.NotasFiscais().Items(c.documento)).find(c.trecho),
+        SCOPED_TRACE(c.file);
+        TComponenteNFe component;
+        ASSERT_TRUE(component.NotasFiscais().LoadFromFile(Fixture(c.file)));
+        EXPECT_NE(StoredCopy(component.NotasFiscais().Items(c.document)).find(c.excerpt),
                   std::string::npos);
     }
 }
 
 TEST(NotasFiscais, SignedDocumentIsKeptAsXMLAssinado) {
-    TComponenteNFe componente;
-    TNotasFiscais& notas = componente.NotasFiscais();
-    ASSERT_TRUE(notas.LoadFromFile(Fixture("nfe_proc.xml")));
-    ASSERT_TRUE(notas.LoadFromFile(Fixture("nfe_bare.xml")));
-    EXPECT_EQ(U8(notas.Items(0).XMLAssinado()), U8(notas.Items(0).XMLOriginal()));
-    EXPECT_TRUE(notas.Items(1).XMLAssinado().empty());
+    TComponenteNFe component;
+    TNotasFiscais& invoices = component.NotasFiscais();
+    ASSERT_TRUE(invoices.LoadFromFile(Fixture("nfe_proc.xml")));
+    ASSERT_TRUE(invoices.LoadFromFile(Fixture("nfe_bare.xml")));
+    EXPECT_EQ(U8(invoices.Items(0).XMLAssinado()), U8(invoices.Items(0).XMLOriginal()));
+    EXPECT_TRUE(invoices.Items(1).XMLAssinado().empty());
 }
 
 TEST(NotaFiscal, LerXMLDecodesATextThatDeclaresUtf8) {
-    TComponenteNFe componente;
-    NotaFiscal& nota = componente.NotasFiscais().Add();
-    EXPECT_TRUE(nota.LerXML(Widen(Bytes(Fixture("utf8.xml")))));
-    EXPECT_EQ(Descricoes(nota), kCafeAcucar);
-    EXPECT_TRUE(nota.NomeArq().empty());
+    TComponenteNFe component;
+    NotaFiscal& invoice = component.NotasFiscais().Add();
+    EXPECT_TRUE(invoice.LerXML(Widen(Bytes(Fixture("utf8.xml")))));
+    EXPECT_EQ(Descriptions(invoice), kCafeAcucar);
+    EXPECT_TRUE(invoice.NomeArq().empty());
 }
 
 TEST(NotasFiscais, FileWithoutDocumentAddsNothingAndRaisesNothing) {
     struct Case {
-        const char* arquivo;
+        const char* file;
         const char* why;
     };
     const Case cases[] = {
@@ -179,24 +178,24 @@ TEST(NotasFiscais, FileWithoutDocumentAddsNothingAndRaisesNothing) {
         {"prefixed_tags.xml", "closing tag written </nfe:NFe>"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.arquivo) + ": " + c.why);
-        TComponenteNFe componente;
-        TNotasFiscais& notas = componente.NotasFiscais();
-        EXPECT_FALSE(notas.LoadFromFile(Fixture(c.arquivo)));
-        EXPECT_EQ(notas.Count(), 0);
+        SCOPED_TRACE(std::string(c.file) + ": " + c.why);
+        TComponenteNFe component;
+        TNotasFiscais& invoices = component.NotasFiscais();
+        EXPECT_FALSE(invoices.LoadFromFile(Fixture(c.file)));
+        EXPECT_EQ(invoices.Count(), 0);
         // The result counts what the collection held before the load.
-        ASSERT_TRUE(notas.LoadFromFile(Fixture("nfe_bare.xml")));
-        EXPECT_TRUE(notas.LoadFromFile(Fixture(c.arquivo)));
-        EXPECT_EQ(notas.Count(), 1);
+        ASSERT_TRUE(invoices.LoadFromFile(Fixture("nfe_bare.xml")));
+        EXPECT_TRUE(invoices.LoadFromFile(Fixture(c.file)));
+        EXPECT_EQ(invoices.Count(), 1);
     }
 }
 
 TEST(NotasFiscais, TruncatedDocumentAfterTheLastClosingTagIsIgnored) {
-    const std::string texto =
+    const std::string text =
         Bytes(Fixture("nfe_bare.xml")) + "<NFe xmlns=\"x\"><infNFe Id=\"NFe1\" versao=\"4.00\">";
-    TComponenteNFe componente;
-    ASSERT_TRUE(componente.NotasFiscais().LoadFromString(Widen(texto)));
-    EXPECT_EQ(componente.NotasFiscais().Count(), 1);
+    TComponenteNFe component;
+    ASSERT_TRUE(component.NotasFiscais().LoadFromString(Widen(text)));
+    EXPECT_EQ(component.NotasFiscais().Count(), 1);
 }
 
 TEST(NotasFiscais, FileThatCannotBeReadRaisesAFileErrorNamingIt) {
@@ -204,7 +203,7 @@ TEST(NotasFiscais, FileThatCannotBeReadRaisesAFileErrorNamingIt) {
         std::filesystem::temp_directory_path() / "quorbel-loading-dir.xml";
     std::filesystem::create_directories(pasta);
     struct Case {
-        std::string caminho;
+        std::string path;
         const char* why;
     };
     const Case cases[] = {
@@ -213,73 +212,73 @@ TEST(NotasFiscais, FileThatCannotBeReadRaisesAFileErrorNamingIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        TComponenteNFe componente;
-        TNotasFiscais& notas = componente.NotasFiscais();
-        ASSERT_TRUE(notas.LoadFromFile(Fixture("nfe_bare.xml")));
+        TComponenteNFe component;
+        TNotasFiscais& invoices = component.NotasFiscais();
+        ASSERT_TRUE(invoices.LoadFromFile(Fixture("nfe_bare.xml")));
         try {
-            notas.LoadFromFile(c.caminho);
+            invoices.LoadFromFile(c.path);
             ADD_FAILURE() << "no error";
         } catch (const EFileError& e) {
-            EXPECT_NE(U8(e.Message()).find(c.caminho), std::string::npos) << e.what();
+            EXPECT_NE(U8(e.Message()).find(c.path), std::string::npos) << e.what();
             EXPECT_NE(U8(e.Message()).find("Não foi possível"), std::string::npos) << e.what();
         }
-        EXPECT_EQ(notas.Count(), 1);
+        EXPECT_EQ(invoices.Count(), 1);
     }
     std::filesystem::remove(pasta);
 }
 
 TEST(NotasFiscais, ReadingErrorPropagatesAndKeepsTheDocumentsAddedSoFar) {
-    TComponenteNFe componente;
-    TNotasFiscais& notas = componente.NotasFiscais();
-    ASSERT_TRUE(notas.LoadFromFile(Fixture("nfe_bare.xml")));
+    TComponenteNFe component;
+    TNotasFiscais& invoices = component.NotasFiscais();
+    ASSERT_TRUE(invoices.LoadFromFile(Fixture("nfe_bare.xml")));
     try {
-        notas.LoadFromFile(Fixture("second_without_version.xml"));
+        invoices.LoadFromFile(Fixture("second_without_version.xml"));
         FAIL() << "no error";
     } catch (const Exception& e) {
         EXPECT_EQ(U8(e.Message()), "Não encontrei o atributo: versao");
     }
     // The earlier load, the first document, and the one that failed.
-    ASSERT_EQ(notas.Count(), 3);
-    EXPECT_EQ(U8(notas.Items(0).NomeArq()), Fixture("nfe_bare.xml"));
-    EXPECT_EQ(Descricoes(notas.Items(1)), kArroz);
-    EXPECT_TRUE(notas.Items(1).NomeArq().empty());
-    EXPECT_TRUE(notas.Items(2).NomeArq().empty());
+    ASSERT_EQ(invoices.Count(), 3);
+    EXPECT_EQ(U8(invoices.Items(0).NomeArq()), Fixture("nfe_bare.xml"));
+    EXPECT_EQ(Descriptions(invoices.Items(1)), kArroz);
+    EXPECT_TRUE(invoices.Items(1).NomeArq().empty());
+    EXPECT_TRUE(invoices.Items(2).NomeArq().empty());
 }
 
 TEST(NotasFiscais, LoadingTwiceAppends) {
-    TComponenteNFe componente;
-    TNotasFiscais& notas = componente.NotasFiscais();
-    ASSERT_TRUE(notas.LoadFromFile(Fixture("three_bare.xml")));
-    ASSERT_TRUE(notas.LoadFromFile(Fixture("three_bare.xml")));
-    ASSERT_EQ(notas.Count(), 6);
-    EXPECT_EQ(Descricoes(notas.Items(3)), kArroz);
-    EXPECT_EQ(U8(notas.Items(5).NomeArq()), Fixture("three_bare.xml"));
-    notas.Clear();
-    EXPECT_EQ(notas.Count(), 0);
+    TComponenteNFe component;
+    TNotasFiscais& invoices = component.NotasFiscais();
+    ASSERT_TRUE(invoices.LoadFromFile(Fixture("three_bare.xml")));
+    ASSERT_TRUE(invoices.LoadFromFile(Fixture("three_bare.xml")));
+    ASSERT_EQ(invoices.Count(), 6);
+    EXPECT_EQ(Descriptions(invoices.Items(3)), kArroz);
+    EXPECT_EQ(U8(invoices.Items(5).NomeArq()), Fixture("three_bare.xml"));
+    invoices.Clear();
+    EXPECT_EQ(invoices.Count(), 0);
 }
 
 TEST(NotasFiscais, LoadFromStreamReadsFromTheStartAndSetsNoFileName) {
     std::istringstream stream(Bytes(Fixture("three_bare.xml")));
     stream.seekg(100);
-    TComponenteNFe componente;
-    TNotasFiscais& notas = componente.NotasFiscais();
-    ASSERT_TRUE(notas.LoadFromStream(stream));
-    ASSERT_EQ(notas.Count(), 3);
-    EXPECT_EQ(Descricoes(notas.Items(0)), kArroz);
-    EXPECT_TRUE(notas.Items(0).NomeArq().empty());
+    TComponenteNFe component;
+    TNotasFiscais& invoices = component.NotasFiscais();
+    ASSERT_TRUE(invoices.LoadFromStream(stream));
+    ASSERT_EQ(invoices.Count(), 3);
+    EXPECT_EQ(Descriptions(invoices.Items(0)), kArroz);
+    EXPECT_TRUE(invoices.Items(0).NomeArq().empty());
 }
 
 TEST(NotasFiscais, ItemsOutsideTheCollectionRaiseTheIndexError) {
-    TComponenteNFe componente;
-    TNotasFiscais& notas = componente.NotasFiscais();
-    notas.Add();
-    for (const int indice : {-1, 1}) {
-        SCOPED_TRACE(indice);
+    TComponenteNFe component;
+    TNotasFiscais& invoices = component.NotasFiscais();
+    invoices.Add();
+    for (const int index : {-1, 1}) {
+        SCOPED_TRACE(index);
         try {
-            notas.Items(indice);
+            invoices.Items(index);
             ADD_FAILURE() << "no error";
         } catch (const EListError& e) {
-            EXPECT_EQ(U8(e.Message()), "List index out of bounds (" + std::to_string(indice) + ")");
+            EXPECT_EQ(U8(e.Message()), "List index out of bounds (" + std::to_string(index) + ")");
         }
     }
 }

@@ -17,7 +17,7 @@ namespace {
 
 using test::U8;
 
-void LerArquivo(TNFe& nfe, const std::string& name) {
+void ReadFile(TNFe& nfe, const std::string& name) {
     std::ifstream file(test::DataPath(name), std::ios::binary);
     ASSERT_TRUE(file) << name;
     const std::string bytes((std::istreambuf_iterator<char>(file)), {});
@@ -134,7 +134,7 @@ TEST(NFeModel, MemberListsFollowDeclaredOrder) {
 
 TEST(NFeModel, ReadDocumentWalksThroughItsMemberLists) {
     TNFe nfe;
-    LerArquivo(nfe, "nfe/nfeproc_v400_three_items.xml");
+    ReadFile(nfe, "nfe/nfeproc_v400_three_items.xml");
     const std::vector<std::string> leaves = Leaves(nfe);
     const auto has = [&](const std::string& leaf) {
         return std::find(leaves.begin(), leaves.end(), leaf) != leaves.end();
@@ -164,7 +164,7 @@ TEST(NFeModel, ReadDocumentWalksThroughItsMemberLists) {
 
 TEST(NFeModel, AssignCopiesEverythingAndSharesNothing) {
     TNFe source;
-    LerArquivo(source, "nfe/nfeproc_v400_three_items.xml");
+    ReadFile(source, "nfe/nfeproc_v400_three_items.xml");
     TNFe copy;
     copy.Det.Add().Prod.cProd = u"replaced";
     copy.Assign(source);

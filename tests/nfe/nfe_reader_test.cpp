@@ -32,7 +32,7 @@ std::string Prod(const std::string& cProd) { return "<cProd>" + cProd + "</cProd
 
 constexpr const char* kTotal = "<total><ICMSTot><vNF>1.00</vNF></ICMSTot></total>";
 
-bool Ler(TNFe& nfe, const std::string& utf8) {
+bool Read(TNFe& nfe, const std::string& utf8) {
     TNFeR reader(nfe);
     reader.Leitor().SetArquivo(W(utf8));
     return reader.LerXml();
@@ -81,7 +81,7 @@ TEST(NFeReaderPrologue, ReadsIdentityAndVersionOfInfNFe) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.why);
         TNFe nfe;
-        EXPECT_TRUE(Ler(nfe, row.text));
+        EXPECT_TRUE(Read(nfe, row.text));
         EXPECT_EQ(U8(nfe.infNFe.ID), row.id);
         EXPECT_DOUBLE_EQ(nfe.infNFe.Versao(), row.versao);
     }
@@ -112,7 +112,7 @@ TEST(NFeReaderPrologue, RaisesWhenIdentityOrVersionIsMissing) {
         nfe.infNFe.SetVersao(3.1);
         nfe.Det.Add().Prod.cProd = u"before";
         const std::type_info* type = nullptr;
-        EXPECT_EQ(ErrorOf([&] { Ler(nfe, row.text); }, &type), row.message);
+        EXPECT_EQ(ErrorOf([&] { Read(nfe, row.text); }, &type), row.message);
         ASSERT_NE(type, nullptr);
         EXPECT_TRUE(*type == typeid(Exception)) << "a general error, not a conversion error";
         // Only the identity is written before the checks pass.
@@ -126,7 +126,7 @@ TEST(NFeReader, DocumentWithoutGroupsReadsAndEmptiesItems) {
     TNFe nfe;
     nfe.Det.Add().Prod.cProd = u"stale";
     nfe.Emit.EnderEmit.nro = u"SEM NUMERO";
-    EXPECT_TRUE(Ler(nfe, Doc("")));
+    EXPECT_TRUE(Read(nfe, Doc("")));
     EXPECT_EQ(nfe.Det.Count(), 0);
     EXPECT_EQ(U8(nfe.Emit.EnderEmit.nro), "SEM NUMERO");
     EXPECT_EQ(U8(nfe.Dest.EnderDest.xPais), "BRASIL");
@@ -175,7 +175,7 @@ TEST(NFeReaderItems, FindsItemsByTheirExactStartTagInDocumentOrder) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.why);
         TNFe nfe;
-        ASSERT_TRUE(Ler(nfe, Doc(row.body)));
+        ASSERT_TRUE(Read(nfe, Doc(row.body)));
         EXPECT_EQ(CProds(nfe), row.cProds);
         for (int i = 0; i < nfe.Det.Count(); ++i) EXPECT_EQ(nfe.Det.Items(i).Prod.nItem, i + 1);
     }
@@ -193,7 +193,7 @@ TEST(NFeReaderItems, ReadsEveryProductField) {
         "<nFCI>B01F70AF-10BF-4B1F-848C-65FF57F616FE</nFCI><CEST>1709600</CEST>"
         "<indEscala>N</indEscala><CNPJFab>22333444000172</CNPJFab><cBenef>SP123456</cBenef>";
     TNFe nfe;
-    ASSERT_TRUE(Ler(nfe, Doc(Item("\"1\"", prod, "<infAdProd>lote 5</infAdProd>") + kTotal)));
+    ASSERT_TRUE(Read(nfe, Doc(Item("\"1\"", prod, "<infAdProd>lote 5</infAdProd>") + kTotal)));
     ASSERT_EQ(nfe.Det.Count(), 1);
     const TDetCollectionItem& det = nfe.Det.Items(0);
     const TProd& p = det.Prod;
@@ -251,7 +251,7 @@ TEST(NFeReaderItems, TextFieldsAsTheBarcodeCheckSeesThem) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.why);
         TNFe nfe;
-        ASSERT_TRUE(Ler(nfe, Doc(Item("\"1\"", row.prod) + kTotal)));
+        ASSERT_TRUE(Read(nfe, Doc(Item("\"1\"", row.prod) + kTotal)));
         ASSERT_EQ(nfe.Det.Count(), 1);
         EXPECT_EQ(U8(nfe.Det.Items(0).Prod.*row.member), row.expected);
     }
@@ -277,7 +277,7 @@ TEST(NFeReaderItems, LayoutFourFieldsAreReadFromVersionFourOn) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.why);
         TNFe nfe;
-        ASSERT_TRUE(Ler(nfe, Doc(Item("\"1\"", Prod("A") + row.prod) + kTotal, row.versao)));
+        ASSERT_TRUE(Read(nfe, Doc(Item("\"1\"", Prod("A") + row.prod) + kTotal, row.versao)));
         ASSERT_EQ(nfe.Det.Count(), 1);
         EXPECT_EQ(nfe.Det.Items(0).Prod.indEscala, row.indEscala);
         EXPECT_EQ(U8(nfe.Det.Items(0).Prod.CNPJFab), row.cnpjFab);
@@ -298,7 +298,7 @@ TEST(NFeReaderItems, IndTotIsReadAsANumber) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.why);
         TNFe nfe;
-        ASSERT_TRUE(Ler(nfe, Doc(Item("\"1\"", row.prod) + kTotal)));
+        ASSERT_TRUE(Read(nfe, Doc(Item("\"1\"", row.prod) + kTotal)));
         ASSERT_EQ(nfe.Det.Count(), 1);
         EXPECT_EQ(nfe.Det.Items(0).Prod.IndTot, row.expected);
     }
@@ -327,7 +327,7 @@ TEST(NFeReaderItems, MalformedContentEndsTheReadingKeepingItemsSoFar) {
         SCOPED_TRACE(row.why);
         TNFe nfe;
         const std::type_info* type = nullptr;
-        EXPECT_EQ(ErrorOf([&] { Ler(nfe, Doc(row.body)); }, &type), row.message);
+        EXPECT_EQ(ErrorOf([&] { Read(nfe, Doc(row.body)); }, &type), row.message);
         ASSERT_NE(type, nullptr);
         EXPECT_TRUE(*type == typeid(EConvertError));
         EXPECT_EQ(nfe.Det.Count(), row.itemsKept);
@@ -339,7 +339,7 @@ TEST(NFeReaderItems, SingleQuotesThroughoutReadNormally) {
                              Item("'1'", Prod("A")) + Item("'2'", Prod("B")) + kTotal +
                              "</infNFe></NFe>";
     TNFe nfe;
-    ASSERT_TRUE(Ler(nfe, text));
+    ASSERT_TRUE(Read(nfe, text));
     EXPECT_EQ(CProds(nfe), (std::vector<std::string>{"A", "B"}));
 }
 
@@ -379,7 +379,7 @@ TEST(NFeReaderItems, ItemWithOddlyWrittenNumberIsReadFromItsOwnText) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.why);
         TNFe nfe;
-        ASSERT_TRUE(Ler(nfe, Doc(row.body)));
+        ASSERT_TRUE(Read(nfe, Doc(row.body)));
         EXPECT_EQ(CProds(nfe), row.cProds);
         std::vector<std::string> infAdProds;
         for (const auto& det : nfe.Det) infAdProds.push_back(U8(det->infAdProd));
@@ -392,7 +392,7 @@ TEST(NFeReaderItems, ManyItemsEachKeepTheirOwnData) {
     for (int n = 1; n <= 990; ++n)
         body += "\r\n      " + Item("\"" + std::to_string(n) + "\"", Prod("P" + std::to_string(n)));
     TNFe nfe;
-    ASSERT_TRUE(Ler(nfe, Doc(body + "\r\n" + kTotal)));
+    ASSERT_TRUE(Read(nfe, Doc(body + "\r\n" + kTotal)));
     ASSERT_EQ(nfe.Det.Count(), 990);
     for (int i = 0; i < 990; i += 97) {
         EXPECT_EQ(U8(nfe.Det.Items(i).Prod.cProd), "P" + std::to_string(i + 1));
