@@ -48,8 +48,7 @@ struct AssignMember {
         else
             to = from;
     }
-    void operator()(const char*, DateMember<TDateTime> to,
-                    DateMember<const TDateTime> from) const {
+    void operator()(const char*, DateMember<TDateTime> to, DateMember<const TDateTime> from) const {
         to.value = from.value;
     }
 };
