@@ -278,10 +278,15 @@ void TQuorbel::PNGButton2Click() {
 }
 
 void TQuorbel::PNGButton1Click() {
-    QFileDialog OpenDialog(this, QStringLiteral("Selecionar o Arquixo XML da Nota"));
-    OpenDialog.setAcceptMode(QFileDialog::AcceptOpen);
-    OpenDialog.setDefaultSuffix(QStringLiteral("*-nfe.XML"));
-    const QString path = m_runFileDialog(OpenDialog);
+    QString path;
+    {
+        // Freed before the run: its file-name completer popup would otherwise
+        // stay over the grid for the whole run, while input is blocked.
+        QFileDialog OpenDialog(this, QStringLiteral("Selecionar o Arquixo XML da Nota"));
+        OpenDialog.setAcceptMode(QFileDialog::AcceptOpen);
+        OpenDialog.setDefaultSuffix(QStringLiteral("*-nfe.XML"));
+        path = m_runFileDialog(OpenDialog);
+    }
     if (path.isEmpty()) return;
     m_edit1->setText(QDir::toNativeSeparators(path));
     ImportaXMLNFe(path);

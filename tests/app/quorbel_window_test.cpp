@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -182,6 +183,22 @@ TEST_F(QuorbelWindowTest, OpenDialogKeepsItsTitleAndDefaultSuffix) {
     Choose(QString());
     EXPECT_EQ(dialogTitle, QStringLiteral("Selecionar o Arquixo XML da Nota"));
     EXPECT_EQ(dialogSuffix, QStringLiteral("*-nfe.XML"));
+}
+
+// A dialog kept alive through the run keeps its file-name completer popup on
+// screen over the grid, and the blocked input leaves the user no way to close it.
+TEST_F(QuorbelWindowTest, OpenDialogIsGoneBeforeTheRunStarts) {
+    QPointer<QFileDialog> shown;
+    window.SetFileDialogRunner([&](QFileDialog& dialog) {
+        shown = &dialog;
+        return Fixture("valid-or-empty-nfe.xml");
+    });
+    std::vector<bool> dialogAlive;
+    window.SetPause([&](int) { dialogAlive.push_back(!shown.isNull()); });
+
+    QTest::mouseClick(Child<QToolButton>("PNGButton1"), Qt::LeftButton);
+
+    EXPECT_EQ(dialogAlive, std::vector<bool>(3, false));
 }
 
 TEST_F(QuorbelWindowTest, AlphanumericProductCodeDoesNotStopTheRun) {
