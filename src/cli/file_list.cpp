@@ -17,27 +17,40 @@ bool hasXmlExtension(const std::string& name) {
 
 namespace {
 
-// The *.xml files under a folder, sorted; an error of the listing comes
-// first, then the files found before it.
-void collectFolder(const std::string& folder, std::vector<InputFile>& out) {
-    std::vector<std::string> found;
+// The *.xml files in a folder and, depth first, in the folders below it. A
+// folder that cannot be listed (no permission, say) becomes an entry with its
+// problem and the walk goes on beside it: skipping it quietly would let a run
+// pass without having read its files.
+void walkFolder(const fs::path& folder, std::vector<InputFile>& out) {
+    std::vector<fs::path> subfolders;
     std::error_code error;
-    fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied,
-                                        error);
-    const fs::recursive_directory_iterator end;
-    for (; !error && it != end; it.increment(error)) {
+    fs::directory_iterator it(folder, error);
+    for (const fs::directory_iterator end; !error && it != end; it.increment(error)) {
         std::error_code statusError;
-        if (!it->is_regular_file(statusError)) continue;
-        const fs::path& path = it->path();
-        if (hasXmlExtension(path.filename().string())) found.push_back(path.string());
+        // A link to a folder is not followed; a link to a file is read.
+        if (it->is_directory(statusError) && !it->is_symlink(statusError)) {
+            subfolders.push_back(it->path());
+        } else if (it->is_regular_file(statusError) &&
+                   hasXmlExtension(it->path().filename().string())) {
+            out.push_back({it->path().string(), {}});
+        }
     }
-    std::sort(found.begin(), found.end());
-    if (error) {
-        out.push_back({folder, "não foi possível ler a pasta: " + error.message()});
-    } else if (found.empty()) {
+    if (error) out.push_back({folder.string(), "não foi possível ler a pasta: " + error.message()});
+    for (const fs::path& subfolder : subfolders) walkFolder(subfolder, out);
+}
+
+// A folder's entries sorted by path, the folders that could not be listed
+// among them.
+void collectFolder(const std::string& folder, std::vector<InputFile>& out) {
+    std::vector<InputFile> found;
+    walkFolder(folder, found);
+    if (found.empty()) {
         out.push_back({folder, "nenhum arquivo *.xml na pasta"});
+        return;
     }
-    for (std::string& path : found) out.push_back({std::move(path), {}});
+    std::sort(found.begin(), found.end(),
+              [](const InputFile& a, const InputFile& b) { return a.path < b.path; });
+    for (InputFile& file : found) out.push_back(std::move(file));
 }
 
 }  // namespace

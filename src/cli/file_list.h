@@ -17,8 +17,9 @@ struct InputFile {
 // Every path given, in order: a file as it is (whatever its extension, even
 // when missing, so that its load reports why), a folder as the *.xml files
 // below it (any letter case, recursively, sorted by path; links to folders
-// are not followed). A folder with nothing to check stays as an entry with
-// its problem, so that a run never passes without having read anything.
+// are not followed). A folder with nothing to check, and any folder that
+// cannot be listed, stays as an entry with its problem, so that a run never
+// passes without having read what it was given.
 std::vector<InputFile> collectInputFiles(const std::vector<std::string>& paths);
 
 // True for a name ending in ".xml" in any letter case.

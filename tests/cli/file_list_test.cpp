@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <grp.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -62,6 +66,57 @@ TEST(InputFiles, FilesKeepTheOrderGivenWhateverTheirName) {
     const std::string missing = dir.path("nao-existe.xml");
     EXPECT_EQ(pathsOf(collectInputFiles({text, missing, dir.path("pasta"), text})),
               (std::vector<std::string>{text, missing, xml, text}));
+}
+
+// Collects `folder` in a child process that file permissions bind (root
+// turns into nobody there), and gives back each entry as its path below
+// `folder`, marked " !" when it stands for a problem.
+std::vector<std::string> collectUnprivileged(const std::string& folder) {
+    int channel[2];
+    if (pipe(channel) != 0) return {"pipe failed"};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(channel[0]);
+        if (geteuid() == 0 &&
+            (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) {
+            _exit(3);
+        }
+        std::string text;
+        for (const InputFile& file : collectInputFiles({folder})) {
+            text +=
+                file.path.substr(folder.size()) + (file.folderProblem.empty() ? "" : " !") + "\n";
+        }
+        const bool written =
+            write(channel[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
+        _exit(written ? 0 : 4);
+    }
+    close(channel[1]);
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = read(channel[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<std::size_t>(n));
+    close(channel[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {"child failed"};
+    std::vector<std::string> entries;
+    for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos;
+         start = end + 1) {
+        entries.push_back(text.substr(start, end - start));
+    }
+    return entries;
+}
+
+TEST(InputFiles, FolderThatCannotBeListedIsReportedAndTheWalkGoesOn) {
+    ScratchFolder dir;
+    dir.touch("notas/a.xml");
+    dir.touch("notas/bloqueada/dentro.xml");
+    dir.touch("notas/c/d.xml");
+    const std::string locked = dir.path("notas/bloqueada");
+    fs::permissions(locked, fs::perms::none);
+    const auto entries = collectUnprivileged(dir.path("notas"));
+    fs::permissions(locked, fs::perms::owner_all);
+    EXPECT_EQ(entries, (std::vector<std::string>{"/a.xml", "/bloqueada !", "/c/d.xml"}));
 }
 
 TEST(InputFiles, XmlExtensionInAnyLetterCase) {
