@@ -57,21 +57,21 @@ TDateTime TimeOf(TextView content, std::size_t hourAt, std::size_t minuteAt, std
     return EncodeTime(hour, minute, second, 0);
 }
 
-const char16_t* KindName(TFieldValue::Kind kind) {
+const char16_t* KindName(FieldValue::Kind kind) {
     switch (kind) {
-        case TFieldValue::Kind::Text:
+        case FieldValue::Kind::Text:
             return u"UnicodeString";
-        case TFieldValue::Kind::Integer:
+        case FieldValue::Kind::Integer:
             return u"Integer";
-        case TFieldValue::Kind::Real:
+        case FieldValue::Kind::Real:
             return u"Double";
-        case TFieldValue::Kind::Date:
+        case FieldValue::Kind::Date:
             return u"Date";
     }
     return u"";
 }
 
-EConvertError CastError(TFieldValue::Kind from, const char16_t* to) {
+EConvertError CastError(FieldValue::Kind from, const char16_t* to) {
     return EConvertError(Text(u"Could not convert variant of type (") + KindName(from) +
                          u") into type (" + to + u")");
 }
@@ -114,18 +114,18 @@ Text JoinLinesWithCrLf(TextView text) {
 
 }  // namespace
 
-TFieldValue::TFieldValue(Kind kind, Text text, std::int32_t integer, double real)
+FieldValue::FieldValue(Kind kind, Text text, std::int32_t integer, double real)
     : m_kind(kind), m_text(std::move(text)), m_integer(integer), m_real(real) {}
 
-TFieldValue TFieldValue::FromText(Text value) { return {Kind::Text, std::move(value), 0, 0}; }
+FieldValue FieldValue::FromText(Text value) { return {Kind::Text, std::move(value), 0, 0}; }
 
-TFieldValue TFieldValue::FromInteger(std::int32_t value) { return {Kind::Integer, {}, value, 0}; }
+FieldValue FieldValue::FromInteger(std::int32_t value) { return {Kind::Integer, {}, value, 0}; }
 
-TFieldValue TFieldValue::FromReal(double value) { return {Kind::Real, {}, 0, value}; }
+FieldValue FieldValue::FromReal(double value) { return {Kind::Real, {}, 0, value}; }
 
-TFieldValue TFieldValue::FromDate(TDateTime value) { return {Kind::Date, {}, 0, value}; }
+FieldValue FieldValue::FromDate(TDateTime value) { return {Kind::Date, {}, 0, value}; }
 
-Text TFieldValue::AsString() const {
+Text FieldValue::AsString() const {
     switch (m_kind) {
         case Kind::Text:
             return m_text;
@@ -139,24 +139,24 @@ Text TFieldValue::AsString() const {
     throw CastError(m_kind, u"UnicodeString");
 }
 
-std::int32_t TFieldValue::AsInteger() const {
+std::int32_t FieldValue::AsInteger() const {
     if (m_kind == Kind::Text) return StrToIntDecimal(m_text);
     if (m_kind == Kind::Integer) return m_integer;
     throw CastError(m_kind, u"Integer");
 }
 
-double TFieldValue::AsDouble() const {
+double FieldValue::AsDouble() const {
     if (m_kind == Kind::Integer) return m_integer;
     if (m_kind == Kind::Real || m_kind == Kind::Date) return m_real;
     throw CastError(m_kind, u"Double");
 }
 
-TDateTime TFieldValue::AsDateTime() const {
+TDateTime FieldValue::AsDateTime() const {
     if (m_kind == Kind::Text) throw CastError(m_kind, u"Date");
     return AsDouble();
 }
 
-Currency TFieldValue::AsCurrency() const {
+Currency FieldValue::AsCurrency() const {
     if (m_kind == Kind::Integer) return Currency::FromRaw(m_integer * Currency::kScale);
     if (m_kind == Kind::Real) return Currency::FromDouble(m_real);
     throw CastError(m_kind, u"Currency");
@@ -267,7 +267,7 @@ Text TLeitor::rExtrai(int nivel, TextView TagInicio, TextView TagFim, int item) 
     return result;
 }
 
-TFieldValue TLeitor::rCampo(TTipoCampo Tipo, TextView TAG, TextView TAGparada) {
+FieldValue TLeitor::rCampo(TTipoCampo Tipo, TextView TAG, TextView TAGparada) {
     using enum TTipoCampo;
     const Text tag = UpperAscii(TrimView(TAG));
     const TextView upper = UpperGrupo();
@@ -290,44 +290,44 @@ TFieldValue TLeitor::rCampo(TTipoCampo Tipo, TextView TAG, TextView TAGparada) {
 
     if (Tipo > tcDatHorCFe)
         throw Exception(u"Tag <" + tag + u"> com conteúdo inválido. " + Text(content));
-    if (Tipo == tcStr) return TFieldValue::FromText(ReverterFiltroTextoXML(content));
-    if (Tipo == tcEsp) return TFieldValue::FromText(Text(content));
-    if (content.empty()) return TFieldValue::FromInteger(0);
+    if (Tipo == tcStr) return FieldValue::FromText(ReverterFiltroTextoXML(content));
+    if (Tipo == tcEsp) return FieldValue::FromText(Text(content));
+    if (content.empty()) return FieldValue::FromInteger(0);
 
     switch (Tipo) {
         case tcInt: {
             // Only the digits count: "-5" reads 5 and "1.000" reads 1000.
-            return TFieldValue::FromInteger(TryStrToInt(SomenteNumeros(content)).value_or(0));
+            return FieldValue::FromInteger(TryStrToInt(SomenteNumeros(content)).value_or(0));
         }
         case tcDe2:
         case tcDe3:
         case tcDe4:
         case tcDe10:
         case tcDe6:
-            return TFieldValue::FromReal(StringToFloatDef(content, 0));
+            return FieldValue::FromReal(StringToFloatDef(content, 0));
         case tcDat:
-            return TFieldValue::FromDate(DateOf(content, 1, 6, 9));
+            return FieldValue::FromDate(DateOf(content, 1, 6, 9));
         case tcDatHor: {
             // A time-zone suffix after the seconds is ignored.
             const TDateTime date = DateOf(content, 1, 6, 9);
-            return TFieldValue::FromReal(date + TimeOf(content, 12, 15, 18));
+            return FieldValue::FromReal(date + TimeOf(content, 12, 15, 18));
         }
         case tcHor:
-            return TFieldValue::FromDate(TimeOf(content, 1, 4, 7));
+            return FieldValue::FromDate(TimeOf(content, 1, 4, 7));
         case tcDatCFe:
-            return TFieldValue::FromDate(DateOf(content, 1, 5, 7));
+            return FieldValue::FromDate(DateOf(content, 1, 5, 7));
         case tcHorCFe:
-            return TFieldValue::FromDate(TimeOf(content, 1, 3, 5));
+            return FieldValue::FromDate(TimeOf(content, 1, 3, 5));
         case tcDatVcto:
-            return TFieldValue::FromDate(DateOf(content, 7, 4, 1));
+            return FieldValue::FromDate(DateOf(content, 7, 4, 1));
         case tcDatHorCFe: {
             const TDateTime date = DateOf(content, 1, 5, 7);
-            return TFieldValue::FromReal(date + TimeOf(content, 9, 11, 13));
+            return FieldValue::FromReal(date + TimeOf(content, 9, 11, 13));
         }
         default:
             break;
     }
-    return TFieldValue::FromInteger(0);
+    return FieldValue::FromInteger(0);
 }
 
 Text TLeitor::rCampoCNPJCPF(TextView TAGparada) {
@@ -336,25 +336,25 @@ Text TLeitor::rCampoCNPJCPF(TextView TAGparada) {
     return result;
 }
 
-TFieldValue TLeitor::rAtributo(TextView Atributo, TextView Tag) {
+FieldValue TLeitor::rAtributo(TextView Atributo, TextView Tag) {
     const TextView atributo = TrimView(Atributo);
     const TextView tag = TrimView(Tag);
     const std::size_t pTag = Pos(tag, m_grupo);
     std::size_t inicio = Pos(atributo, m_grupo);
     // Skips an attribute of the same name on an enclosing element before Tag.
     if (pTag > 0 && pTag > inicio) inicio = Pos(atributo, m_grupo, pTag);
-    if (inicio == 0) return TFieldValue::FromText({});
+    if (inicio == 0) return FieldValue::FromText({});
 
     TextView rest = TrimView(TextView(m_grupo).substr(inicio - 1 + atributo.size()));
     const auto q = rest.find_first_of(u"\"'");
-    if (q == npos) return TFieldValue::FromText({});
+    if (q == npos) return FieldValue::FromText({});
     const char16_t quote = rest[q];
     // Blanks after the opening quote go; blanks before the closing one stay
     // until the escapes are reverted, which trims.
     rest = TrimView(rest.substr(q + 1));
     const auto f = rest.find(quote);
-    if (f == npos || f == 0) return TFieldValue::FromText({});
-    return TFieldValue::FromText(ReverterFiltroTextoXML(rest.substr(0, f)));
+    if (f == npos || f == 0) return FieldValue::FromText({});
+    return FieldValue::FromText(ReverterFiltroTextoXML(rest.substr(0, f)));
 }
 
 std::size_t TLeitor::PosLast(TextView SubStr, TextView S) {

@@ -40,7 +40,7 @@ enum class TTipoCampo : std::uint8_t {
 // The tagged field value: text, integer, real or date, with the conversions
 // the model needs. A conversion the reading never makes (a date to text, a
 // text to a number other than Integer, ...) raises EConvertError.
-class TFieldValue {
+class FieldValue {
 public:
     // The enumerator Text is scoped, yet GCC's -Wshadow still flags it
     // against the Text alias.
@@ -49,10 +49,10 @@ public:
     enum class Kind : std::uint8_t { Text, Integer, Real, Date };
 #pragma GCC diagnostic pop
 
-    static TFieldValue FromText(Text value);
-    static TFieldValue FromInteger(std::int32_t value);
-    static TFieldValue FromReal(double value);
-    static TFieldValue FromDate(TDateTime value);
+    static FieldValue FromText(Text value);
+    static FieldValue FromInteger(std::int32_t value);
+    static FieldValue FromReal(double value);
+    static FieldValue FromDate(TDateTime value);
 
     Kind GetKind() const { return m_kind; }
     // Integer: decimal digits; real: shortest form ("1" for 1.0), "." separator.
@@ -67,7 +67,7 @@ public:
     Currency AsCurrency() const;
 
 private:
-    TFieldValue(Kind kind, Text text, std::int32_t integer, double real);
+    FieldValue(Kind kind, Text text, std::int32_t integer, double real);
 
     Kind m_kind;
     Text m_text;
@@ -112,7 +112,7 @@ public:
     // TAGparada is not read. Absent fields give empty text or integer 0;
     // malformed dates and times raise EConvertError; tcBoolStr and later
     // types always raise "Tag <TAG> com conteúdo inválido. " + content.
-    TFieldValue rCampo(TTipoCampo Tipo, TextView TAG, TextView TAGparada = {});
+    FieldValue rCampo(TTipoCampo Tipo, TextView TAG, TextView TAGparada = {});
 
     // The CNPJ of Grupo, or its CPF when the CNPJ is absent or blank.
     Text rCampoCNPJCPF(TextView TAGparada = {});
@@ -120,7 +120,7 @@ public:
     // Text value of the first Atributo (plain, case-sensitive text such as
     // "Id=") in Grupo, the first one after Tag when Tag occurs after it;
     // single or double quotes; empty when absent or unquoted.
-    TFieldValue rAtributo(TextView Atributo, TextView Tag = {});
+    FieldValue rAtributo(TextView Atributo, TextView Tag = {});
 
     // 1-based position of the last (possibly overlapping) occurrence; 0 when
     // absent or when SubStr is empty.

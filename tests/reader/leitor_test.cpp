@@ -188,14 +188,14 @@ TEST(TLeitorCampo, ReadsTextFields) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.why);
         TLeitor leitor = ReaderOnGroup(row.group);
-        const TFieldValue value = leitor.rCampo(row.tipo, W(row.tag), W(row.parada));
-        EXPECT_EQ(value.GetKind(), TFieldValue::Kind::Text);
+        const FieldValue value = leitor.rCampo(row.tipo, W(row.tag), W(row.parada));
+        EXPECT_EQ(value.GetKind(), FieldValue::Kind::Text);
         EXPECT_EQ(U8(value.AsString()), row.expected);
     }
 }
 
 TEST(TLeitorCampo, ReadsNumbersLeniently) {
-    using Kind = TFieldValue::Kind;
+    using Kind = FieldValue::Kind;
     struct Row {
         const char* why;
         TTipoCampo tipo;
@@ -225,14 +225,14 @@ TEST(TLeitorCampo, ReadsNumbersLeniently) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.why);
         TLeitor leitor = ReaderOnGroup(row.group);
-        const TFieldValue value = leitor.rCampo(row.tipo, u"n");
+        const FieldValue value = leitor.rCampo(row.tipo, u"n");
         EXPECT_EQ(value.GetKind(), row.kind);
         EXPECT_DOUBLE_EQ(value.AsDouble(), row.expected);
     }
 }
 
 TEST(TLeitorCampo, ReadsDatesAndTimes) {
-    using Kind = TFieldValue::Kind;
+    using Kind = FieldValue::Kind;
     const TDateTime march4 = EncodeDate(2019, 3, 4);
     const TDateTime at102030 = EncodeTime(10, 20, 30, 0);
     struct Row {
@@ -256,7 +256,7 @@ TEST(TLeitorCampo, ReadsDatesAndTimes) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.why);
         TLeitor leitor = ReaderOnGroup((std::string("<g><d>") + row.content + "</d></g>").c_str());
-        const TFieldValue value = leitor.rCampo(row.tipo, u"d");
+        const FieldValue value = leitor.rCampo(row.tipo, u"d");
         EXPECT_EQ(value.GetKind(), row.kind);
         EXPECT_DOUBLE_EQ(value.AsDateTime(), row.expected);
     }
@@ -368,8 +368,8 @@ TEST(TLeitorAtributo, ReadsQuotedValues) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.why);
         TLeitor leitor = ReaderOnGroup(row.group);
-        const TFieldValue value = leitor.rAtributo(W(row.atributo), W(row.tag));
-        EXPECT_EQ(value.GetKind(), TFieldValue::Kind::Text);
+        const FieldValue value = leitor.rAtributo(W(row.atributo), W(row.tag));
+        EXPECT_EQ(value.GetKind(), FieldValue::Kind::Text);
         EXPECT_EQ(U8(value.AsString()), row.expected);
     }
 }
@@ -389,19 +389,19 @@ TEST(TLeitorPosLast, FindsTheLastOccurrence) {
     }
 }
 
-TEST(TFieldValueTest, ConvertsAsTheModelNeeds) {
-    EXPECT_EQ(TFieldValue::FromReal(1.0).AsString(), u"1");
-    EXPECT_EQ(TFieldValue::FromReal(1.5).AsString(), u"1.5");
-    EXPECT_EQ(TFieldValue::FromInteger(0).AsString(), u"0");
-    EXPECT_EQ(TFieldValue::FromInteger(-42).AsString(), u"-42");
-    EXPECT_EQ(TFieldValue::FromText(u"12").AsInteger(), 12);
-    EXPECT_EQ(TFieldValue::FromInteger(0).AsDateTime(), 0.0);
-    EXPECT_EQ(TFieldValue::FromInteger(3).AsCurrency().Raw(), 30000);
-    EXPECT_EQ(TFieldValue::FromReal(1.23456).AsCurrency().Raw(), 12346);
-    EXPECT_EQ(ErrorOf([] { TFieldValue::FromText(u"").AsInteger(); }),
+TEST(FieldValue, ConvertsAsTheModelNeeds) {
+    EXPECT_EQ(FieldValue::FromReal(1.0).AsString(), u"1");
+    EXPECT_EQ(FieldValue::FromReal(1.5).AsString(), u"1.5");
+    EXPECT_EQ(FieldValue::FromInteger(0).AsString(), u"0");
+    EXPECT_EQ(FieldValue::FromInteger(-42).AsString(), u"-42");
+    EXPECT_EQ(FieldValue::FromText(u"12").AsInteger(), 12);
+    EXPECT_EQ(FieldValue::FromInteger(0).AsDateTime(), 0.0);
+    EXPECT_EQ(FieldValue::FromInteger(3).AsCurrency().Raw(), 30000);
+    EXPECT_EQ(FieldValue::FromReal(1.23456).AsCurrency().Raw(), 12346);
+    EXPECT_EQ(ErrorOf([] { FieldValue::FromText(u"").AsInteger(); }),
               "'' is not a valid integer value");
-    EXPECT_THROW(TFieldValue::FromText(u"1.5").AsInteger(), EConvertError);
-    EXPECT_THROW(TFieldValue::FromText(u"1").AsDouble(), EConvertError);
+    EXPECT_THROW(FieldValue::FromText(u"1.5").AsInteger(), EConvertError);
+    EXPECT_THROW(FieldValue::FromText(u"1").AsDouble(), EConvertError);
 }
 
 class TLeitorFile : public ::testing::Test {
