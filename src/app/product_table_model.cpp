@@ -19,11 +19,11 @@ QString ToQString(const ByteString& ansi) {
 }
 
 // Product codes are any text of 1 to 60 characters in the NF-e layout; only
-// those that read as whole numbers (with the run-time library's rules, so
-// "$1F" and " 42" count) are held as numbers.
+// those that read as decimal whole numbers (" 42", "00123") are held as
+// numbers. Hexadecimal forms stay text: "X100" is a product code, not 256.
 QVariant IdFromProductCode(TextView cProd) {
     if (cProd.empty()) return {};
-    if (const std::optional<std::int32_t> number = TryStrToInt(cProd)) return QVariant(static_cast<int>(*number));
+    if (const std::optional<std::int32_t> number = TryStrToIntDecimal(cProd)) return QVariant(static_cast<int>(*number));
     return QVariant(ToQString(Narrow(cProd)));
 }
 

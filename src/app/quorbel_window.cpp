@@ -132,9 +132,15 @@ TQuorbel::TQuorbel(QWidget* parent)
 
     m_showMessage = [this](const QString& text) {
         QMessageBox box(QMessageBox::NoIcon, windowTitle(), text, QMessageBox::Ok, this);
+        box.setTextFormat(Qt::PlainText);
         box.exec();
     };
-    m_showError = [this](const QString& text) { QMessageBox::critical(this, windowTitle(), text); };
+    // Error texts can quote file contents: never let them render as markup.
+    m_showError = [this](const QString& text) {
+        QMessageBox box(QMessageBox::Critical, windowTitle(), text, QMessageBox::Ok, this);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
+    };
 
     m_cdsListaProdutosXML = new ProductTableModel(this);
     m_cdsListaProdutosXML->setObjectName(QStringLiteral("CdsListaProdutosXML"));

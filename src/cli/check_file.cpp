@@ -25,8 +25,8 @@ Row productRow(const std::string& arquivo, const TNFe& nfe, const TProd& prod) {
     row.documento = ToUtf8(nfe.infNFe.ID);
     row.nItem = prod.nItem;
     // Any text of 1 to 60 characters is a valid product code; only one that
-    // reads as a 32-bit number is shown as that number, as in the window.
-    if (const auto number = TryStrToInt(prod.cProd)) {
+    // reads as a decimal 32-bit number is shown as that number, as in the window.
+    if (const auto number = TryStrToIntDecimal(prod.cProd)) {
         row.id = std::to_string(*number);
         row.idIsNumber = true;
     } else {

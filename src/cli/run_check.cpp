@@ -85,6 +85,8 @@ int runCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
     if (!options.dump) writer = makeRowWriter(options.format, options.rules, out, err);
     const bool streamsRows = options.format != OutputFormat::Table || options.dump;
     Summary summary;
+    // The dump is one JSON array of file objects, so any JSON reader takes it whole.
+    bool firstDump = true;
 
     runInOrder(
         files.size(), jobsFor(options),
@@ -101,7 +103,11 @@ int runCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
             summary.items += result.items;
             if (streamsRows && (!result.rows.empty() || !result.dump.empty())) progress.erase();
             if (options.dump) {
-                out << result.dump;
+                out << (firstDump ? "[\n" : ",\n");
+                firstDump = false;
+                // Each file's object ends with a line break; the separator adds its own.
+                out.write(result.dump.data(),
+                          static_cast<std::streamsize>(result.dump.size() - 1));
                 return;
             }
             for (const Row& row : result.rows) {
@@ -114,6 +120,7 @@ int runCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
         [&](std::size_t finished) { progress.update(finished); });
 
     progress.erase();
+    if (options.dump) out << (firstDump ? "[]\n" : "\n]\n");
     if (writer) writer->finish(summary);
     out.flush();
     // A full disk or a closed pipe must not pass for a clean run.

@@ -63,6 +63,8 @@ std::int32_t StrToInt(TextView text) {
     throw InvalidIntegerError(text);
 }
 
+std::optional<std::int32_t> TryStrToIntDecimal(TextView text) { return Parse(text, false); }
+
 std::int32_t StrToIntDecimal(TextView text) {
     if (auto v = Parse(text, false)) return *v;
     throw InvalidIntegerError(text);

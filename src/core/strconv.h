@@ -17,6 +17,10 @@ std::optional<std::int32_t> TryStrToInt(TextView text);
 // As TryStrToInt; raises "'%s' is not a valid integer value" with the text.
 std::int32_t StrToInt(TextView text);
 
+// Decimal only: blanks before it, an optional sign, digits; no hexadecimal
+// prefixes. Empty when the text does not read so.
+std::optional<std::int32_t> TryStrToIntDecimal(TextView text);
+
 // Decimal only (no hexadecimal prefixes); same error. Date and time pieces
 // are read this way.
 std::int32_t StrToIntDecimal(TextView text);

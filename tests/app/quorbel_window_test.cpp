@@ -208,7 +208,7 @@ TEST_F(QuorbelWindowTest, AlphanumericProductCodeDoesNotStopTheRun) {
     EXPECT_EQ(pauses.size(), 3u) << "every item is visited";
     EXPECT_EQ(Grid(), (Rows{
                           {"77", "ABC", "Produto depois do código alfanumérico"},
-                          {"31", "1234", "Código hexadecimal"},
+                          {"$1F", "1234", "Código hexadecimal"},
                           {"ABC-1", "7891000100104", "Produto de código alfanumérico"},
                       }));
     EXPECT_FALSE(RedLabelShown());

@@ -100,7 +100,9 @@ private:
 TEST(Dump, HoldsEveryMemberOfTheModelAsRead) {
     const auto run = test::runQuorbelCheck({"--dump", "produtos.xml", "pasta/sub/c.Xml"}, kData);
     ASSERT_EQ(run.status, 0) << run.err;
-    const auto files = JsonReader::parseSequence(run.out);
+    const JsonValue root = JsonReader::parse(run.out);
+    ASSERT_EQ(root.kind, JsonValue::Kind::Array) << "one JSON document for the whole run";
+    const auto& files = root.items;
     ASSERT_EQ(files.size(), 2u);
     EXPECT_EQ(files[0]["arquivo"].text, "produtos.xml");
     EXPECT_EQ(files[1]["arquivo"].text, "pasta/sub/c.Xml");
@@ -139,7 +141,8 @@ TEST(Dump, ShowsWhatWasReadBeforeAnError) {
     EXPECT_NE(run.err.find("sem_id.xml: Arquivo NFe Inválido: Não encontrei o atributo: Id"),
               std::string::npos)
         << run.err;
-    const auto files = JsonReader::parseSequence(run.out);
+    const JsonValue root = JsonReader::parse(run.out);
+    const auto& files = root.items;
     ASSERT_EQ(files.size(), 2u);
     EXPECT_EQ(files[0]["erro"].text, "Não encontrei o atributo: Id");
     EXPECT_EQ(files[0]["documentos"].items.size(), 1u) << "the document being read stays";

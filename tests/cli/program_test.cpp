@@ -35,7 +35,7 @@ TEST(Program, ListsOffendingProductsAsATable) {
               "arquivo       documento" + std::string(40, ' ') + "nItem  id     barras         nome\n"
               "produtos.xml  " + d + "      2  ABC-1  7891000100104  Açúcar cristal 1kg\n"
               "produtos.xml  " + d + "      4  77     78912342       Chiclete hortelã\n"
-              "produtos.xml  " + d + "      5  31     SEM GTIN       Pão francês kg\n"
+              "produtos.xml  " + d + "      5  $1F    SEM GTIN       Pão francês kg\n"
               "produtos.xml  " + d + "      7  10     sem gtin       Água mineral 500ml\n"
               "1 arquivo lido, 1 documento, 8 itens verificados, 4 produtos listados, "
               "0 arquivos inválidos\n");
@@ -61,8 +61,8 @@ TEST(Program, WritesCsvTsvAndJsonLines) {
     EXPECT_EQ(lines(json.out).size(), 4u) << "one object per line";
     EXPECT_EQ(rows[0]["id"].text, "ABC-1");
     EXPECT_EQ(rows[0]["id"].kind, test::JsonValue::Kind::String);
-    EXPECT_EQ(rows[2]["id"].text, "31") << "$1F reads as a number";
-    EXPECT_EQ(rows[2]["id"].kind, test::JsonValue::Kind::Number);
+    EXPECT_EQ(rows[2]["id"].text, "$1F") << "a hexadecimal form is a code, not a number";
+    EXPECT_EQ(rows[2]["id"].kind, test::JsonValue::Kind::String);
     EXPECT_EQ(rows[3]["nome"].text, "Água mineral 500ml");
     EXPECT_EQ(rows[3]["nItem"].text, "7");
 }
