@@ -33,6 +33,8 @@ template <class T>
 requires std::is_enum_v<T> std::string Show(T v) { return std::string(EnumName(v)); }
 template <class T>
 requires std::is_integral_v<T> std::string Show(T v) { return std::to_string(v); }
+template <class T>
+std::string Show(DateMember<T> v) { return "date:" + U8(FloatToText(v.value)); }
 
 // Every leaf of a model as "path=value", walked through the member lists:
 // "Det[1].Prod.cEAN=SEM GTIN".
