@@ -7,15 +7,9 @@
 #include <utility>
 
 namespace quorbel {
-namespace {
-
-struct Entity {
-    TextView name;
-    TextView character;
-};
 
 // Decoded in this order: "&amp;" first, so an escaped entity is decoded twice.
-constexpr std::array<Entity, 32> kEntities = {{
+const std::array<CharacterEntity, 32> kCharacterEntities = {{
     {u"&amp;", u"&"},    {u"&lt;", u"<"},     {u"&gt;", u">"},     {u"&quot;", u"\""},
     {u"&#39;", u"'"},    {u"&aacute;", u"á"}, {u"&Aacute;", u"Á"}, {u"&acirc;", u"â"},
     {u"&Acirc;", u"Â"},  {u"&atilde;", u"ã"}, {u"&Atilde;", u"Ã"}, {u"&agrave;", u"à"},
@@ -25,6 +19,9 @@ constexpr std::array<Entity, 32> kEntities = {{
     {u"&Ocirc;", u"Ô"},  {u"&uacute;", u"ú"}, {u"&Uacute;", u"Ú"}, {u"&uuml;", u"ü"},
     {u"&Uuml;", u"Ü"},   {u"&ccedil;", u"ç"}, {u"&Ccedil;", u"Ç"}, {u"&apos;", u"'"},
 }};
+
+namespace {
+
 
 // The three bytes of a UTF-8 byte-order mark, widened.
 constexpr TextView kWidenedBom = u"\u00EF\u00BB\u00BF";
@@ -85,6 +82,48 @@ std::optional<Text> DeclaredEncoding(TextView xml) {
         if (EqualsIgnoringAsciiCase(name, u"encoding")) return Text(body.substr(k, close - k));
         k = close + 1;
     }
+}
+
+// The entity at `at` among the table's entries after "&amp;"; null when none.
+// Every name runs from its "&" to its ";" with neither inside, so at most one
+// name can match at a given "&".
+const CharacterEntity* EntityAfterAmpAt(TextView text, std::size_t at) {
+    const TextView rest = text.substr(at);
+    for (std::size_t k = 1; k < kCharacterEntities.size(); ++k)
+        if (rest.starts_with(kCharacterEntities[k].name)) return &kCharacterEntities[k];
+    return nullptr;
+}
+
+// Replacing the table's entities one after the other, each over the result of
+// the one before, comes to two passes. The "&amp;" pass goes first and on its
+// own: the "&" it writes can open a name ("&amp;lt;" gives "&lt;"). After it,
+// no replacement can create or destroy another entity: each name begins at a
+// "&", holds no other "&" and no ";" but its last character, and no
+// replacement character ("<", ">", quotes, accented letters) occurs in any
+// name. So the names present after the "&amp;" pass are exactly the ones the
+// 31 later passes replace, and one walk over the "&" positions replaces them
+// all.
+Text DecodeEntities(Text text) {
+    text = ReplaceAll(std::move(text), kCharacterEntities[0].name, kCharacterEntities[0].character);
+    auto at = text.find(u'&');
+    if (at == Text::npos) return text;
+    Text out;
+    out.reserve(text.size());
+    std::size_t copied = 0;
+    while (at != Text::npos) {
+        const CharacterEntity* entity = EntityAfterAmpAt(text, at);
+        if (entity == nullptr) {
+            at = text.find(u'&', at + 1);
+            continue;
+        }
+        out.append(text, copied, at - copied);
+        out.append(entity->character);
+        copied = at + entity->name.size();
+        at = text.find(u'&', copied);
+    }
+    if (copied == 0) return text;
+    out.append(text, copied, Text::npos);
+    return out;
 }
 
 }  // namespace
@@ -158,12 +197,9 @@ Text ConverteXMLtoUTF8(TextView AXML) {
 
 Text ParseText(std::string_view Texto, bool Decode, bool IsUTF8) {
     if (Decode) {
-        Text text = DecodeToString(Texto, IsUTF8);
-        // ReplaceAll searches first and hands the moved text straight back when
-        // the entity is absent, so a text without entities is never copied.
-        for (const auto& entity : kEntities)
-            text = ReplaceAll(std::move(text), entity.name, entity.character);
-        return text;
+        // "&" is ASCII: both decodings keep every "&" byte as the character.
+        if (Texto.find('&') == std::string_view::npos) return DecodeToString(Texto, IsUTF8);
+        return DecodeEntities(DecodeToString(Texto, IsUTF8));
     }
     Text text = Widen(Texto);
     text = ReplaceAll(std::move(text), u"&", u"&amp;");

@@ -6,6 +6,7 @@
 // through the ANSI code page (Windows-1252), so narrowing gives the bytes back.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <istream>
 #include <string_view>
@@ -49,6 +50,15 @@ Text ConverteXMLtoNativeString(TextView AXML);
 // A text that passes XmlEhUTF8 comes back unchanged; any other is UTF-8
 // encoded, held one byte per character, behind a UTF-8 declaration.
 Text ConverteXMLtoUTF8(TextView AXML);
+
+// A character entity and the character it stands for.
+struct CharacterEntity {
+    TextView name;
+    TextView character;
+};
+
+// The entities ParseText decodes, in the order it decodes them.
+extern const std::array<CharacterEntity, 32> kCharacterEntities;
 
 // With Decode: the bytes decoded (UTF-8 or ANSI), then the 32 known entities
 // (&amp; first, so "&amp;lt;" ends as "<") replaced; numeric references other

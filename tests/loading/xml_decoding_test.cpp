@@ -4,6 +4,8 @@
 
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "test_support.h"
 
@@ -137,6 +139,37 @@ TEST(XmlDecoding, ParseTextDecodesKnownEntities) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.why);
         EXPECT_EQ(U8(ParseText(row.bytes, true, row.utf8)), row.expected);
+    }
+}
+
+// The entities replaced one after the other, each over the whole result of
+// the one before: the plain definition the decoding must match.
+Text DecodeOneEntityAtATime(std::string_view bytes) {
+    Text text = Widen(bytes);
+    for (const CharacterEntity& entity : kCharacterEntities)
+        text = ReplaceAll(std::move(text), entity.name, entity.character);
+    return text;
+}
+
+TEST(XmlDecoding, ParseTextMatchesReplacingOneEntityAtATime) {
+    // Pieces that build escaped, broken, nested and adjacent entities.
+    const std::string pieces[] = {"&", "amp;", "lt;", "l", "t;", ";", "&amp;", "&lt;", "#39;",
+                                  "Ccedil;", "apos", "x"};
+    const auto check = [](const std::string& bytes) {
+        SCOPED_TRACE(bytes);
+        ASSERT_EQ(U8(ParseText(bytes, true, false)), U8(DecodeOneEntityAtATime(bytes)));
+    };
+    for (const char* bytes : {"&amp;lt;", "&amp;amp;", "&&lt;", "&l&lt;t;", "&amp;amp;lt;",
+                              "&am&amp;p;", "&amp;#39;", "a &Ccedil;&amp;&otilde;&uuml;&"})
+        check(bytes);
+    // Every sequence of up to four pieces.
+    std::vector<std::string> sequences = {""};
+    for (int length = 1; length <= 4; ++length) {
+        std::vector<std::string> longer;
+        for (const std::string& sequence : sequences)
+            for (const std::string& piece : pieces) longer.push_back(sequence + piece);
+        for (const std::string& bytes : longer) check(bytes);
+        sequences = std::move(longer);
     }
 }
 
