@@ -12,6 +12,14 @@ constexpr std::array<char16_t, 32> kHighControls = {
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
+// Character of every byte: Latin-1 but for the row 0x80..0x9F.
+constexpr std::array<char16_t, 256> kAnsiChars = [] {
+    std::array<char16_t, 256> chars{};
+    for (std::size_t b = 0; b < chars.size(); ++b)
+        chars[b] = b >= 0x80 && b < 0xA0 ? kHighControls[b - 0x80] : static_cast<char16_t>(b);
+    return chars;
+}();
+
 int CharToAnsi(char16_t c) {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return c;
     for (std::size_t i = 0; i < kHighControls.size(); ++i)
@@ -22,32 +30,54 @@ int CharToAnsi(char16_t c) {
 bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
-void AppendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
+// Bytes of the UTF-8 encoding of a code point.
+std::size_t Utf8Length(char32_t cp) {
+    if (cp < 0x80) return 1;
+    if (cp < 0x800) return 2;
+    return cp < 0x10000 ? 3 : 4;
 }
 
-void AppendUtf16(Text& out, char32_t cp) {
+// Writes the UTF-8 encoding of a code point at `out`; returns the end.
+char* PutUtf8(char* out, char32_t cp) {
+    const auto byte = [](char32_t bits) { return static_cast<char>(bits); };
+    if (cp < 0x80) {
+        *out++ = byte(cp);
+    } else if (cp < 0x800) {
+        *out++ = byte(0xC0 | (cp >> 6));
+        *out++ = byte(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        *out++ = byte(0xE0 | (cp >> 12));
+        *out++ = byte(0x80 | ((cp >> 6) & 0x3F));
+        *out++ = byte(0x80 | (cp & 0x3F));
+    } else {
+        *out++ = byte(0xF0 | (cp >> 18));
+        *out++ = byte(0x80 | ((cp >> 12) & 0x3F));
+        *out++ = byte(0x80 | ((cp >> 6) & 0x3F));
+        *out++ = byte(0x80 | (cp & 0x3F));
+    }
+    return out;
+}
+
+// The code point of the character at `i` of a text, a surrogate pair taken
+// whole and a lone surrogate as U+FFFD; `i` moves past it.
+char32_t CodePointAt(TextView text, std::size_t& i) {
+    const char16_t c = text[i++];
+    if (c < 0xD800 || c > 0xDFFF) return c;
+    if (c <= 0xDBFF && i < text.size() && text[i] >= 0xDC00 && text[i] <= 0xDFFF)
+        return 0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (text[i++] - 0xDC00);
+    return 0xFFFD;
+}
+
+// Writes the UTF-16 form of a code point at `out`; returns the end.
+char16_t* PutUtf16(char16_t* out, char32_t cp) {
     if (cp < 0x10000) {
-        out += static_cast<char16_t>(cp);
+        *out++ = static_cast<char16_t>(cp);
     } else {
         cp -= 0x10000;
-        out += static_cast<char16_t>(0xD800 + (cp >> 10));
-        out += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+        *out++ = static_cast<char16_t>(0xD800 + (cp >> 10));
+        *out++ = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
     }
+    return out;
 }
 
 // Decodes one UTF-8 sequence at `i`; returns its length, or 0 when malformed
@@ -95,62 +125,66 @@ bool IsBlank(char16_t c) { return c <= 32; }
 
 }  // namespace
 
-char16_t AnsiToChar(unsigned char byte) {
-    if (byte >= 0x80 && byte < 0xA0) return kHighControls[byte - 0x80];
-    return byte;
-}
+char16_t AnsiToChar(unsigned char byte) { return kAnsiChars[byte]; }
 
 Text Widen(std::string_view bytes) {
     Text out(bytes.size(), u'\0');
     for (std::size_t i = 0; i < bytes.size(); ++i)
-        out[i] = AnsiToChar(static_cast<unsigned char>(bytes[i]));
+        out[i] = kAnsiChars[static_cast<unsigned char>(bytes[i])];
     return out;
 }
 
 ByteString Narrow(TextView text) {
-    ByteString out;
-    out.reserve(text.size());
+    // One byte per character at most: a surrogate pair gives one "?".
+    ByteString out(text.size(), '\0');
+    std::size_t n = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char16_t c = text[i];
+        if (c < 0x80) {
+            out[n++] = static_cast<char>(c);
+            continue;
+        }
         if (IsHighSurrogate(c) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) ++i;
         const int b = CharToAnsi(c);
-        out += b < 0 ? '?' : static_cast<char>(b);
+        out[n++] = b < 0 ? '?' : static_cast<char>(b);
     }
+    out.resize(n);
     return out;
 }
 
 std::string ToUtf8(TextView text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char32_t cp = text[i];
-        if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-            ++i;
-        } else if (IsHighSurrogate(text[i]) || IsLowSurrogate(text[i])) {
-            cp = 0xFFFD;
-        }
-        AppendUtf8(out, cp);
-    }
+    std::size_t length = 0;
+    for (std::size_t i = 0; i < text.size();) length += Utf8Length(CodePointAt(text, i));
+    std::string out(length, '\0');
+    char* put = out.data();
+    for (std::size_t i = 0; i < text.size();) put = PutUtf8(put, CodePointAt(text, i));
     return out;
 }
 
 Text FromUtf8(std::string_view bytes) {
-    Text out;
-    out.reserve(bytes.size());
+    // Every sequence gives no more code units than it has bytes.
+    Text out(bytes.size(), u'\0');
+    char16_t* put = out.data();
     std::size_t i = 0;
     while (i < bytes.size()) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b < 0x80) {
+            *put++ = b;
+            ++i;
+            continue;
+        }
         char32_t cp = 0;
         std::size_t bad = 1;
         const std::size_t len = DecodeUtf8At(bytes, i, cp, bad);
         if (len == 0) {
-            out += u'\uFFFD';
+            *put++ = u'\uFFFD';
             i += bad;
         } else {
-            AppendUtf16(out, cp);
+            put = PutUtf16(put, cp);
             i += len;
         }
     }
+    out.resize(static_cast<std::size_t>(put - out.data()));
     return out;
 }
 

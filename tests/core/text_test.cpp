@@ -37,6 +37,27 @@ TEST(Utf8, DecodesAndEncodes) {
     EXPECT_EQ(ToUtf8(u"ç"), "\xC3\xA7");
 }
 
+TEST(Utf8, LoneSurrogatesAreOneUnknownCharacterEach) {
+    struct Row {
+        const char* why;
+        Text text;
+        const char* utf8;
+        const char* narrowed;
+    } rows[] = {
+        {"high surrogate at the end", Text(u"a") + char16_t(0xD83D), "a\xEF\xBF\xBD", "a?"},
+        {"low surrogate alone", Text(1, char16_t(0xDE00)) + u"b", "\xEF\xBF\xBD" "b", "?b"},
+        {"high surrogate before a plain character", Text(1, char16_t(0xD83D)) + u"ç",
+         "\xEF\xBF\xBD\xC3\xA7", "?\xE7"},
+        {"pair after a lone high surrogate",
+         Text(1, char16_t(0xD83D)) + u"\U0001F600", "\xEF\xBF\xBD\xF0\x9F\x98\x80", "??"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.why);
+        EXPECT_EQ(ToUtf8(row.text), row.utf8);
+        EXPECT_EQ(Narrow(row.text), row.narrowed);
+    }
+}
+
 TEST(Utf8, MalformedSequencesBecomeReplacementCharacters) {
     struct Row {
         const char* why;
