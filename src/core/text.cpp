@@ -1,5 +1,6 @@
 #include "core/text.h"
 
+#include <algorithm>
 #include <array>
 
 namespace quorbel {
@@ -185,6 +186,49 @@ Text FromUtf8(std::string_view bytes) {
         }
     }
     out.resize(static_cast<std::size_t>(put - out.data()));
+    return out;
+}
+
+ByteString Utf8ToAnsi(std::string_view bytes) {
+    // Every sequence gives one byte, and has at least one.
+    ByteString out(bytes.size(), '\0');
+    std::size_t n = 0;
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b < 0x80) {
+            out[n++] = static_cast<char>(b);
+            ++i;
+            continue;
+        }
+        char32_t cp = 0;
+        std::size_t bad = 1;
+        const std::size_t len = DecodeUtf8At(bytes, i, cp, bad);
+        i += len == 0 ? bad : len;
+        // Malformed bytes (U+FFFD) and characters beyond U+FFFF (a surrogate
+        // pair in a text) narrow to "?".
+        const int ansi = len == 0 || cp > 0xFFFF ? -1 : CharToAnsi(static_cast<char16_t>(cp));
+        out[n++] = ansi < 0 ? '?' : static_cast<char>(ansi);
+    }
+    out.resize(n);
+    return out;
+}
+
+Text WidenedUtf8(std::string_view ansi, TextView prefix) {
+    std::size_t length = prefix.size();
+    for (const char b : ansi) length += Utf8Length(kAnsiChars[static_cast<unsigned char>(b)]);
+    Text out(length, u'\0');
+    char16_t* put = std::copy(prefix.begin(), prefix.end(), out.data());
+    for (const char b : ansi) {
+        const char16_t c = kAnsiChars[static_cast<unsigned char>(b)];
+        if (c < 0x80) {
+            *put++ = c;
+            continue;
+        }
+        char utf8[4];
+        const char* end = PutUtf8(utf8, c);
+        for (const char* u = utf8; u != end; ++u) *put++ = kAnsiChars[static_cast<unsigned char>(*u)];
+    }
     return out;
 }
 

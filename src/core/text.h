@@ -33,6 +33,13 @@ std::string ToUtf8(TextView text);
 // byte-order mark stays as U+FEFF.
 Text FromUtf8(std::string_view bytes);
 
+// Narrow(FromUtf8(bytes)) without the text in between.
+ByteString Utf8ToAnsi(std::string_view bytes);
+
+// Widen(ToUtf8(Widen(ansi))) after `prefix`, in one go: the UTF-8 encoding of
+// Windows-1252 bytes, held one byte per character.
+Text WidenedUtf8(std::string_view ansi, TextView prefix = {});
+
 // True when the bytes are well-formed UTF-8 (no overlongs, no surrogates).
 bool IsValidUtf8(std::string_view bytes);
 

@@ -142,12 +142,11 @@ NotaFiscal::NotaFiscal(TNotasFiscais& collection) : m_reader(m_nfe) {
 
 NotaFiscal::~NotaFiscal() = default;
 
+const Text NotaFiscal::kNoText;
+
 void NotaFiscal::StoreXMLOriginal(Text utf8) {
     m_xmlOriginal = std::move(utf8);
-    if (XmlEstaAssinado(m_xmlOriginal))
-        m_xmlAssinado = m_xmlOriginal;
-    else
-        m_xmlAssinado.clear();
+    m_assinado = XmlEstaAssinado(m_xmlOriginal);
 }
 
 void NotaFiscal::SetXMLOriginal(TextView AValue) { StoreXMLOriginal(ConverteXMLtoUTF8(AValue)); }
@@ -164,16 +163,16 @@ bool NotaFiscal::LerXML(TextView AXML) {
     return true;
 }
 
-void NotaFiscal::ReadPiece(TextView AXML, std::string_view bytes, bool alreadyDecoded) {
-    const bool declaresUtf8 = XmlEhUTF8(AXML);
+void NotaFiscal::ReadPiece(std::string_view piece, bool alreadyDecoded) {
+    const bool declaresUtf8 = XmlEhUTF8(piece);
     // A later document of a UTF-8 file keeps its own UTF-8 declaration while
     // its characters are decoded already: encode them, so its stored copy is
     // UTF-8 like every other document's, and read them as they are.
     if (alreadyDecoded && declaresUtf8)
-        StoreXMLOriginal(AnsiToNativeString(NativeStringToUTF8(AXML)));
+        StoreXMLOriginal(WidenedUtf8(piece));
     else
-        SetXMLOriginal(AXML);
-    Read(bytes, declaresUtf8 && !alreadyDecoded);
+        StoreXMLOriginal(ConverteXMLtoUTF8(piece));
+    Read(piece, declaresUtf8 && !alreadyDecoded);
 }
 
 TNotasFiscais::TNotasFiscais(TComponent* AOwner)
@@ -189,7 +188,7 @@ NotaFiscal& TNotasFiscais::Add() { return m_items.Add(*this); }
 bool TNotasFiscais::LoadFromFile(const std::string& CaminhoArquivo, bool AGerarNFe) {
     const ByteString bytes = ReadWholeFile(CaminhoArquivo);
     const int first = Count();
-    const bool result = LoadFromString(Widen(bytes), AGerarNFe);
+    const bool result = LoadFromBytes(bytes, AGerarNFe);
     if (result) {
         const Text name = FromUtf8(CaminhoArquivo);
         for (int i = first; i < Count(); ++i) Items(i).SetNomeArq(name);
@@ -210,20 +209,28 @@ bool TNotasFiscais::LoadFromStream(std::istream& AStream, bool AGerarNFe) {
         AStream.clear();
         bytes.assign(std::istreambuf_iterator<char>(AStream), std::istreambuf_iterator<char>());
     }
-    return LoadFromString(Widen(bytes), AGerarNFe);
+    return LoadFromBytes(bytes, AGerarNFe);
 }
 
 bool TNotasFiscais::LoadFromString(TextView AXMLString, bool AGerarNFe) {
+    const bool decoded = IsUtf8File(AXMLString);
+    return LoadDocuments(decoded ? Narrow(DecodeFileText(AXMLString)) : Narrow(AXMLString),
+                         decoded, AGerarNFe);
+}
+
+bool TNotasFiscais::LoadFromBytes(std::string_view bytes, bool AGerarNFe) {
+    if (IsUtf8File(bytes)) return LoadDocuments(DecodeUtf8File(bytes), true, AGerarNFe);
+    return LoadDocuments(bytes, false, AGerarNFe);
+}
+
+bool TNotasFiscais::LoadDocuments(std::string_view text, bool decoded, bool AGerarNFe) {
     // Regenerating a document from its model needs an NF-e writer, which
     // this engine does not have: AGerarNFe is accepted and has no effect.
     static_cast<void>(AGerarNFe);
 
-    const bool decoded = IsUtf8File(AXMLString);
-    const ByteString text = decoded ? Narrow(DecodeFileText(AXMLString)) : Narrow(AXMLString);
-
     DocumentCutter cutter(text);
     std::string_view piece;
-    while (cutter.Next(piece)) Add().ReadPiece(Widen(piece), piece, decoded);
+    while (cutter.Next(piece)) Add().ReadPiece(piece, decoded);
     return Count() > 0;
 }
 

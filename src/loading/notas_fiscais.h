@@ -45,7 +45,7 @@ public:
     // Stores the UTF-8 form of AValue; XMLAssinado follows when it is signed.
     void SetXMLOriginal(TextView AValue);
     // XMLOriginal when it holds a signature element, else empty.
-    const Text& XMLAssinado() const { return m_xmlAssinado; }
+    const Text& XMLAssinado() const { return m_assinado ? m_xmlOriginal : kNoText; }
 
     // Path of the file the document was loaded from; empty for a text or stream.
     const Text& NomeArq() const { return m_nomeArq; }
@@ -55,17 +55,21 @@ private:
 
     void SetNomeArq(Text ANomeArq) { m_nomeArq = std::move(ANomeArq); }
 
-    // A piece the collection cut from a file, as text and as its bytes; when
-    // the collection decoded the file already, it is never decoded again,
-    // whatever declaration the piece still carries.
-    void ReadPiece(TextView AXML, std::string_view bytes, bool alreadyDecoded);
+    // A piece the collection cut from a file, as its bytes (the text it
+    // stands for is those bytes widened); when the collection decoded the
+    // file already, it is never decoded again, whatever declaration the piece
+    // still carries.
+    void ReadPiece(std::string_view piece, bool alreadyDecoded);
     void StoreXMLOriginal(Text utf8);
     void Read(std::string_view bytes, bool isUtf8);
 
     TNFe m_nfe;
     TNFeR m_reader;
+    static const Text kNoText;
+
     Text m_xmlOriginal;
-    Text m_xmlAssinado;
+    // XMLAssinado is XMLOriginal or empty: a flag rather than a second copy.
+    bool m_assinado = false;
     Text m_nomeArq;
 };
 
@@ -105,6 +109,11 @@ public:
     bool LoadFromString(TextView AXMLString, bool AGerarNFe = false);
 
 private:
+    // LoadFromString of the widened bytes, without widening them.
+    bool LoadFromBytes(std::string_view bytes, bool AGerarNFe);
+    // Cuts the working byte string into documents and reads each one.
+    bool LoadDocuments(std::string_view text, bool decoded, bool AGerarNFe);
+
     TComponenteNFe* m_component;
     TConfiguracoesNFe* m_configuracoes;
     TOwnedCollection<NotaFiscal> m_items;

@@ -23,45 +23,73 @@ const std::array<CharacterEntity, 32> kCharacterEntities = {{
 namespace {
 
 
-// The three bytes of a UTF-8 byte-order mark, widened.
+// The three bytes of a UTF-8 byte-order mark, and the same widened.
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 constexpr TextView kWidenedBom = u"\u00EF\u00BB\u00BF";
+
+constexpr TextView kUtf8Declaration = u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 
 constexpr std::size_t kDeclarationWindow = 50;
 
-char16_t LowerAsciiChar(char16_t c) {
-    return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + (u'a' - u'A')) : c;
+// The helpers below read a text or a byte string alike. They only ever match
+// ASCII characters, which a widened text holds at the same positions as its
+// bytes, while every other byte widens to a character that is not ASCII: on
+// a widened text and on its bytes they give the same answers.
+
+template <class Char>
+Char LowerAsciiChar(Char c) {
+    return c >= Char('A') && c <= Char('Z') ? static_cast<Char>(c + ('a' - 'A')) : c;
 }
 
-bool EqualsIgnoringAsciiCase(TextView a, TextView b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char16_t x, char16_t y) {
-               return LowerAsciiChar(x) == LowerAsciiChar(y);
+template <class Char>
+bool EqualsIgnoringAsciiCase(std::basic_string_view<Char> a, std::string_view ascii) {
+    return a.size() == ascii.size() &&
+           std::equal(a.begin(), a.end(), ascii.begin(), [](Char x, char y) {
+               return LowerAsciiChar(x) == LowerAsciiChar(static_cast<Char>(y));
            });
 }
 
-bool IsXmlSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
+template <class Char>
+std::size_t FindAscii(std::basic_string_view<Char> text, std::string_view ascii,
+                      std::size_t from) {
+    std::array<Char, 8> needle{};
+    std::copy(ascii.begin(), ascii.end(), needle.begin());
+    return text.find(needle.data(), from, ascii.size());
+}
 
-bool IsAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+template <class Char>
+bool IsXmlSpace(Char c) {
+    return c == Char(' ') || c == Char('\t') || c == Char('\r') || c == Char('\n');
+}
+
+template <class Char>
+bool IsAsciiLetter(Char c) {
+    return (c >= Char('a') && c <= Char('z')) || (c >= Char('A') && c <= Char('Z'));
+}
 
 // Where the XML declaration that opens the text (after blanks) begins; npos
 // when the text does not open with one.
-std::size_t DeclarationStart(TextView xml) {
+template <class Char>
+std::size_t DeclarationStart(std::basic_string_view<Char> xml) {
     std::size_t i = 0;
     while (i < xml.size() && IsXmlSpace(xml[i])) ++i;
-    if (xml.substr(i, 5) != u"<?xml" || i + 5 >= xml.size() || !IsXmlSpace(xml[i + 5]))
-        return TextView::npos;
+    if (FindAscii(xml.substr(i, 5), "<?xml", 0) != 0 || i + 5 >= xml.size() ||
+        !IsXmlSpace(xml[i + 5]))
+        return std::string_view::npos;
     return i;
 }
 
 // The encoding named by an XML declaration at the start of the text (after
 // blanks); nothing when there is no declaration, it names no encoding, or it
 // is too malformed to read.
-std::optional<Text> DeclaredEncoding(TextView xml) {
+template <class Char>
+std::optional<std::basic_string_view<Char>> DeclaredEncoding(std::basic_string_view<Char> xml) {
+    constexpr std::size_t npos = std::string_view::npos;
     const std::size_t i = DeclarationStart(xml);
-    if (i == TextView::npos) return std::nullopt;
-    const std::size_t end = xml.find(u"?>", i + 5);
-    if (end == TextView::npos) return std::nullopt;
-    const TextView body = xml.substr(i + 5, end - (i + 5));
+    if (i == npos) return std::nullopt;
+    const std::size_t end = FindAscii(xml, "?>", i + 5);
+    if (end == npos) return std::nullopt;
+    const std::basic_string_view<Char> body = xml.substr(i + 5, end - (i + 5));
 
     // Pseudo-attributes: name S? = S? quoted value, separated by blanks.
     std::size_t k = 0;
@@ -70,16 +98,16 @@ std::optional<Text> DeclaredEncoding(TextView xml) {
         const std::size_t nameStart = k;
         while (k < body.size() && IsAsciiLetter(body[k])) ++k;
         if (k == nameStart) return std::nullopt;
-        const TextView name = body.substr(nameStart, k - nameStart);
+        const auto name = body.substr(nameStart, k - nameStart);
         while (k < body.size() && IsXmlSpace(body[k])) ++k;
-        if (k >= body.size() || body[k] != u'=') return std::nullopt;
+        if (k >= body.size() || body[k] != Char('=')) return std::nullopt;
         ++k;
         while (k < body.size() && IsXmlSpace(body[k])) ++k;
-        if (k >= body.size() || (body[k] != u'"' && body[k] != u'\'')) return std::nullopt;
-        const char16_t quote = body[k++];
+        if (k >= body.size() || (body[k] != Char('"') && body[k] != Char('\''))) return std::nullopt;
+        const Char quote = body[k++];
         const std::size_t close = body.find(quote, k);
-        if (close == TextView::npos) return std::nullopt;
-        if (EqualsIgnoringAsciiCase(name, u"encoding")) return Text(body.substr(k, close - k));
+        if (close == npos) return std::nullopt;
+        if (EqualsIgnoringAsciiCase(name, "encoding")) return body.substr(k, close - k);
         k = close + 1;
     }
 }
@@ -154,6 +182,8 @@ bool XmlEhUTF8(TextView AXML) {
     return head.find(u"encoding=\"utf-8\"") != Text::npos;
 }
 
+bool XmlEhUTF8(std::string_view bytes) { return XmlEhUTF8(Widen(bytes.substr(0, kDeclarationWindow))); }
+
 Text ObtemDeclaracaoXML(TextView AXML) {
     const std::size_t p = Pos(u"<?", AXML);
     if (p == 0) return Text();
@@ -192,7 +222,12 @@ Text ConverteXMLtoNativeString(TextView AXML) {
 
 Text ConverteXMLtoUTF8(TextView AXML) {
     if (XmlEhUTF8(AXML)) return Text(AXML);
-    return u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + Widen(ToUtf8(AXML));
+    return Text(kUtf8Declaration) + Widen(ToUtf8(AXML));
+}
+
+Text ConverteXMLtoUTF8(std::string_view bytes) {
+    if (XmlEhUTF8(bytes)) return Widen(bytes);
+    return WidenedUtf8(bytes, kUtf8Declaration);
 }
 
 Text ParseText(std::string_view Texto, bool Decode, bool IsUTF8) {
@@ -211,7 +246,7 @@ Text ParseText(std::string_view Texto, bool Decode, bool IsUTF8) {
 }
 
 bool XmlEstaAssinado(TextView AXML) {
-    constexpr TextView kTag = u"<signature";
+    constexpr std::string_view kTag = "<signature";
     for (std::size_t p = AXML.find(u'<'); p != TextView::npos; p = AXML.find(u'<', p + 1))
         if (EqualsIgnoringAsciiCase(AXML.substr(p, kTag.size()), kTag)) return true;
     return false;
@@ -219,9 +254,27 @@ bool XmlEstaAssinado(TextView AXML) {
 
 bool IsUtf8File(TextView AXML) {
     if (AXML.starts_with(kWidenedBom)) return true;
-    if (const auto encoding = DeclaredEncoding(AXML))
-        return EqualsIgnoringAsciiCase(*encoding, u"utf-8");
+    if (const auto encoding = DeclaredEncoding(AXML)) return EqualsIgnoringAsciiCase(*encoding, "utf-8");
     return IsValidUtf8(Narrow(AXML));
+}
+
+bool IsUtf8File(std::string_view bytes) {
+    if (bytes.starts_with(kUtf8Bom)) return true;
+    if (const auto encoding = DeclaredEncoding(bytes)) return EqualsIgnoringAsciiCase(*encoding, "utf-8");
+    return IsValidUtf8(bytes);
+}
+
+ByteString DecodeUtf8File(std::string_view bytes) {
+    if (bytes.starts_with(kUtf8Bom)) bytes.remove_prefix(kUtf8Bom.size());
+    const std::size_t at = DeclarationStart(bytes);
+    const std::size_t close = at == std::string_view::npos ? at : FindAscii(bytes, "?>", at + 2);
+    if (close == std::string_view::npos) return Utf8ToAnsi(bytes);
+    // The declaration and everything before it are ASCII, and no UTF-8
+    // sequence spans an ASCII byte: the two sides decode apart as they would
+    // together. Only blanks can stand before the declaration.
+    ByteString text = Utf8ToAnsi(bytes.substr(0, at));
+    text += Utf8ToAnsi(bytes.substr(close + 2));
+    return text;
 }
 
 Text DecodeFileText(TextView AXML) {
@@ -230,7 +283,7 @@ Text DecodeFileText(TextView AXML) {
     if (!text.empty() && text.front() == u'\uFEFF') text.erase(0, 1);
     // A file that opens without a declaration has none to drop: the first
     // instruction further on belongs to a later document, which keeps it.
-    if (DeclarationStart(text) == TextView::npos) return text;
+    if (DeclarationStart(TextView(text)) == TextView::npos) return text;
     return RemoverDeclaracaoXML(text);
 }
 

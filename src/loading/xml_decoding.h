@@ -22,6 +22,8 @@ ByteString ReadStrFromStream(std::istream& Stream, std::int64_t len);
 // True when the first 50 characters contain encoding="utf-8" in any letter
 // case, written exactly so: no blanks around "=", double quotes, the hyphen.
 bool XmlEhUTF8(TextView AXML);
+// The same test on a widened text given as its bytes.
+bool XmlEhUTF8(std::string_view bytes);
 
 // The first processing instruction, from the first "<?" to the next "?>"
 // after it, whatever its target; empty when either is missing.
@@ -50,6 +52,8 @@ Text ConverteXMLtoNativeString(TextView AXML);
 // A text that passes XmlEhUTF8 comes back unchanged; any other is UTF-8
 // encoded, held one byte per character, behind a UTF-8 declaration.
 Text ConverteXMLtoUTF8(TextView AXML);
+// The same for a widened text given as its bytes.
+Text ConverteXMLtoUTF8(std::string_view bytes);
 
 // A character entity and the character it stands for.
 struct CharacterEntity {
@@ -76,6 +80,8 @@ bool XmlEstaAssinado(TextView AXML);
 // when it declares no encoding and its bytes are valid UTF-8. False when it
 // declares any other encoding, or declares none and its bytes are not UTF-8.
 bool IsUtf8File(TextView AXML);
+// The same test on a widened text given as its bytes.
+bool IsUtf8File(std::string_view bytes);
 
 // The load path's decoding of a whole file. When IsUtf8File: the bytes
 // UTF-8-decoded (malformed sequences become U+FFFD), a leading byte-order mark
@@ -83,5 +89,9 @@ bool IsUtf8File(TextView AXML);
 // removed, so the mark goes with it; a later document's declaration stays. Any
 // other text comes back unchanged, declaration included.
 Text DecodeFileText(TextView AXML);
+
+// For a file's bytes that IsUtf8File accepts: DecodeFileText of the widened
+// bytes, narrowed, made straight from the bytes.
+ByteString DecodeUtf8File(std::string_view bytes);
 
 }  // namespace quorbel

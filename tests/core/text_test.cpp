@@ -79,6 +79,20 @@ TEST(Utf8, MalformedSequencesBecomeReplacementCharacters) {
     EXPECT_TRUE(IsValidUtf8("\xC3\xA7 ok"));
 }
 
+TEST(Utf8, OnePassConversionsMatchTheirTwoSteps) {
+    std::string every;
+    for (int b = 0; b < 256; ++b) every += static_cast<char>(b);
+    EXPECT_EQ(U8(WidenedUtf8(every)), U8(Widen(ToUtf8(Widen(every)))));
+    EXPECT_EQ(U8(WidenedUtf8("\xE7", u"<p/>")), U8(u"<p/>" + Widen(ToUtf8(u"ç"))));
+
+    for (const char* bytes : {"a\x80" "b", "a\xC3", "\xC0\xAF", "\xED\xA0\x80",
+                              "\xE2\x82\xAC\xC3\xA7", "\xE4\xB8\xAD\xF0\x9F\x98\x80",
+                              "\xEF\xBB\xBF<", "\xC2\x81\xC2\x80", ""}) {
+        SCOPED_TRACE(bytes);
+        EXPECT_EQ(Utf8ToAnsi(bytes), Narrow(FromUtf8(bytes)));
+    }
+}
+
 TEST(TextHelpers, TrimRemovesControlsAndBlanks) {
     EXPECT_EQ(U8(Trim(u"\t \r\nabc \x01")), "abc");
     EXPECT_EQ(U8(Trim(u"   ")), "");

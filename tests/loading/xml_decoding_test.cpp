@@ -243,5 +243,41 @@ TEST(XmlDecoding, FileDecodingRecognisesUtf8InEveryForm) {
     }
 }
 
+// The load path decodes a file straight from its bytes; it must give what
+// the widened text gives.
+TEST(XmlDecoding, FileBytesDecodeAsTheirWidenedText) {
+    struct Row {
+        const char* why;
+        std::string bytes;
+    } rows[] = {
+        {"declared UTF-8 with accents", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><x>\xC3\xA7</x>"},
+        {"byte-order mark and declaration",
+         "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<x>\xE2\x82\xAC</x>"},
+        {"two byte-order marks", "\xEF\xBB\xBF\xEF\xBB\xBF<?xml version=\"1.0\"?><x/>"},
+        {"only a byte-order mark", "\xEF\xBB\xBF"},
+        {"blanks before the declaration", " \r\n\t<?xml version=\"1.0\" encoding=\"UTF-8\"?><x/>"},
+        {"declaration never closed", "<?xml version=\"1.0\" encoding=\"UTF-8\" <x>\xC3\xA7</x>"},
+        {"a character the code page lacks before \">\" inside the declaration",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\" x=\"\xE2\x84\xA6>\"?><x/>"},
+        {"malformed bytes inside the declaration",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\" x=\"\xC3\"?><x>\xFF</x>"},
+        {"characters beyond the code page", "<x>\xE4\xB8\xAD\xF0\x9F\x98\x80\xEF\xBF\xBD</x>"},
+        {"malformed after valid", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><x>\xE2\x82</x>"},
+        {"no declaration, Windows-1252 bytes", "<x>\xE7\x80</x>"},
+        {"declared ISO-8859-1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><x>\xE7</x>"},
+        {"empty file", ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.why);
+        const Text text = FileText(row.bytes);
+        ASSERT_EQ(IsUtf8File(std::string_view(row.bytes)), IsUtf8File(text));
+        if (IsUtf8File(text)) {
+            EXPECT_EQ(DecodeUtf8File(row.bytes), Narrow(DecodeFileText(text)));
+        }
+        EXPECT_EQ(XmlEhUTF8(std::string_view(row.bytes)), XmlEhUTF8(text));
+        EXPECT_EQ(U8(ConverteXMLtoUTF8(std::string_view(row.bytes))), U8(ConverteXMLtoUTF8(text)));
+    }
+}
+
 }  // namespace
 }  // namespace quorbel
