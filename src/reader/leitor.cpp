@@ -189,11 +189,26 @@ TextView TLeitor::ParentLevel(int nivel) const { return Nivel(nivel - 1); }
 const Text& TLeitor::UpperGrupo() {
     if (!m_upperGrupoValid) {
         m_upperGrupo.assign(m_grupo);
-        for (auto& c : m_upperGrupo)
-            if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - 32);
+        m_tagStarts.clear();
+        for (std::size_t i = 0; i < m_upperGrupo.size(); ++i) {
+            char16_t& c = m_upperGrupo[i];
+            if (c >= u'a' && c <= u'z')
+                c = static_cast<char16_t>(c - 32);
+            else if (c == u'<')
+                m_tagStarts.push_back(i);
+        }
         m_upperGrupoValid = true;
     }
     return m_upperGrupo;
+}
+
+std::size_t TLeitor::UpperGrupoPos(TextView tag) {
+    const TextView upper = UpperGrupo();
+    // The tag begins with "<", so it can only occur where a "<" stands: trying
+    // those places in order finds the first occurrence, as a plain search does.
+    for (const std::size_t at : m_tagStarts)
+        if (upper.substr(at, tag.size()) == tag) return at + 1;
+    return 0;
 }
 
 bool TLeitor::CarregarArquivo(const std::string& CaminhoArquivo) {
@@ -270,13 +285,12 @@ Text TLeitor::rExtrai(int nivel, TextView TagInicio, TextView TagFim, int item) 
 FieldValue TLeitor::rCampo(TTipoCampo Tipo, TextView TAG, TextView TAGparada) {
     using enum TTipoCampo;
     const Text tag = UpperAscii(TrimView(TAG));
-    const TextView upper = UpperGrupo();
 
-    const std::size_t inicio = Pos(u"<" + tag + u">", upper);
+    const std::size_t inicio = UpperGrupoPos(u"<" + tag + u">");
     std::size_t parada = inicio;
     const TextView stop = TrimView(TAGparada);
     if (!stop.empty()) {
-        parada = Pos(u"<" + UpperAscii(stop) + u">", upper);
+        parada = UpperGrupoPos(u"<" + UpperAscii(stop) + u">");
         if (parada == 0) parada = inicio;
     }
 
@@ -284,7 +298,7 @@ FieldValue TLeitor::rCampo(TTipoCampo Tipo, TextView TAG, TextView TAGparada) {
     if (inicio != 0 && parada >= inicio) {
         const std::size_t from = inicio + tag.size() + 2;
         // The end tag is looked for from the start of the group, not from the field.
-        const std::size_t fim = Pos(u"</" + tag + u">", upper);
+        const std::size_t fim = UpperGrupoPos(u"</" + tag + u">");
         if (fim > from) content = TrimView(TextView(m_grupo).substr(from - 1, fim - from));
     }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 #include "core/currency.h"
 #include "core/datetime.h"
@@ -129,6 +130,9 @@ public:
 private:
     TextView ParentLevel(int nivel) const;
     const Text& UpperGrupo();
+    // 1-based position of a tag (a text beginning with "<") in the
+    // upper-cased Grupo; 0 when absent.
+    std::size_t UpperGrupoPos(TextView tag);
 
     Text m_arquivo;
     Text m_grupo;
@@ -136,8 +140,10 @@ private:
     // Level 0 is Arquivo itself until Arquivo is replaced, so extracting does
     // not copy the whole document on every call.
     bool m_nivel0IsArquivo = false;
-    // rCampo searches an upper-cased copy of Grupo; one per group, not per field.
+    // rCampo searches an upper-cased copy of Grupo; one per group, not per
+    // field, with where each "<" stands in it.
     Text m_upperGrupo;
+    std::vector<std::size_t> m_tagStarts;
     bool m_upperGrupoValid = false;
 };
 
