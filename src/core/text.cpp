@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace quorbel {
 namespace {
@@ -272,15 +273,50 @@ Text LowerAscii(TextView text) {
     return out;
 }
 
+std::size_t Find(TextView haystack, TextView needle, std::size_t from) {
+    const std::size_t m = needle.size();
+    if (m < 2 || haystack.size() < m || from > haystack.size() - m)
+        return haystack.find(needle, from);
+    // Candidates are the places where both the first and the last character
+    // of the needle stand, tested four at a time: the characters are 16-bit
+    // lanes of a 64-bit word, and a lane of the xor-ed words is zero where
+    // they match.
+    constexpr std::uint64_t kOnes = 0x0001000100010001;
+    constexpr std::uint64_t kHighs = 0x8000800080008000;
+    const std::uint64_t firsts = kOnes * needle.front();
+    const std::uint64_t lasts = kOnes * needle.back();
+    const char16_t* const text = haystack.data();
+    const auto load = [](const char16_t* at) {
+        std::uint64_t lanes;
+        std::memcpy(&lanes, at, sizeof lanes);
+        return lanes;
+    };
+    const auto matches = [&](std::size_t at) {
+        return text[at] == needle.front() && text[at + m - 1] == needle.back() &&
+               std::equal(needle.begin() + 1, needle.end() - 1, text + at + 1);
+    };
+    const std::size_t end = haystack.size() - m + 1;
+    std::size_t at = from;
+    for (; at + 4 <= end; at += 4) {
+        const std::uint64_t lanes = (load(text + at) ^ firsts) | (load(text + at + m - 1) ^ lasts);
+        if (((lanes - kOnes) & ~lanes & kHighs) == 0) continue;
+        for (std::size_t k = at; k < at + 4; ++k)
+            if (matches(k)) return k;
+    }
+    for (; at < end; ++at)
+        if (matches(at)) return at;
+    return TextView::npos;
+}
+
 std::size_t Pos(TextView needle, TextView haystack, std::size_t from) {
     if (needle.empty() || from == 0) return 0;
-    const auto p = haystack.find(needle, from - 1);
+    const auto p = Find(haystack, needle, from - 1);
     return p == TextView::npos ? 0 : p + 1;
 }
 
 Text ReplaceAll(Text text, TextView from, TextView to) {
     if (from.empty()) return text;
-    auto p = text.find(from);
+    auto p = Find(text, from);
     if (p == Text::npos) return text;
     Text out;
     out.reserve(text.size());
@@ -289,7 +325,7 @@ Text ReplaceAll(Text text, TextView from, TextView to) {
         out.append(text, last, p - last);
         out.append(to);
         last = p + from.size();
-        p = text.find(from, last);
+        p = Find(text, from, last);
     }
     out.append(text, last, Text::npos);
     return out;

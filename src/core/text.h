@@ -55,6 +55,10 @@ Text TrimRight(TextView text);
 Text UpperAscii(TextView text);
 Text LowerAscii(TextView text);
 
+// 0-based position of the first `needle` at or after `from`; npos when
+// absent. As TextView::find, but quicker through long texts.
+std::size_t Find(TextView haystack, TextView needle, std::size_t from = 0);
+
 // 1-based search from position `from` (1 = start); 0 when absent. An empty
 // needle is never found.
 std::size_t Pos(TextView needle, TextView haystack, std::size_t from = 1);

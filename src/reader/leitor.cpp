@@ -25,6 +25,23 @@ TextView TrimView(TextView s) {
     return s.substr(b, e - b);
 }
 
+// Equal once the ASCII letters of both are upper-cased.
+bool EqualsUpperCased(TextView a, TextView b) {
+    const auto upper = [](char16_t c) {
+        return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c;
+    };
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (upper(a[i]) != upper(b[i])) return false;
+    return a.size() == b.size();
+}
+
+Text Tag(TextView open, TextView name, TextView close) {
+    Text tag;
+    tag.reserve(open.size() + name.size() + close.size());
+    tag.append(open).append(name).append(close);
+    return tag;
+}
+
 TextView TrimRightView(TextView s) {
     std::size_t e = s.size();
     while (e > 0 && IsBlank(s[e - 1])) --e;
@@ -175,7 +192,7 @@ void TLeitor::SetArquivo(Text value) {
 
 void TLeitor::SetGrupo(Text value) {
     m_grupo = std::move(value);
-    m_upperGrupoValid = false;
+    m_tagStartsValid = false;
 }
 
 const Text& TLeitor::Nivel(int k) const {
@@ -186,28 +203,28 @@ const Text& TLeitor::Nivel(int k) const {
 
 TextView TLeitor::ParentLevel(int nivel) const { return Nivel(nivel - 1); }
 
-const Text& TLeitor::UpperGrupo() {
-    if (!m_upperGrupoValid) {
-        m_upperGrupo.assign(m_grupo);
+const std::vector<std::size_t>& TLeitor::TagStarts() {
+    if (!m_tagStartsValid) {
         m_tagStarts.clear();
-        for (std::size_t i = 0; i < m_upperGrupo.size(); ++i) {
-            char16_t& c = m_upperGrupo[i];
-            if (c >= u'a' && c <= u'z')
-                c = static_cast<char16_t>(c - 32);
-            else if (c == u'<')
-                m_tagStarts.push_back(i);
-        }
-        m_upperGrupoValid = true;
+        for (std::size_t i = 0; i < m_grupo.size(); ++i)
+            if (m_grupo[i] == u'<') m_tagStarts.push_back(i);
+        m_tagStartsValid = true;
     }
-    return m_upperGrupo;
+    return m_tagStarts;
 }
 
-std::size_t TLeitor::UpperGrupoPos(TextView tag) {
-    const TextView upper = UpperGrupo();
-    // The tag begins with "<", so it can only occur where a "<" stands: trying
-    // those places in order finds the first occurrence, as a plain search does.
-    for (const std::size_t at : m_tagStarts)
-        if (upper.substr(at, tag.size()) == tag) return at + 1;
+std::size_t TLeitor::TagPos(TextView name, bool endTag) {
+    // The search is Pos of "<NAME>" (or "</NAME>") in the upper-cased group.
+    // Upper-casing changes no "<", so a match can only start where Grupo has
+    // one: trying those places in order finds the first occurrence.
+    const std::size_t open = endTag ? 2 : 1;
+    const std::size_t length = open + name.size() + 1;
+    for (const std::size_t at : TagStarts()) {
+        if (at + length > m_grupo.size()) break;
+        const TextView candidate = TextView(m_grupo).substr(at, length);
+        if (candidate.back() != u'>' || (endTag && candidate[1] != u'/')) continue;
+        if (EqualsUpperCased(candidate.substr(open, name.size()), name)) return at + 1;
+    }
     return 0;
 }
 
@@ -229,25 +246,25 @@ bool TLeitor::CarregarArquivo(std::istream& Stream) {
     return true;
 }
 
-Text TLeitor::rExtrai(int nivel, TextView TagInicio, TextView TagFim, int item) {
+const Text& TLeitor::rExtrai(int nivel, TextView TagInicio, TextView TagFim, int item) {
     if (!m_nivel0IsArquivo) {
         Text().swap(m_nivel[0]);
         m_nivel0IsArquivo = true;
     }
-    const Text S = Trim(TagInicio);
-    Text F = Trim(TagFim);
+    const TextView S = TrimView(TagInicio);
+    TextView F = TrimView(TagFim);
     if (F.empty()) F = S;
 
     TextView texto = ParentLevel(nivel);
     m_grupo.clear();
-    m_upperGrupoValid = false;
+    m_tagStartsValid = false;
 
-    const Text endTag = u"</" + F + u">";
-    const Text prefixedEndTag = u"</" + F + u":";
+    const Text endTag = Tag(u"</", F, u">");
+    const Text prefixedEndTag = Tag(u"</", F, u":");
     const std::size_t lenF = F.size();
     const auto findEnd = [&](TextView in) {
-        auto p = in.find(endTag);
-        if (p == npos) p = in.find(prefixedEndTag);
+        auto p = Find(in, endTag);
+        if (p == npos) p = Find(in, prefixedEndTag);
         return p;
     };
 
@@ -255,7 +272,7 @@ Text TLeitor::rExtrai(int nivel, TextView TagInicio, TextView TagFim, int item) 
     // drops the first lenF + 2 characters (kept: it is how repeated groups
     // have always been counted).
     for (int k = 1; k < item && !texto.empty(); ++k) {
-        const auto p = texto.find(endTag);
+        const auto p = Find(texto, endTag);
         const std::size_t from = p != npos ? p + lenF + 3 : lenF + 2;
         texto = texto.substr(std::min(from, texto.size()));
     }
@@ -266,31 +283,33 @@ Text TLeitor::rExtrai(int nivel, TextView TagInicio, TextView TagFim, int item) 
     const std::size_t keep = firstEnd != npos ? firstEnd + 1 + lenF + 3 : lenF + 3;
     texto = texto.substr(0, std::min(keep, texto.size()));
 
-    auto start = texto.find(u"<" + S + u">");
-    if (start == npos) start = texto.find(u"<" + S + u" ");
-    if (start == npos) start = texto.find(u"<" + S + u":");
-    if (start == npos) return {};
+    auto start = Find(texto, Tag(u"<", S, u">"));
+    if (start == npos) start = Find(texto, Tag(u"<", S, u" "));
+    if (start == npos) start = Find(texto, Tag(u"<", S, u":"));
+    if (start == npos) return m_grupo;
     texto = texto.substr(start);
 
-    const auto end = findEnd(texto);
+    // The cut text holds the first end tag whole, so from a start at or
+    // before it, searching again would find that same end tag.
+    const auto end = start <= firstEnd && firstEnd != npos ? firstEnd - start : findEnd(texto);
     const std::size_t length = (end != npos ? end + 1 : 0) + lenF + 2;
-    Text result(TrimRightView(texto.substr(0, std::min(length, texto.size()))));
+    const TextView result = TrimRightView(texto.substr(0, std::min(length, texto.size())));
 
     if (nivel >= static_cast<int>(m_nivel.size())) throw ListIndexError(nivel);
-    m_nivel[static_cast<std::size_t>(nivel)] = result;
-    m_grupo = result;
-    return result;
+    m_nivel[static_cast<std::size_t>(nivel)].assign(result);
+    m_grupo.assign(result);
+    return m_grupo;
 }
 
 FieldValue TLeitor::rCampo(TTipoCampo Tipo, TextView TAG, TextView TAGparada) {
     using enum TTipoCampo;
-    const Text tag = UpperAscii(TrimView(TAG));
+    const TextView tag = TrimView(TAG);
 
-    const std::size_t inicio = UpperGrupoPos(u"<" + tag + u">");
+    const std::size_t inicio = TagPos(tag, false);
     std::size_t parada = inicio;
     const TextView stop = TrimView(TAGparada);
     if (!stop.empty()) {
-        parada = UpperGrupoPos(u"<" + UpperAscii(stop) + u">");
+        parada = TagPos(stop, false);
         if (parada == 0) parada = inicio;
     }
 
@@ -298,12 +317,12 @@ FieldValue TLeitor::rCampo(TTipoCampo Tipo, TextView TAG, TextView TAGparada) {
     if (inicio != 0 && parada >= inicio) {
         const std::size_t from = inicio + tag.size() + 2;
         // The end tag is looked for from the start of the group, not from the field.
-        const std::size_t fim = UpperGrupoPos(u"</" + tag + u">");
+        const std::size_t fim = TagPos(tag, true);
         if (fim > from) content = TrimView(TextView(m_grupo).substr(from - 1, fim - from));
     }
 
     if (Tipo > tcDatHorCFe)
-        throw Exception(u"Tag <" + tag + u"> com conteúdo inválido. " + Text(content));
+        throw Exception(u"Tag <" + UpperAscii(tag) + u"> com conteúdo inválido. " + Text(content));
     if (Tipo == tcStr) return FieldValue::FromText(ReverterFiltroTextoXML(content));
     if (Tipo == tcEsp) return FieldValue::FromText(Text(content));
     if (content.empty()) return FieldValue::FromInteger(0);

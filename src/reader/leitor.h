@@ -106,7 +106,8 @@ public:
     // name) inside level nivel - 1; empty when absent. A found group becomes
     // Grupo and level nivel; a missing one empties Grupo and keeps the level.
     // Levels outside 1..9 raise "List index out of bounds (%d)".
-    Text rExtrai(int nivel, TextView TagInicio, TextView TagFim = {}, int item = 1);
+    // The result is Grupo itself.
+    const Text& rExtrai(int nivel, TextView TagInicio, TextView TagFim = {}, int item = 1);
 
     // The trimmed content of the first TAG field (case-insensitive name, plain
     // start tag only) of Grupo, converted by Tipo. A field after the first
@@ -129,10 +130,12 @@ public:
 
 private:
     TextView ParentLevel(int nivel) const;
-    const Text& UpperGrupo();
-    // 1-based position of a tag (a text beginning with "<") in the
-    // upper-cased Grupo; 0 when absent.
-    std::size_t UpperGrupoPos(TextView tag);
+    // Where each "<" of Grupo stands, in order.
+    const std::vector<std::size_t>& TagStarts();
+    // 1-based position in Grupo of the first "<name>", or "</name>" for an
+    // end tag, the name matched without regard to ASCII letter case; 0 when
+    // absent.
+    std::size_t TagPos(TextView name, bool endTag);
 
     Text m_arquivo;
     Text m_grupo;
@@ -140,11 +143,10 @@ private:
     // Level 0 is Arquivo itself until Arquivo is replaced, so extracting does
     // not copy the whole document on every call.
     bool m_nivel0IsArquivo = false;
-    // rCampo searches an upper-cased copy of Grupo; one per group, not per
-    // field, with where each "<" stands in it.
-    Text m_upperGrupo;
+    // rCampo looks for tags where Grupo has a "<": found once per group, not
+    // once per field.
     std::vector<std::size_t> m_tagStarts;
-    bool m_upperGrupoValid = false;
+    bool m_tagStartsValid = false;
 };
 
 }  // namespace quorbel

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "core/text.h"
 #include "test_support.h"
 
@@ -106,6 +108,25 @@ TEST(TextHelpers, PosIsOneBased) {
     EXPECT_EQ(Pos(u"x", u"ab"), 0u);
     EXPECT_EQ(Pos(u"", u"ab"), 0u);
     EXPECT_EQ(Pos(u"a", u""), 0u);
+}
+
+TEST(TextHelpers, FindAgreesWithThePlainSearch) {
+    // Every text and needle of a's and b's up to the lengths below, from every
+    // start: the candidates are tested four at a time, so matches fall at
+    // every place within and across those blocks.
+    const auto texts = [](std::size_t maxLength) {
+        std::vector<Text> all = {u""};
+        for (std::size_t begin = 0; begin < all.size(); ++begin)
+            if (all[begin].size() < maxLength)
+                for (const char16_t c : {u'a', u'b'}) all.push_back(all[begin] + c);
+        return all;
+    };
+    const std::vector<Text> needles = texts(4);
+    for (const Text& haystack : texts(10))
+        for (const Text& needle : needles)
+            for (std::size_t from = 0; from <= haystack.size() + 1; ++from)
+                ASSERT_EQ(Find(haystack, needle, from), TextView(haystack).find(needle, from))
+                    << U8(needle) << " in " << U8(haystack) << " from " << from;
 }
 
 TEST(TextHelpers, UpperAsciiKeepsAccents) {
