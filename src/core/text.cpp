@@ -191,8 +191,12 @@ Text FromUtf8(std::string_view bytes) {
 }
 
 ByteString Utf8ToAnsi(std::string_view bytes) {
-    // Every sequence gives one byte, and has at least one.
     ByteString out(bytes.size(), '\0');
+    out.resize(Utf8ToAnsi(bytes, out.data()));
+    return out;
+}
+
+std::size_t Utf8ToAnsi(std::string_view bytes, char* out) {
     std::size_t n = 0;
     std::size_t i = 0;
     while (i < bytes.size()) {
@@ -211,8 +215,7 @@ ByteString Utf8ToAnsi(std::string_view bytes) {
         const int ansi = len == 0 || cp > 0xFFFF ? -1 : CharToAnsi(static_cast<char16_t>(cp));
         out[n++] = ansi < 0 ? '?' : static_cast<char>(ansi);
     }
-    out.resize(n);
-    return out;
+    return n;
 }
 
 Text WidenedUtf8(std::string_view ansi, TextView prefix) {

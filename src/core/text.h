@@ -35,6 +35,9 @@ Text FromUtf8(std::string_view bytes);
 
 // Narrow(FromUtf8(bytes)) without the text in between.
 ByteString Utf8ToAnsi(std::string_view bytes);
+// The same written at `out`, which may be bytes.data() itself or lie before
+// it (each UTF-8 sequence gives one byte); returns the bytes written.
+std::size_t Utf8ToAnsi(std::string_view bytes, char* out);
 
 // Widen(ToUtf8(Widen(ansi))) after `prefix`, in one go: the UTF-8 encoding of
 // Windows-1252 bytes, held one byte per character.

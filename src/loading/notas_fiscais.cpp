@@ -149,6 +149,14 @@ void NotaFiscal::StoreXMLOriginal(Text utf8) {
     m_assinado = XmlEstaAssinado(m_xmlOriginal);
 }
 
+void NotaFiscal::StoreXMLOriginal(Text utf8, std::string_view piece) {
+    m_xmlOriginal = std::move(utf8);
+    // The UTF-8 copy holds the piece's ASCII characters in the same runs and
+    // turns every other byte into characters that are not ASCII; its
+    // declaration holds no "<signature": the piece gives the same answer.
+    m_assinado = XmlEstaAssinado(piece);
+}
+
 void NotaFiscal::SetXMLOriginal(TextView AValue) { StoreXMLOriginal(ConverteXMLtoUTF8(AValue)); }
 
 void NotaFiscal::Read(std::string_view bytes, bool isUtf8) {
@@ -169,9 +177,9 @@ void NotaFiscal::ReadPiece(std::string_view piece, bool alreadyDecoded) {
     // its characters are decoded already: encode them, so its stored copy is
     // UTF-8 like every other document's, and read them as they are.
     if (alreadyDecoded && declaresUtf8)
-        StoreXMLOriginal(WidenedUtf8(piece));
+        StoreXMLOriginal(WidenedUtf8(piece), piece);
     else
-        StoreXMLOriginal(ConverteXMLtoUTF8(piece));
+        StoreXMLOriginal(ConverteXMLtoUTF8(piece), piece);
     Read(piece, declaresUtf8 && !alreadyDecoded);
 }
 
@@ -186,9 +194,9 @@ TNotasFiscais::~TNotasFiscais() = default;
 NotaFiscal& TNotasFiscais::Add() { return m_items.Add(*this); }
 
 bool TNotasFiscais::LoadFromFile(const std::string& CaminhoArquivo, bool AGerarNFe) {
-    const ByteString bytes = ReadWholeFile(CaminhoArquivo);
+    ByteString bytes = ReadWholeFile(CaminhoArquivo);
     const int first = Count();
-    const bool result = LoadFromBytes(bytes, AGerarNFe);
+    const bool result = LoadFromBytes(std::move(bytes), AGerarNFe);
     if (result) {
         const Text name = FromUtf8(CaminhoArquivo);
         for (int i = first; i < Count(); ++i) Items(i).SetNomeArq(name);
@@ -209,7 +217,7 @@ bool TNotasFiscais::LoadFromStream(std::istream& AStream, bool AGerarNFe) {
         AStream.clear();
         bytes.assign(std::istreambuf_iterator<char>(AStream), std::istreambuf_iterator<char>());
     }
-    return LoadFromBytes(bytes, AGerarNFe);
+    return LoadFromBytes(std::move(bytes), AGerarNFe);
 }
 
 bool TNotasFiscais::LoadFromString(TextView AXMLString, bool AGerarNFe) {
@@ -218,8 +226,8 @@ bool TNotasFiscais::LoadFromString(TextView AXMLString, bool AGerarNFe) {
                          decoded, AGerarNFe);
 }
 
-bool TNotasFiscais::LoadFromBytes(std::string_view bytes, bool AGerarNFe) {
-    if (IsUtf8File(bytes)) return LoadDocuments(DecodeUtf8File(bytes), true, AGerarNFe);
+bool TNotasFiscais::LoadFromBytes(ByteString bytes, bool AGerarNFe) {
+    if (IsUtf8File(bytes)) return LoadDocuments(DecodeUtf8File(std::move(bytes)), true, AGerarNFe);
     return LoadDocuments(bytes, false, AGerarNFe);
 }
 

@@ -61,6 +61,9 @@ private:
     // still carries.
     void ReadPiece(std::string_view piece, bool alreadyDecoded);
     void StoreXMLOriginal(Text utf8);
+    // The same for the UTF-8 copy of a piece, tested for a signature on the
+    // piece's bytes.
+    void StoreXMLOriginal(Text utf8, std::string_view piece);
     void Read(std::string_view bytes, bool isUtf8);
 
     TNFe m_nfe;
@@ -110,7 +113,7 @@ public:
 
 private:
     // LoadFromString of the widened bytes, without widening them.
-    bool LoadFromBytes(std::string_view bytes, bool AGerarNFe);
+    bool LoadFromBytes(ByteString bytes, bool AGerarNFe);
     // Cuts the working byte string into documents and reads each one.
     bool LoadDocuments(std::string_view text, bool decoded, bool AGerarNFe);
 

@@ -245,12 +245,17 @@ Text ParseText(std::string_view Texto, bool Decode, bool IsUTF8) {
     return text;
 }
 
-bool XmlEstaAssinado(TextView AXML) {
+template <class Char>
+bool HoldsSignature(std::basic_string_view<Char> xml) {
     constexpr std::string_view kTag = "<signature";
-    for (std::size_t p = AXML.find(u'<'); p != TextView::npos; p = AXML.find(u'<', p + 1))
-        if (EqualsIgnoringAsciiCase(AXML.substr(p, kTag.size()), kTag)) return true;
+    for (std::size_t p = xml.find(Char('<')); p != std::string_view::npos; p = xml.find(Char('<'), p + 1))
+        if (EqualsIgnoringAsciiCase(xml.substr(p, kTag.size()), kTag)) return true;
     return false;
 }
+
+bool XmlEstaAssinado(TextView AXML) { return HoldsSignature(AXML); }
+
+bool XmlEstaAssinado(std::string_view bytes) { return HoldsSignature(bytes); }
 
 bool IsUtf8File(TextView AXML) {
     if (AXML.starts_with(kWidenedBom)) return true;
@@ -264,17 +269,25 @@ bool IsUtf8File(std::string_view bytes) {
     return IsValidUtf8(bytes);
 }
 
-ByteString DecodeUtf8File(std::string_view bytes) {
-    if (bytes.starts_with(kUtf8Bom)) bytes.remove_prefix(kUtf8Bom.size());
-    const std::size_t at = DeclarationStart(bytes);
-    const std::size_t close = at == std::string_view::npos ? at : FindAscii(bytes, "?>", at + 2);
-    if (close == std::string_view::npos) return Utf8ToAnsi(bytes);
-    // The declaration and everything before it are ASCII, and no UTF-8
-    // sequence spans an ASCII byte: the two sides decode apart as they would
-    // together. Only blanks can stand before the declaration.
-    ByteString text = Utf8ToAnsi(bytes.substr(0, at));
-    text += Utf8ToAnsi(bytes.substr(close + 2));
-    return text;
+ByteString DecodeUtf8File(ByteString bytes) {
+    std::string_view rest(bytes);
+    if (rest.starts_with(kUtf8Bom)) rest.remove_prefix(kUtf8Bom.size());
+    const std::size_t at = DeclarationStart(rest);
+    const std::size_t close = at == std::string_view::npos ? at : FindAscii(rest, "?>", at + 2);
+    // Decoded in place: no sequence gives more bytes than it has.
+    char* const out = bytes.data();
+    std::size_t length = 0;
+    if (close == std::string_view::npos) {
+        length = Utf8ToAnsi(rest, out);
+    } else {
+        // The declaration and everything before it are ASCII, and no UTF-8
+        // sequence spans an ASCII byte: the two sides decode apart as they
+        // would together. Only blanks can stand before the declaration.
+        length = Utf8ToAnsi(rest.substr(0, at), out);
+        length += Utf8ToAnsi(rest.substr(close + 2), out + length);
+    }
+    bytes.resize(length);
+    return bytes;
 }
 
 Text DecodeFileText(TextView AXML) {

@@ -73,6 +73,8 @@ Text ParseText(std::string_view Texto, bool Decode, bool IsUTF8);
 // True when "<signature" occurs anywhere in any letter case: a Signature start
 // tag without a namespace prefix, or any element whose name begins so.
 bool XmlEstaAssinado(TextView AXML);
+// The same test on a widened text given as its bytes.
+bool XmlEstaAssinado(std::string_view bytes);
 
 // Whether a file's widened bytes are UTF-8. True when the text starts with a
 // UTF-8 byte-order mark; when its XML declaration names UTF-8 (either quote,
@@ -91,7 +93,7 @@ bool IsUtf8File(std::string_view bytes);
 Text DecodeFileText(TextView AXML);
 
 // For a file's bytes that IsUtf8File accepts: DecodeFileText of the widened
-// bytes, narrowed, made straight from the bytes.
-ByteString DecodeUtf8File(std::string_view bytes);
+// bytes, narrowed, made straight from the bytes and in their place.
+ByteString DecodeUtf8File(ByteString bytes);
 
 }  // namespace quorbel

@@ -266,6 +266,9 @@ TEST(XmlDecoding, FileBytesDecodeAsTheirWidenedText) {
         {"no declaration, Windows-1252 bytes", "<x>\xE7\x80</x>"},
         {"declared ISO-8859-1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><x>\xE7</x>"},
         {"empty file", ""},
+        {"signed", "<NFe>\xE7<Signature xmlns=\"x\"/></NFe>"},
+        {"signature name broken by a non-ASCII byte", "<NFe><Sign\xE7" "ature/></NFe>"},
+        {"signature name in other letter case after UTF-8", "\xC3\xA7<sIgNaTuReValue>"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.why);
@@ -276,6 +279,10 @@ TEST(XmlDecoding, FileBytesDecodeAsTheirWidenedText) {
         }
         EXPECT_EQ(XmlEhUTF8(std::string_view(row.bytes)), XmlEhUTF8(text));
         EXPECT_EQ(U8(ConverteXMLtoUTF8(std::string_view(row.bytes))), U8(ConverteXMLtoUTF8(text)));
+        EXPECT_EQ(XmlEstaAssinado(std::string_view(row.bytes)),
+                  XmlEstaAssinado(ConverteXMLtoUTF8(text)));
+        EXPECT_EQ(XmlEstaAssinado(std::string_view(row.bytes)),
+                  XmlEstaAssinado(WidenedUtf8(row.bytes)));
     }
 }
 
