@@ -35,6 +35,16 @@ bool EqualsUpperCased(TextView a, TextView b) {
     return a.size() == b.size();
 }
 
+// Fills `target` with `value` in the buffer it has, unless that buffer is far
+// larger: Grupo holds a whole document during the prologue, and a reader
+// lives as long as its document.
+void Store(Text& target, TextView value) {
+    if (target.capacity() > 4 * value.size() + 4096)
+        Text(value).swap(target);
+    else
+        target.assign(value);
+}
+
 Text Tag(TextView open, TextView name, TextView close) {
     Text tag;
     tag.reserve(open.size() + name.size() + close.size());
@@ -296,8 +306,8 @@ const Text& TLeitor::rExtrai(int nivel, TextView TagInicio, TextView TagFim, int
     const TextView result = TrimRightView(texto.substr(0, std::min(length, texto.size())));
 
     if (nivel >= static_cast<int>(m_nivel.size())) throw ListIndexError(nivel);
-    m_nivel[static_cast<std::size_t>(nivel)].assign(result);
-    m_grupo.assign(result);
+    Store(m_nivel[static_cast<std::size_t>(nivel)], result);
+    Store(m_grupo, result);
     return m_grupo;
 }
 
