@@ -129,10 +129,10 @@ bool IsBlank(char16_t c) { return c <= 32; }
 
 char16_t AnsiToChar(unsigned char byte) { return kAnsiChars[byte]; }
 
-Text Widen(std::string_view bytes) {
-    Text out(bytes.size(), u'\0');
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-        out[i] = kAnsiChars[static_cast<unsigned char>(bytes[i])];
+Text Widen(std::string_view bytes, TextView prefix) {
+    Text out(prefix.size() + bytes.size(), u'\0');
+    char16_t* put = std::copy(prefix.begin(), prefix.end(), out.data());
+    for (const char b : bytes) *put++ = kAnsiChars[static_cast<unsigned char>(b)];
     return out;
 }
 

@@ -19,8 +19,8 @@ using ByteString = std::string;
 // so every byte survives a widen/narrow round trip.
 char16_t AnsiToChar(unsigned char byte);
 
-// Widening: one character per byte, through Windows-1252.
-Text Widen(std::string_view bytes);
+// Widening: one character per byte, through Windows-1252, after `prefix`.
+Text Widen(std::string_view bytes, TextView prefix = {});
 
 // Narrowing: one byte per character; a character the code page cannot hold
 // becomes "?" (a surrogate pair counts as one character).

@@ -2,6 +2,7 @@
 // sub-groups and taxes.
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <string_view>
 
@@ -14,6 +15,7 @@ namespace {
 constexpr std::string_view kDetStart = "<det nItem=";
 constexpr std::string_view kDetEnd = "</det>";
 constexpr std::string_view kTotalStart = "<total";
+constexpr std::size_t kLongestNeedle = std::max(kDetStart.size(), kDetEnd.size());
 
 // The item region of a document, handed out one item text at a time.
 //
@@ -34,35 +36,34 @@ public:
     explicit ItemRegion(std::string_view document) {
         const auto start = document.find(kDetStart);
         const auto total = document.find(kTotalStart);
-        if (start == std::string_view::npos || total == std::string_view::npos || total < start)
-            return;
-        const std::string_view region = document.substr(start, total - start);
+        if (start == npos || total == npos || total < start) return;
+        std::string_view region = document.substr(start, total - start);
         m_rest.reserve(region.size());
-        for (std::size_t i = 0; i < region.size(); ++i) {
-            if (region[i] == '\r' && i + 1 < region.size() && region[i + 1] == '\n')
-                ++i;
-            else
-                m_rest += region[i];
+        for (auto cr = region.find(kCrLf); cr != npos; cr = region.find(kCrLf)) {
+            m_rest.append(region.substr(0, cr));
+            region.remove_prefix(cr + kCrLf.size());
         }
+        m_rest.append(region);
     }
 
     // The next item's text, from "<det nItem=" through "</det>"; empty when
-    // there is none.
-    ByteString Next() {
+    // there is none. It stays valid until the next call.
+    std::string_view Next() {
         const std::size_t start = Find(kDetStart);
         const std::size_t end = Find(kDetEnd);
         if (start == npos || end == npos || end < start) return {};
         const std::size_t stop = end + kDetEnd.size();
         const std::size_t head = m_head.size();
 
-        ByteString item;
+        std::string_view item;
         if (start >= head) {
-            item.assign(m_rest, m_offset + (start - head), stop - start);
+            item = std::string_view(m_rest).substr(m_offset + (start - head), stop - start);
             m_head.append(m_rest, m_offset, start - head);
         } else {
-            item.assign(m_head, start);
-            item.append(m_rest, m_offset, stop - head);
+            m_item.assign(m_head, start);
+            m_item.append(m_rest, m_offset, stop - head);
             m_head.resize(start);
+            item = m_item;
         }
         m_offset += stop - head;
         return item;
@@ -70,13 +71,19 @@ public:
 
 private:
     static constexpr std::size_t npos = std::string_view::npos;
+    static constexpr std::string_view kCrLf = "\r\n";
 
     // Position of needle in m_head followed by m_rest from m_offset.
     std::size_t Find(std::string_view needle) const {
+        // The last characters of m_head and the first of the rest, where a
+        // match straddling the two would lie.
+        std::array<char, 2 * kLongestNeedle> seam{};
         const std::size_t tail = std::min(m_head.size(), needle.size() - 1);
-        ByteString seam = m_head.substr(m_head.size() - tail);
-        seam.append(m_rest, m_offset, needle.size() - 1);
-        const std::size_t inSeam = seam.find(needle);
+        const std::size_t ahead = std::min(m_rest.size() - m_offset, needle.size() - 1);
+        std::copy_n(m_head.end() - static_cast<std::ptrdiff_t>(tail), tail, seam.begin());
+        std::copy_n(m_rest.begin() + static_cast<std::ptrdiff_t>(m_offset), ahead,
+                    seam.begin() + static_cast<std::ptrdiff_t>(tail));
+        const std::size_t inSeam = std::string_view(seam.data(), tail + ahead).find(needle);
         if (inSeam != npos && inSeam < tail) return m_head.size() - tail + inSeam;
         const std::size_t inRest = m_rest.find(needle, m_offset);
         return inRest == npos ? npos : m_head.size() + (inRest - m_offset);
@@ -85,19 +92,21 @@ private:
     ByteString m_head;
     ByteString m_rest;
     std::size_t m_offset = 0;
+    // An item that straddles m_head and m_rest, put together.
+    ByteString m_item;
 };
 
 // The value of an item's nItem attribute, as its start tag writes it between
 // two quote characters of the document's kind. Text that is no integer (the
 // empty text when the item uses the other quote) raises
 // "'%s' is not a valid integer value".
-std::int32_t ItemNumber(const ByteString& item, char aspas) {
+std::int32_t ItemNumber(std::string_view item, char aspas) {
     const std::size_t quote = item.find(aspas);
-    const std::size_t count = quote == ByteString::npos ? 0 : quote + 1;
+    const std::size_t count = quote == std::string_view::npos ? 0 : quote + 1;
     // From the 13th character on: past "<det nItem=" and the opening quote.
-    ByteString number = item.size() > 12 ? item.substr(12, count) : ByteString();
+    std::string_view number = item.size() > 12 ? item.substr(12, count) : std::string_view();
     const std::size_t closing = number.find(aspas);
-    number.resize(closing == ByteString::npos ? 0 : closing);
+    number = number.substr(0, closing == std::string_view::npos ? 0 : closing);
     return StrToInt(Widen(number));
 }
 
@@ -111,8 +120,8 @@ void TNFeR::ReadDet() {
     NFe().Det.Clear();
 
     int index = 0;
-    for (ByteString item = items.Next(); !item.empty(); item = items.Next()) {
-        m_leitor.SetArquivo(u"Item " + Widen(item));
+    for (std::string_view item = items.Next(); !item.empty(); item = items.Next()) {
+        m_leitor.SetArquivo(Widen(item, u"Item "));
         ReadItem(index, ItemNumber(item, static_cast<char>(m_aspas)));
         ++index;
     }
