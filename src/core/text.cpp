@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 
 namespace quorbel {
@@ -21,6 +22,55 @@ constexpr std::array<char16_t, 256> kAnsiChars = [] {
         chars[b] = b >= 0x80 && b < 0xA0 ? kHighControls[b - 0x80] : static_cast<char16_t>(b);
     return chars;
 }();
+
+// The UTF-8 encoding of every byte's character, each of its bytes widened:
+// one to three characters.
+struct WidenedSequence {
+    std::size_t length;
+    std::array<char16_t, 3> chars;
+};
+
+constexpr std::array<WidenedSequence, 256> kWidenedUtf8 = [] {
+    std::array<WidenedSequence, 256> table{};
+    for (std::size_t b = 0; b < table.size(); ++b) {
+        const char32_t c = kAnsiChars[b];
+        WidenedSequence& s = table[b];
+        if (c < 0x80) {
+            s = {1, {static_cast<char16_t>(c)}};
+        } else if (c < 0x800) {
+            s = {2, {static_cast<char16_t>(0xC0 | (c >> 6)), kAnsiChars[0x80 | (c & 0x3F)]}};
+        } else {
+            s = {3,
+                 {static_cast<char16_t>(0xE0 | (c >> 12)), kAnsiChars[0x80 | ((c >> 6) & 0x3F)],
+                  kAnsiChars[0x80 | (c & 0x3F)]}};
+        }
+    }
+    return table;
+}();
+
+// ASCII stands for itself in every conversion here: runs of it are passed
+// over eight bytes, or four UTF-16 characters, at a time.
+std::size_t AsciiRun(const char* bytes, std::size_t count) {
+    constexpr std::uint64_t kHighBits = 0x8080808080808080;
+    std::size_t i = 0;
+    for (std::uint64_t block; i + 8 <= count; i += 8) {
+        std::memcpy(&block, bytes + i, sizeof block);
+        if ((block & kHighBits) != 0) break;
+    }
+    while (i < count && static_cast<unsigned char>(bytes[i]) < 0x80) ++i;
+    return i;
+}
+
+std::size_t AsciiRun(const char16_t* text, std::size_t count) {
+    constexpr std::uint64_t kHighBits = 0xFF80FF80FF80FF80;
+    std::size_t i = 0;
+    for (std::uint64_t block; i + 4 <= count; i += 4) {
+        std::memcpy(&block, text + i, sizeof block);
+        if ((block & kHighBits) != 0) break;
+    }
+    while (i < count && text[i] < 0x80) ++i;
+    return i;
+}
 
 int CharToAnsi(char16_t c) {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return c;
@@ -132,25 +182,31 @@ char16_t AnsiToChar(unsigned char byte) { return kAnsiChars[byte]; }
 Text Widen(std::string_view bytes, TextView prefix) {
     Text out(prefix.size() + bytes.size(), u'\0');
     char16_t* put = std::copy(prefix.begin(), prefix.end(), out.data());
-    for (const char b : bytes) *put++ = kAnsiChars[static_cast<unsigned char>(b)];
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const std::size_t run = AsciiRun(bytes.data() + i, bytes.size() - i);
+        put = std::copy_n(reinterpret_cast<const unsigned char*>(bytes.data() + i), run, put);
+        i += run;
+        if (i < bytes.size()) *put++ = kAnsiChars[static_cast<unsigned char>(bytes[i])];
+    }
     return out;
 }
 
 ByteString Narrow(TextView text) {
     // One byte per character at most: a surrogate pair gives one "?".
     ByteString out(text.size(), '\0');
-    std::size_t n = 0;
+    char* put = out.data();
     for (std::size_t i = 0; i < text.size(); ++i) {
+        const std::size_t run = AsciiRun(text.data() + i, text.size() - i);
+        put = std::transform(text.data() + i, text.data() + i + run, put,
+                             [](char16_t c) { return static_cast<char>(c); });
+        i += run;
+        if (i == text.size()) break;
         const char16_t c = text[i];
-        if (c < 0x80) {
-            out[n++] = static_cast<char>(c);
-            continue;
-        }
         if (IsHighSurrogate(c) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) ++i;
         const int b = CharToAnsi(c);
-        out[n++] = b < 0 ? '?' : static_cast<char>(b);
+        *put++ = b < 0 ? '?' : static_cast<char>(b);
     }
-    out.resize(n);
+    out.resize(static_cast<std::size_t>(put - out.data()));
     return out;
 }
 
@@ -200,12 +256,12 @@ std::size_t Utf8ToAnsi(std::string_view bytes, char* out) {
     std::size_t n = 0;
     std::size_t i = 0;
     while (i < bytes.size()) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        if (b < 0x80) {
-            out[n++] = static_cast<char>(b);
-            ++i;
-            continue;
-        }
+        const std::size_t run = AsciiRun(bytes.data() + i, bytes.size() - i);
+        // `out` may be the bytes themselves, a little behind: memmove.
+        std::memmove(out + n, bytes.data() + i, run);
+        n += run;
+        i += run;
+        if (i == bytes.size()) break;
         char32_t cp = 0;
         std::size_t bad = 1;
         const std::size_t len = DecodeUtf8At(bytes, i, cp, bad);
@@ -219,19 +275,23 @@ std::size_t Utf8ToAnsi(std::string_view bytes, char* out) {
 }
 
 Text WidenedUtf8(std::string_view ansi, TextView prefix) {
-    std::size_t length = prefix.size();
-    for (const char b : ansi) length += Utf8Length(kAnsiChars[static_cast<unsigned char>(b)]);
+    const auto sequence = [](char b) -> const WidenedSequence& {
+        return kWidenedUtf8[static_cast<unsigned char>(b)];
+    };
+    std::size_t length = prefix.size() + ansi.size();
+    for (std::size_t i = 0; i < ansi.size(); ++i) {
+        i += AsciiRun(ansi.data() + i, ansi.size() - i);
+        if (i < ansi.size()) length += sequence(ansi[i]).length - 1;
+    }
     Text out(length, u'\0');
     char16_t* put = std::copy(prefix.begin(), prefix.end(), out.data());
-    for (const char b : ansi) {
-        const char16_t c = kAnsiChars[static_cast<unsigned char>(b)];
-        if (c < 0x80) {
-            *put++ = c;
-            continue;
-        }
-        char utf8[4];
-        const char* end = PutUtf8(utf8, c);
-        for (const char* u = utf8; u != end; ++u) *put++ = kAnsiChars[static_cast<unsigned char>(*u)];
+    for (std::size_t i = 0; i < ansi.size(); ++i) {
+        const std::size_t run = AsciiRun(ansi.data() + i, ansi.size() - i);
+        put = std::copy_n(reinterpret_cast<const unsigned char*>(ansi.data() + i), run, put);
+        i += run;
+        if (i == ansi.size()) break;
+        const WidenedSequence& s = sequence(ansi[i]);
+        put = std::copy_n(s.chars.begin(), s.length, put);
     }
     return out;
 }

@@ -95,6 +95,28 @@ TEST(Utf8, OnePassConversionsMatchTheirTwoSteps) {
     }
 }
 
+TEST(Utf8, ConversionsHoldWhereverRunsOfAsciiEnd) {
+    // ASCII is passed over in blocks: put one or two other bytes at every
+    // place of texts a few blocks long.
+    for (std::size_t length = 1; length <= 20; ++length)
+        for (std::size_t at = 0; at < length; ++at)
+            for (const char* other : {"\xE7", "\x80", "\xC3\xA7", "\xE2\x82\xAC", "\xFF"}) {
+                std::string bytes(length, 'a');
+                bytes.replace(at, 1, other);
+                SCOPED_TRACE(bytes);
+                Text widened;
+                std::string utf8;
+                for (const char b : bytes) {
+                    widened += AnsiToChar(static_cast<unsigned char>(b));
+                    utf8 += ToUtf8(Text(1, AnsiToChar(static_cast<unsigned char>(b))));
+                }
+                ASSERT_EQ(U8(Widen(bytes)), U8(widened));
+                ASSERT_EQ(Narrow(widened), bytes);
+                ASSERT_EQ(U8(WidenedUtf8(bytes)), U8(Widen(utf8)));
+                ASSERT_EQ(Utf8ToAnsi(bytes), Narrow(FromUtf8(bytes)));
+            }
+}
+
 TEST(TextHelpers, TrimRemovesControlsAndBlanks) {
     EXPECT_EQ(U8(Trim(u"\t \r\nabc \x01")), "abc");
     EXPECT_EQ(U8(Trim(u"   ")), "");
