@@ -49,26 +49,51 @@ constexpr std::array<WidenedSequence, 256> kWidenedUtf8 = [] {
 }();
 
 // ASCII stands for itself in every conversion here: runs of it are passed
-// over eight bytes, or four UTF-16 characters, at a time.
-std::size_t AsciiRun(const char* bytes, std::size_t count) {
-    constexpr std::uint64_t kHighBits = 0x8080808080808080;
-    std::size_t i = 0;
-    for (std::uint64_t block; i + 8 <= count; i += 8) {
-        std::memcpy(&block, bytes + i, sizeof block);
-        if ((block & kHighBits) != 0) break;
-    }
-    while (i < count && static_cast<unsigned char>(bytes[i]) < 0x80) ++i;
-    return i;
+// over, or copied, a block at a time. The copies go through local arrays,
+// which lets the compiler widen or narrow a whole block in a few vector
+// instructions.
+constexpr std::size_t kBlock = 16;
+constexpr std::uint64_t kHighBytes = 0x8080808080808080;
+constexpr std::uint64_t kHighChars = 0xFF80FF80FF80FF80;
+
+bool IsAsciiBlock(const std::array<std::uint64_t, 2>& words) {
+    return ((words[0] | words[1]) & kHighBytes) == 0;
 }
 
-std::size_t AsciiRun(const char16_t* text, std::size_t count) {
-    constexpr std::uint64_t kHighBits = 0xFF80FF80FF80FF80;
+// Widens the block of bytes at `in` when it is all ASCII.
+bool WidenAsciiBlock(const char* in, char16_t* out) {
+    std::array<std::uint64_t, 2> words;
+    std::memcpy(words.data(), in, kBlock);
+    if (!IsAsciiBlock(words)) return false;
+    std::array<unsigned char, kBlock> bytes;
+    std::memcpy(bytes.data(), in, kBlock);
+    std::array<char16_t, kBlock> chars;
+    for (std::size_t k = 0; k < kBlock; ++k) chars[k] = bytes[k];
+    std::memcpy(out, chars.data(), sizeof chars);
+    return true;
+}
+
+// Narrows the block of characters at `in` when it is all ASCII.
+bool NarrowAsciiBlock(const char16_t* in, char* out) {
+    std::array<std::uint64_t, kBlock / 4> words;
+    std::memcpy(words.data(), in, sizeof words);
+    if (((words[0] | words[1] | words[2] | words[3]) & kHighChars) != 0) return false;
+    std::array<char16_t, kBlock> chars;
+    std::memcpy(chars.data(), in, sizeof chars);
+    std::array<char, kBlock> bytes;
+    for (std::size_t k = 0; k < kBlock; ++k) bytes[k] = static_cast<char>(chars[k]);
+    std::memcpy(out, bytes.data(), kBlock);
+    return true;
+}
+
+// Length of the run of ASCII bytes at the start.
+std::size_t AsciiRun(const char* bytes, std::size_t count) {
     std::size_t i = 0;
-    for (std::uint64_t block; i + 4 <= count; i += 4) {
-        std::memcpy(&block, text + i, sizeof block);
-        if ((block & kHighBits) != 0) break;
+    for (std::array<std::uint64_t, 2> words; i + kBlock <= count; i += kBlock) {
+        std::memcpy(words.data(), bytes + i, kBlock);
+        if (!IsAsciiBlock(words)) break;
     }
-    while (i < count && text[i] < 0x80) ++i;
+    while (i < count && static_cast<unsigned char>(bytes[i]) < 0x80) ++i;
     return i;
 }
 
@@ -182,12 +207,13 @@ char16_t AnsiToChar(unsigned char byte) { return kAnsiChars[byte]; }
 Text Widen(std::string_view bytes, TextView prefix) {
     Text out(prefix.size() + bytes.size(), u'\0');
     char16_t* put = std::copy(prefix.begin(), prefix.end(), out.data());
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const std::size_t run = AsciiRun(bytes.data() + i, bytes.size() - i);
-        put = std::copy_n(reinterpret_cast<const unsigned char*>(bytes.data() + i), run, put);
-        i += run;
-        if (i < bytes.size()) *put++ = kAnsiChars[static_cast<unsigned char>(bytes[i])];
+    const char* in = bytes.data();
+    const char* const end = in + bytes.size();
+    for (; end - in >= static_cast<std::ptrdiff_t>(kBlock); in += kBlock, put += kBlock) {
+        if (WidenAsciiBlock(in, put)) continue;
+        for (std::size_t k = 0; k < kBlock; ++k) put[k] = kAnsiChars[static_cast<unsigned char>(in[k])];
     }
+    for (; in != end; ++in) *put++ = kAnsiChars[static_cast<unsigned char>(*in)];
     return out;
 }
 
@@ -195,16 +221,21 @@ ByteString Narrow(TextView text) {
     // One byte per character at most: a surrogate pair gives one "?".
     ByteString out(text.size(), '\0');
     char* put = out.data();
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const std::size_t run = AsciiRun(text.data() + i, text.size() - i);
-        put = std::transform(text.data() + i, text.data() + i + run, put,
-                             [](char16_t c) { return static_cast<char>(c); });
-        i += run;
-        if (i == text.size()) break;
-        const char16_t c = text[i];
-        if (IsHighSurrogate(c) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) ++i;
-        const int b = CharToAnsi(c);
-        *put++ = b < 0 ? '?' : static_cast<char>(b);
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (i + kBlock <= text.size() && NarrowAsciiBlock(text.data() + i, put)) {
+            i += kBlock;
+            put += kBlock;
+            continue;
+        }
+        // A block that is not all ASCII (or the last few characters) goes one
+        // character at a time.
+        for (const std::size_t stop = std::min(i + kBlock, text.size()); i < stop; ++i) {
+            const char16_t c = text[i];
+            if (IsHighSurrogate(c) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) ++i;
+            const int b = CharToAnsi(c);
+            *put++ = b < 0 ? '?' : static_cast<char>(b);
+        }
     }
     out.resize(static_cast<std::size_t>(put - out.data()));
     return out;
@@ -285,14 +316,20 @@ Text WidenedUtf8(std::string_view ansi, TextView prefix) {
     }
     Text out(length, u'\0');
     char16_t* put = std::copy(prefix.begin(), prefix.end(), out.data());
-    for (std::size_t i = 0; i < ansi.size(); ++i) {
-        const std::size_t run = AsciiRun(ansi.data() + i, ansi.size() - i);
-        put = std::copy_n(reinterpret_cast<const unsigned char*>(ansi.data() + i), run, put);
-        i += run;
-        if (i == ansi.size()) break;
-        const WidenedSequence& s = sequence(ansi[i]);
+    const char* in = ansi.data();
+    const char* const end = in + ansi.size();
+    const auto put1 = [&](char b) {
+        const WidenedSequence& s = sequence(b);
         put = std::copy_n(s.chars.begin(), s.length, put);
+    };
+    for (; end - in >= static_cast<std::ptrdiff_t>(kBlock); in += kBlock) {
+        if (WidenAsciiBlock(in, put)) {
+            put += kBlock;
+            continue;
+        }
+        for (std::size_t k = 0; k < kBlock; ++k) put1(in[k]);
     }
+    for (; in != end; ++in) put1(*in);
     return out;
 }
 

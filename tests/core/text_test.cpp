@@ -115,6 +115,15 @@ TEST(Utf8, ConversionsHoldWhereverRunsOfAsciiEnd) {
                 ASSERT_EQ(U8(WidenedUtf8(bytes)), U8(Widen(utf8)));
                 ASSERT_EQ(Utf8ToAnsi(bytes), Narrow(FromUtf8(bytes)));
             }
+    // A surrogate pair is one "?" wherever it falls, across blocks too.
+    for (std::size_t length = 1; length <= 20; ++length)
+        for (std::size_t at = 0; at < length; ++at) {
+            Text text(length, u'a');
+            text.replace(at, 1, u"\U0001F600");
+            std::string expected(length, 'a');
+            expected[at] = '?';
+            ASSERT_EQ(Narrow(text), expected) << at;
+        }
 }
 
 TEST(TextHelpers, TrimRemovesControlsAndBlanks) {
