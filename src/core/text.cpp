@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -84,6 +85,39 @@ bool NarrowAsciiBlock(const char16_t* in, char* out) {
     for (std::size_t k = 0; k < kBlock; ++k) bytes[k] = static_cast<char>(chars[k]);
     std::memcpy(out, bytes.data(), kBlock);
     return true;
+}
+
+// One byte per character of a block, 1 where the character is `c`, as two
+// words: the compiler makes the comparison a few vector instructions.
+using BlockFlags = std::array<std::uint64_t, 2>;
+
+BlockFlags FlagsOf(const char16_t* block, char16_t c) {
+    std::array<char16_t, kBlock> chars;
+    std::memcpy(chars.data(), block, sizeof chars);
+    std::array<unsigned char, kBlock> flags;
+    for (std::size_t k = 0; k < kBlock; ++k) flags[k] = chars[k] == c ? 1 : 0;
+    BlockFlags words;
+    std::memcpy(words.data(), flags.data(), sizeof flags);
+    return words;
+}
+
+bool Any(const BlockFlags& flags) { return (flags[0] | flags[1]) != 0; }
+
+// The index in the block of the first flag set, which is cleared. The first
+// character's flag is the word's lowest byte on a little-endian machine and
+// its highest byte on a big-endian one.
+std::size_t TakeFirst(BlockFlags& flags) {
+    const std::size_t word = flags[0] != 0 ? 0 : 1;
+    std::uint64_t& w = flags[word];
+    std::size_t bit = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        bit = static_cast<std::size_t>(std::countr_zero(w));
+        w &= w - 1;
+    } else {
+        bit = static_cast<std::size_t>(std::countl_zero(w));
+        w &= ~(std::uint64_t{1} << (63 - bit));
+    }
+    return word * 8 + bit / 8;
 }
 
 // Length of the run of ASCII bytes at the start.
@@ -378,34 +412,33 @@ std::size_t Find(TextView haystack, TextView needle, std::size_t from) {
     if (m < 2 || haystack.size() < m || from > haystack.size() - m)
         return haystack.find(needle, from);
     // Candidates are the places where both the first and the last character
-    // of the needle stand, tested four at a time: the characters are 16-bit
-    // lanes of a 64-bit word, and a lane of the xor-ed words is zero where
-    // they match.
-    constexpr std::uint64_t kOnes = 0x0001000100010001;
-    constexpr std::uint64_t kHighs = 0x8000800080008000;
-    const std::uint64_t firsts = kOnes * needle.front();
-    const std::uint64_t lasts = kOnes * needle.back();
+    // of the needle stand, flagged a block of places at a time.
     const char16_t* const text = haystack.data();
-    const auto load = [](const char16_t* at) {
-        std::uint64_t lanes;
-        std::memcpy(&lanes, at, sizeof lanes);
-        return lanes;
-    };
     const auto matches = [&](std::size_t at) {
         return text[at] == needle.front() && text[at + m - 1] == needle.back() &&
                std::equal(needle.begin() + 1, needle.end() - 1, text + at + 1);
     };
     const std::size_t end = haystack.size() - m + 1;
     std::size_t at = from;
-    for (; at + 4 <= end; at += 4) {
-        const std::uint64_t lanes = (load(text + at) ^ firsts) | (load(text + at + m - 1) ^ lasts);
-        if (((lanes - kOnes) & ~lanes & kHighs) == 0) continue;
-        for (std::size_t k = at; k < at + 4; ++k)
-            if (matches(k)) return k;
+    for (; at + kBlock <= end; at += kBlock) {
+        BlockFlags firsts = FlagsOf(text + at, needle.front());
+        const BlockFlags lasts = FlagsOf(text + at + m - 1, needle.back());
+        BlockFlags both = {firsts[0] & lasts[0], firsts[1] & lasts[1]};
+        while (Any(both))
+            if (const std::size_t k = at + TakeFirst(both); matches(k)) return k;
     }
     for (; at < end; ++at)
         if (matches(at)) return at;
     return TextView::npos;
+}
+
+void AppendPositions(TextView text, char16_t c, std::vector<std::size_t>& positions) {
+    std::size_t at = 0;
+    for (; at + kBlock <= text.size(); at += kBlock)
+        for (BlockFlags flags = FlagsOf(text.data() + at, c); Any(flags);)
+            positions.push_back(at + TakeFirst(flags));
+    for (; at < text.size(); ++at)
+        if (text[at] == c) positions.push_back(at);
 }
 
 std::size_t Pos(TextView needle, TextView haystack, std::size_t from) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quorbel {
 
@@ -61,6 +62,9 @@ Text LowerAscii(TextView text);
 // 0-based position of the first `needle` at or after `from`; npos when
 // absent. As TextView::find, but quicker through long texts.
 std::size_t Find(TextView haystack, TextView needle, std::size_t from = 0);
+
+// Appends the 0-based position of every `c` in `text`, in order.
+void AppendPositions(TextView text, char16_t c, std::vector<std::size_t>& positions);
 
 // 1-based search from position `from` (1 = start); 0 when absent. An empty
 // needle is never found.

@@ -216,8 +216,7 @@ TextView TLeitor::ParentLevel(int nivel) const { return Nivel(nivel - 1); }
 const std::vector<std::size_t>& TLeitor::TagStarts() {
     if (!m_tagStartsValid) {
         m_tagStarts.clear();
-        for (std::size_t i = 0; i < m_grupo.size(); ++i)
-            if (m_grupo[i] == u'<') m_tagStarts.push_back(i);
+        AppendPositions(m_grupo, u'<', m_tagStarts);
         m_tagStartsValid = true;
     }
     return m_tagStarts;

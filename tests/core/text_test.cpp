@@ -141,23 +141,39 @@ TEST(TextHelpers, PosIsOneBased) {
     EXPECT_EQ(Pos(u"a", u""), 0u);
 }
 
+// Every text of a's and b's up to a length, behind runs of c's of several
+// lengths, so that matches fall at every place within and across the blocks
+// the searches work in.
+std::vector<Text> SearchTexts() {
+    std::vector<Text> shorts = {u""};
+    for (std::size_t begin = 0; begin < shorts.size(); ++begin)
+        if (shorts[begin].size() < 7)
+            for (const char16_t c : {u'a', u'b'}) shorts.push_back(shorts[begin] + c);
+    std::vector<Text> all;
+    for (const std::size_t pad : {0, 9, 15, 16, 29})
+        for (const Text& text : shorts) all.push_back(Text(pad, u'c') + text);
+    return all;
+}
+
 TEST(TextHelpers, FindAgreesWithThePlainSearch) {
-    // Every text and needle of a's and b's up to the lengths below, from every
-    // start: the candidates are tested four at a time, so matches fall at
-    // every place within and across those blocks.
-    const auto texts = [](std::size_t maxLength) {
-        std::vector<Text> all = {u""};
-        for (std::size_t begin = 0; begin < all.size(); ++begin)
-            if (all[begin].size() < maxLength)
-                for (const char16_t c : {u'a', u'b'}) all.push_back(all[begin] + c);
-        return all;
-    };
-    const std::vector<Text> needles = texts(4);
-    for (const Text& haystack : texts(10))
+    const std::vector<Text> needles = {u"a", u"ab", u"ba", u"aa", u"aba", u"bab", u"abba",
+                                       u"aaaa", u"ca", u"cb", u"cc", u"bc", u"cab", u""};
+    for (const Text& haystack : SearchTexts())
         for (const Text& needle : needles)
             for (std::size_t from = 0; from <= haystack.size() + 1; ++from)
                 ASSERT_EQ(Find(haystack, needle, from), TextView(haystack).find(needle, from))
                     << U8(needle) << " in " << U8(haystack) << " from " << from;
+}
+
+TEST(TextHelpers, AppendPositionsFindsEveryOccurrence) {
+    for (const Text& text : SearchTexts()) {
+        std::vector<std::size_t> expected = {7};
+        for (std::size_t i = 0; i < text.size(); ++i)
+            if (text[i] == u'a') expected.push_back(i);
+        std::vector<std::size_t> found = {7};
+        AppendPositions(text, u'a', found);
+        ASSERT_EQ(found, expected) << U8(text);
+    }
 }
 
 TEST(TextHelpers, UpperAsciiKeepsAccents) {
