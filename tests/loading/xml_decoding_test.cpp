@@ -144,8 +144,8 @@ TEST(XmlDecoding, ParseTextDecodesKnownEntities) {
 
 // The entities replaced one after the other, each over the whole result of
 // the one before: the plain definition the decoding must match.
-Text DecodeOneEntityAtATime(std::string_view bytes) {
-    Text text = Widen(bytes);
+Text DecodeOneEntityAtATime(std::string_view bytes, bool utf8) {
+    Text text = DecodeToString(bytes, utf8);
     for (const CharacterEntity& entity : kCharacterEntities)
         text = ReplaceAll(std::move(text), entity.name, entity.character);
     return text;
@@ -154,10 +154,11 @@ Text DecodeOneEntityAtATime(std::string_view bytes) {
 TEST(XmlDecoding, ParseTextMatchesReplacingOneEntityAtATime) {
     // Pieces that build escaped, broken, nested and adjacent entities.
     const std::string pieces[] = {"&", "amp;", "lt;", "l", "t;", ";", "&amp;", "&lt;", "#39;",
-                                  "Ccedil;", "apos", "x"};
+                                  "Ccedil;", "apos", "\xC3\xA7"};
     const auto check = [](const std::string& bytes) {
         SCOPED_TRACE(bytes);
-        ASSERT_EQ(U8(ParseText(bytes, true, false)), U8(DecodeOneEntityAtATime(bytes)));
+        for (const bool utf8 : {false, true})
+            ASSERT_EQ(U8(ParseText(bytes, true, utf8)), U8(DecodeOneEntityAtATime(bytes, utf8)));
     };
     for (const char* bytes : {"&amp;lt;", "&amp;amp;", "&&lt;", "&l&lt;t;", "&amp;amp;lt;",
                               "&am&amp;p;", "&amp;#39;", "a &Ccedil;&amp;&otilde;&uuml;&"})
