@@ -91,8 +91,9 @@ bool NarrowAsciiBlock(const char16_t* in, char* out) {
 // words: the compiler makes the comparison a few vector instructions.
 using BlockFlags = std::array<std::uint64_t, 2>;
 
-BlockFlags FlagsOf(const char16_t* block, char16_t c) {
-    std::array<char16_t, kBlock> chars;
+template <class Char>
+BlockFlags FlagsOf(const Char* block, Char c) {
+    std::array<Char, kBlock> chars;
     std::memcpy(chars.data(), block, sizeof chars);
     std::array<unsigned char, kBlock> flags;
     for (std::size_t k = 0; k < kBlock; ++k) flags[k] = chars[k] == c ? 1 : 0;
@@ -407,13 +408,17 @@ Text LowerAscii(TextView text) {
     return out;
 }
 
-std::size_t Find(TextView haystack, TextView needle, std::size_t from) {
+namespace {
+
+template <class Char>
+std::size_t FindIn(std::basic_string_view<Char> haystack, std::basic_string_view<Char> needle,
+                   std::size_t from) {
     const std::size_t m = needle.size();
     if (m < 2 || haystack.size() < m || from > haystack.size() - m)
         return haystack.find(needle, from);
     // Candidates are the places where both the first and the last character
     // of the needle stand, flagged a block of places at a time.
-    const char16_t* const text = haystack.data();
+    const Char* const text = haystack.data();
     const auto matches = [&](std::size_t at) {
         return text[at] == needle.front() && text[at + m - 1] == needle.back() &&
                std::equal(needle.begin() + 1, needle.end() - 1, text + at + 1);
@@ -421,7 +426,7 @@ std::size_t Find(TextView haystack, TextView needle, std::size_t from) {
     const std::size_t end = haystack.size() - m + 1;
     std::size_t at = from;
     for (; at + kBlock <= end; at += kBlock) {
-        BlockFlags firsts = FlagsOf(text + at, needle.front());
+        const BlockFlags firsts = FlagsOf(text + at, needle.front());
         const BlockFlags lasts = FlagsOf(text + at + m - 1, needle.back());
         BlockFlags both = {firsts[0] & lasts[0], firsts[1] & lasts[1]};
         while (Any(both))
@@ -429,7 +434,17 @@ std::size_t Find(TextView haystack, TextView needle, std::size_t from) {
     }
     for (; at < end; ++at)
         if (matches(at)) return at;
-    return TextView::npos;
+    return std::basic_string_view<Char>::npos;
+}
+
+}  // namespace
+
+std::size_t Find(TextView haystack, TextView needle, std::size_t from) {
+    return FindIn(haystack, needle, from);
+}
+
+std::size_t Find(std::string_view haystack, std::string_view needle, std::size_t from) {
+    return FindIn(haystack, needle, from);
 }
 
 void AppendPositions(TextView text, char16_t c, std::vector<std::size_t>& positions) {

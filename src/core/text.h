@@ -62,6 +62,7 @@ Text LowerAscii(TextView text);
 // 0-based position of the first `needle` at or after `from`; npos when
 // absent. As TextView::find, but quicker through long texts.
 std::size_t Find(TextView haystack, TextView needle, std::size_t from = 0);
+std::size_t Find(std::string_view haystack, std::string_view needle, std::size_t from = 0);
 
 // Appends the 0-based position of every `c` in `text`, in order.
 void AppendPositions(TextView text, char16_t c, std::vector<std::size_t>& positions);

@@ -33,7 +33,7 @@ public:
     std::size_t Next(std::size_t from) {
         if (m_found != npos && m_found >= from) return m_found;
         if (m_exhausted) return npos;
-        m_found = m_text.find(m_tag, from);
+        m_found = Find(m_text, m_tag, from);
         m_exhausted = m_found == npos;
         return m_found;
     }

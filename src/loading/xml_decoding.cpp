@@ -278,7 +278,11 @@ bool HoldsSignature(std::basic_string_view<Char> xml) {
 
 bool XmlEstaAssinado(TextView AXML) { return HoldsSignature(AXML); }
 
-bool XmlEstaAssinado(std::string_view bytes) { return HoldsSignature(bytes); }
+bool XmlEstaAssinado(std::string_view bytes) {
+    // A signed document normally writes the element so: a quick search
+    // settles it, and only other texts take the letter-case-blind walk.
+    return Find(bytes, "<Signature") != std::string_view::npos || HoldsSignature(bytes);
+}
 
 bool IsUtf8File(TextView AXML) {
     if (AXML.starts_with(kWidenedBom)) return true;

@@ -34,8 +34,8 @@ constexpr std::size_t kLongestNeedle = std::max(kDetStart.size(), kDetEnd.size()
 class ItemRegion {
 public:
     explicit ItemRegion(std::string_view document) {
-        const auto start = document.find(kDetStart);
-        const auto total = document.find(kTotalStart);
+        const auto start = Find(document, kDetStart);
+        const auto total = Find(document, kTotalStart);
         if (start == npos || total == npos || total < start) return;
         std::string_view region = document.substr(start, total - start);
         m_rest.reserve(region.size());
@@ -49,8 +49,8 @@ public:
     // The next item's text, from "<det nItem=" through "</det>"; empty when
     // there is none. It stays valid until the next call.
     std::string_view Next() {
-        const std::size_t start = Find(kDetStart);
-        const std::size_t end = Find(kDetEnd);
+        const std::size_t start = Locate(kDetStart);
+        const std::size_t end = Locate(kDetEnd);
         if (start == npos || end == npos || end < start) return {};
         const std::size_t stop = end + kDetEnd.size();
         const std::size_t head = m_head.size();
@@ -74,7 +74,7 @@ private:
     static constexpr std::string_view kCrLf = "\r\n";
 
     // Position of needle in m_head followed by m_rest from m_offset.
-    std::size_t Find(std::string_view needle) const {
+    std::size_t Locate(std::string_view needle) const {
         // The last characters of m_head and the first of the rest, where a
         // match straddling the two would lie.
         std::array<char, 2 * kLongestNeedle> seam{};
@@ -85,7 +85,7 @@ private:
                     seam.begin() + static_cast<std::ptrdiff_t>(tail));
         const std::size_t inSeam = std::string_view(seam.data(), tail + ahead).find(needle);
         if (inSeam != npos && inSeam < tail) return m_head.size() - tail + inSeam;
-        const std::size_t inRest = m_rest.find(needle, m_offset);
+        const std::size_t inRest = Find(m_rest, needle, m_offset);
         return inRest == npos ? npos : m_head.size() + (inRest - m_offset);
     }
 

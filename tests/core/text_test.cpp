@@ -160,9 +160,13 @@ TEST(TextHelpers, FindAgreesWithThePlainSearch) {
                                        u"aaaa", u"ca", u"cb", u"cc", u"bc", u"cab", u""};
     for (const Text& haystack : SearchTexts())
         for (const Text& needle : needles)
-            for (std::size_t from = 0; from <= haystack.size() + 1; ++from)
-                ASSERT_EQ(Find(haystack, needle, from), TextView(haystack).find(needle, from))
+            for (std::size_t from = 0; from <= haystack.size() + 1; ++from) {
+                const std::size_t expected = TextView(haystack).find(needle, from);
+                ASSERT_EQ(Find(haystack, needle, from), expected)
                     << U8(needle) << " in " << U8(haystack) << " from " << from;
+                ASSERT_EQ(Find(Narrow(haystack), Narrow(needle), from), expected)
+                    << U8(needle) << " in the bytes of " << U8(haystack) << " from " << from;
+            }
 }
 
 TEST(TextHelpers, AppendPositionsFindsEveryOccurrence) {
