@@ -25,14 +25,21 @@ TextView TrimView(TextView s) {
     return s.substr(b, e - b);
 }
 
+char16_t UpperChar(char16_t c) {
+    return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c;
+}
+
 // Equal once the ASCII letters of both are upper-cased.
 bool EqualsUpperCased(TextView a, TextView b) {
-    const auto upper = [](char16_t c) {
-        return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c;
-    };
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (upper(a[i]) != upper(b[i])) return false;
+        if (UpperChar(a[i]) != UpperChar(b[i])) return false;
     return a.size() == b.size();
+}
+
+// What a tag is known by at a glance: its second and third characters,
+// upper-cased.
+std::uint32_t TagKey(char16_t second, char16_t third) {
+    return static_cast<std::uint32_t>(second) << 16 | third;
 }
 
 // Fills `target` with `value` in the buffer it has, unless that buffer is far
@@ -213,26 +220,39 @@ const Text& TLeitor::Nivel(int k) const {
 
 TextView TLeitor::ParentLevel(int nivel) const { return Nivel(nivel - 1); }
 
-const std::vector<std::size_t>& TLeitor::TagStarts() {
-    if (!m_tagStartsValid) {
-        m_tagStarts.clear();
-        AppendPositions(m_grupo, u'<', m_tagStarts);
-        m_tagStartsValid = true;
-    }
+const std::vector<TLeitor::TagStart>& TLeitor::TagStarts() {
+    if (m_tagStartsValid) return m_tagStarts;
+    m_opens.clear();
+    AppendPositions(m_grupo, u'<', m_opens);
+    m_tagStarts.clear();
+    const auto upperAt = [&](std::size_t at) {
+        return at < m_grupo.size() ? UpperChar(m_grupo[at]) : u'\0';
+    };
+    for (const std::size_t at : m_opens)
+        m_tagStarts.push_back({at, TagKey(upperAt(at + 1), upperAt(at + 2))});
+    m_tagStartsValid = true;
     return m_tagStarts;
 }
 
 std::size_t TLeitor::TagPos(TextView name, bool endTag) {
     // The search is Pos of "<NAME>" (or "</NAME>") in the upper-cased group.
     // Upper-casing changes no "<", so a match can only start where Grupo has
-    // one: trying those places in order finds the first occurrence.
+    // one: trying those places in order finds the first occurrence. The two
+    // characters after the "<" rule out most places at once.
     const std::size_t open = endTag ? 2 : 1;
     const std::size_t length = open + name.size() + 1;
-    for (const std::size_t at : TagStarts()) {
-        if (at + length > m_grupo.size()) break;
-        const TextView candidate = TextView(m_grupo).substr(at, length);
-        if (candidate.back() != u'>' || (endTag && candidate[1] != u'/')) continue;
-        if (EqualsUpperCased(candidate.substr(open, name.size()), name)) return at + 1;
+    const auto needleAt = [&](std::size_t offset) -> char16_t {
+        if (offset < open) return offset == 0 ? u'<' : u'/';
+        return offset < length - 1 ? UpperChar(name[offset - open]) : u'>';
+    };
+    const std::uint32_t key = TagKey(needleAt(1), length > 2 ? needleAt(2) : u'\0');
+    for (const TagStart& tag : TagStarts()) {
+        if (length > 2 && tag.key != key) continue;
+        if (tag.at + length > m_grupo.size()) break;
+        const TextView candidate = TextView(m_grupo).substr(tag.at, length);
+        if (candidate.back() == u'>' && (!endTag || candidate[1] == u'/') &&
+            EqualsUpperCased(candidate.substr(open, name.size()), name))
+            return tag.at + 1;
     }
     return 0;
 }

@@ -130,8 +130,14 @@ public:
 
 private:
     TextView ParentLevel(int nivel) const;
-    // Where each "<" of Grupo stands, in order.
-    const std::vector<std::size_t>& TagStarts();
+    // A "<" of Grupo: where it stands, and a key made of the two characters
+    // after it.
+    struct TagStart {
+        std::size_t at;
+        std::uint32_t key;
+    };
+    // Every "<" of Grupo, in order.
+    const std::vector<TagStart>& TagStarts();
     // 1-based position in Grupo of the first "<name>", or "</name>" for an
     // end tag, the name matched without regard to ASCII letter case; 0 when
     // absent.
@@ -145,7 +151,8 @@ private:
     bool m_nivel0IsArquivo = false;
     // rCampo looks for tags where Grupo has a "<": found once per group, not
     // once per field.
-    std::vector<std::size_t> m_tagStarts;
+    std::vector<TagStart> m_tagStarts;
+    std::vector<std::size_t> m_opens;
     bool m_tagStartsValid = false;
 };
 

@@ -194,6 +194,41 @@ TEST(TLeitorCampo, ReadsTextFields) {
     }
 }
 
+// rCampo's field as searching the upper-cased group for "<TAG>" and "</TAG>"
+// gives it: the plain definition the reader's quicker search must match.
+std::string FieldBySearchingUpperCasedGroup(const Text& grupo, TextView TAG) {
+    const Text upper = UpperAscii(grupo);
+    const Text tag = UpperAscii(Trim(TAG));
+    const std::size_t inicio = Pos(u"<" + tag + u">", upper);
+    if (inicio == 0) return "";
+    const std::size_t from = inicio + tag.size() + 2;
+    const std::size_t fim = Pos(u"</" + tag + u">", upper);
+    return fim > from ? U8(Trim(TextView(grupo).substr(from - 1, fim - from))) : "";
+}
+
+TEST(TLeitorCampo, FindsFieldsAsASearchOfTheUpperCasedGroup) {
+    const char* groups[] = {
+        "<prod><cProd>1</cProd><CEAN>2</CEAN><cEANTrib>3</cEANTrib></prod>",
+        "<a><b>x</B><b>y</b><B>z</b></a>",
+        "<a></b><b>late end first</b>",
+        "<a><bb>1</bb><b>2</b><b x=\"1\">3</b><b:c>4</b:c></a>",
+        "<x><<b>>1</b></x><",
+        "<b>open only",
+        "<><b>1</b>< b>2</ b><",
+        "<B/><b>3</b>",
+        "",
+    };
+    const char16_t* tags[] = {u"b", u"B",  u"bb", u" cean ", u"CEANTRIB", u"cProd",
+                              u"",  u"<b", u"b>", u"x",      u"a",        u"prod"};
+    for (const char* group : groups)
+        for (const char16_t* tag : tags) {
+            SCOPED_TRACE(std::string(group) + " / " + U8(tag));
+            TLeitor leitor = ReaderOnGroup(group);
+            EXPECT_EQ(U8(leitor.rCampo(tcEsp, tag).AsString()),
+                      FieldBySearchingUpperCasedGroup(W(group), tag));
+        }
+}
+
 TEST(TLeitorCampo, ReadsNumbersLeniently) {
     using Kind = FieldValue::Kind;
     struct Row {
