@@ -246,7 +246,8 @@ Text Widen(std::string_view bytes, TextView prefix) {
     const char* const end = in + bytes.size();
     for (; end - in >= static_cast<std::ptrdiff_t>(kBlock); in += kBlock, put += kBlock) {
         if (WidenAsciiBlock(in, put)) continue;
-        for (std::size_t k = 0; k < kBlock; ++k) put[k] = kAnsiChars[static_cast<unsigned char>(in[k])];
+        for (std::size_t k = 0; k < kBlock; ++k)
+            put[k] = kAnsiChars[static_cast<unsigned char>(in[k])];
     }
     for (; in != end; ++in) *put++ = kAnsiChars[static_cast<unsigned char>(*in)];
     return out;

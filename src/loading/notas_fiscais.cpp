@@ -222,8 +222,8 @@ bool TNotasFiscais::LoadFromStream(std::istream& AStream, bool AGerarNFe) {
 
 bool TNotasFiscais::LoadFromString(TextView AXMLString, bool AGerarNFe) {
     const bool decoded = IsUtf8File(AXMLString);
-    return LoadDocuments(decoded ? Narrow(DecodeFileText(AXMLString)) : Narrow(AXMLString),
-                         decoded, AGerarNFe);
+    return LoadDocuments(decoded ? Narrow(DecodeFileText(AXMLString)) : Narrow(AXMLString), decoded,
+                         AGerarNFe);
 }
 
 bool TNotasFiscais::LoadFromBytes(ByteString bytes, bool AGerarNFe) {

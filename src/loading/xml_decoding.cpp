@@ -24,7 +24,6 @@ const std::array<CharacterEntity, 32> kCharacterEntities = {{
 
 namespace {
 
-
 // The three bytes of a UTF-8 byte-order mark, and the same widened.
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 constexpr TextView kWidenedBom = u"\u00EF\u00BB\u00BF";
@@ -52,8 +51,7 @@ bool EqualsIgnoringAsciiCase(std::basic_string_view<Char> a, std::string_view as
 }
 
 template <class Char>
-std::size_t FindAscii(std::basic_string_view<Char> text, std::string_view ascii,
-                      std::size_t from) {
+std::size_t FindAscii(std::basic_string_view<Char> text, std::string_view ascii, std::size_t from) {
     std::array<Char, 8> needle{};
     std::copy(ascii.begin(), ascii.end(), needle.begin());
     return text.find(needle.data(), from, ascii.size());
@@ -105,7 +103,8 @@ std::optional<std::basic_string_view<Char>> DeclaredEncoding(std::basic_string_v
         if (k >= body.size() || body[k] != Char('=')) return std::nullopt;
         ++k;
         while (k < body.size() && IsXmlSpace(body[k])) ++k;
-        if (k >= body.size() || (body[k] != Char('"') && body[k] != Char('\''))) return std::nullopt;
+        if (k >= body.size() || (body[k] != Char('"') && body[k] != Char('\'')))
+            return std::nullopt;
         const Char quote = body[k++];
         const std::size_t close = body.find(quote, k);
         if (close == npos) return std::nullopt;
@@ -139,9 +138,8 @@ std::basic_string<Char> ReplaceEntities(std::basic_string<Char> text,
     std::basic_string<Char> out;
     std::size_t copied = 0;
     for (std::size_t at = view.find(Char('&')); at != view.npos; at = view.find(Char('&'), at)) {
-        const auto entity = std::find_if(entities.begin(), entities.end(), [&](const auto& e) {
-            return NameAt(view, at, e.name);
-        });
+        const auto entity = std::find_if(entities.begin(), entities.end(),
+                                         [&](const auto& e) { return NameAt(view, at, e.name); });
         if (entity == entities.end()) {
             ++at;
             continue;
@@ -170,7 +168,8 @@ std::basic_string<Char> ReplaceEntities(std::basic_string<Char> text,
 template <class Char>
 std::basic_string<Char> DecodeEntities(std::basic_string<Char> text) {
     const std::span<const CharacterEntity> entities(kCharacterEntities);
-    return ReplaceEntities(ReplaceEntities(std::move(text), entities.first(1)), entities.subspan(1));
+    return ReplaceEntities(ReplaceEntities(std::move(text), entities.first(1)),
+                           entities.subspan(1));
 }
 
 }  // namespace
@@ -201,7 +200,9 @@ bool XmlEhUTF8(TextView AXML) {
     return head.find(u"encoding=\"utf-8\"") != Text::npos;
 }
 
-bool XmlEhUTF8(std::string_view bytes) { return XmlEhUTF8(Widen(bytes.substr(0, kDeclarationWindow))); }
+bool XmlEhUTF8(std::string_view bytes) {
+    return XmlEhUTF8(Widen(bytes.substr(0, kDeclarationWindow)));
+}
 
 Text ObtemDeclaracaoXML(TextView AXML) {
     const std::size_t p = Pos(u"<?", AXML);
@@ -271,7 +272,8 @@ Text ParseText(std::string_view Texto, bool Decode, bool IsUTF8) {
 template <class Char>
 bool HoldsSignature(std::basic_string_view<Char> xml) {
     constexpr std::string_view kTag = "<signature";
-    for (std::size_t p = xml.find(Char('<')); p != std::string_view::npos; p = xml.find(Char('<'), p + 1))
+    for (std::size_t p = xml.find(Char('<')); p != std::string_view::npos;
+         p = xml.find(Char('<'), p + 1))
         if (EqualsIgnoringAsciiCase(xml.substr(p, kTag.size()), kTag)) return true;
     return false;
 }
@@ -286,13 +288,15 @@ bool XmlEstaAssinado(std::string_view bytes) {
 
 bool IsUtf8File(TextView AXML) {
     if (AXML.starts_with(kWidenedBom)) return true;
-    if (const auto encoding = DeclaredEncoding(AXML)) return EqualsIgnoringAsciiCase(*encoding, "utf-8");
+    if (const auto encoding = DeclaredEncoding(AXML))
+        return EqualsIgnoringAsciiCase(*encoding, "utf-8");
     return IsValidUtf8(Narrow(AXML));
 }
 
 bool IsUtf8File(std::string_view bytes) {
     if (bytes.starts_with(kUtf8Bom)) return true;
-    if (const auto encoding = DeclaredEncoding(bytes)) return EqualsIgnoringAsciiCase(*encoding, "utf-8");
+    if (const auto encoding = DeclaredEncoding(bytes))
+        return EqualsIgnoringAsciiCase(*encoding, "utf-8");
     return IsValidUtf8(bytes);
 }
 

@@ -1,8 +1,9 @@
+#include "core/text.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "core/text.h"
 #include "test_support.h"
 
 namespace quorbel {
@@ -47,11 +48,14 @@ TEST(Utf8, LoneSurrogatesAreOneUnknownCharacterEach) {
         const char* narrowed;
     } rows[] = {
         {"high surrogate at the end", Text(u"a") + char16_t(0xD83D), "a\xEF\xBF\xBD", "a?"},
-        {"low surrogate alone", Text(1, char16_t(0xDE00)) + u"b", "\xEF\xBF\xBD" "b", "?b"},
+        {"low surrogate alone", Text(1, char16_t(0xDE00)) + u"b",
+         "\xEF\xBF\xBD"
+         "b",
+         "?b"},
         {"high surrogate before a plain character", Text(1, char16_t(0xD83D)) + u"ç",
          "\xEF\xBF\xBD\xC3\xA7", "?\xE7"},
-        {"pair after a lone high surrogate",
-         Text(1, char16_t(0xD83D)) + u"\U0001F600", "\xEF\xBF\xBD\xF0\x9F\x98\x80", "??"},
+        {"pair after a lone high surrogate", Text(1, char16_t(0xD83D)) + u"\U0001F600",
+         "\xEF\xBF\xBD\xF0\x9F\x98\x80", "??"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.why);
@@ -87,9 +91,11 @@ TEST(Utf8, OnePassConversionsMatchTheirTwoSteps) {
     EXPECT_EQ(U8(WidenedUtf8(every)), U8(Widen(ToUtf8(Widen(every)))));
     EXPECT_EQ(U8(WidenedUtf8("\xE7", u"<p/>")), U8(u"<p/>" + Widen(ToUtf8(u"ç"))));
 
-    for (const char* bytes : {"a\x80" "b", "a\xC3", "\xC0\xAF", "\xED\xA0\x80",
-                              "\xE2\x82\xAC\xC3\xA7", "\xE4\xB8\xAD\xF0\x9F\x98\x80",
-                              "\xEF\xBB\xBF<", "\xC2\x81\xC2\x80", ""}) {
+    for (const char* bytes :
+         {"a\x80"
+          "b",
+          "a\xC3", "\xC0\xAF", "\xED\xA0\x80", "\xE2\x82\xAC\xC3\xA7",
+          "\xE4\xB8\xAD\xF0\x9F\x98\x80", "\xEF\xBB\xBF<", "\xC2\x81\xC2\x80", ""}) {
         SCOPED_TRACE(bytes);
         EXPECT_EQ(Utf8ToAnsi(bytes), Narrow(FromUtf8(bytes)));
     }
@@ -156,8 +162,8 @@ std::vector<Text> SearchTexts() {
 }
 
 TEST(TextHelpers, FindAgreesWithThePlainSearch) {
-    const std::vector<Text> needles = {u"a", u"ab", u"ba", u"aa", u"aba", u"bab", u"abba",
-                                       u"aaaa", u"ca", u"cb", u"cc", u"bc", u"cab", u""};
+    const std::vector<Text> needles = {u"a",    u"ab", u"ba", u"aa", u"aba", u"bab", u"abba",
+                                       u"aaaa", u"ca", u"cb", u"cc", u"bc",  u"cab", u""};
     for (const Text& haystack : SearchTexts())
         for (const Text& needle : needles)
             for (std::size_t from = 0; from <= haystack.size() + 1; ++from) {

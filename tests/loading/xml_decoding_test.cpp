@@ -153,8 +153,8 @@ Text DecodeOneEntityAtATime(std::string_view bytes, bool utf8) {
 
 TEST(XmlDecoding, ParseTextMatchesReplacingOneEntityAtATime) {
     // Pieces that build escaped, broken, nested and adjacent entities.
-    const std::string pieces[] = {"&", "amp;", "lt;", "l", "t;", ";", "&amp;", "&lt;", "#39;",
-                                  "Ccedil;", "apos", "\xC3\xA7"};
+    const std::string pieces[] = {"&",     "amp;", "lt;",  "l",       "t;",   ";",
+                                  "&amp;", "&lt;", "#39;", "Ccedil;", "apos", "\xC3\xA7"};
     const auto check = [](const std::string& bytes) {
         SCOPED_TRACE(bytes);
         for (const bool utf8 : {false, true})
@@ -251,7 +251,8 @@ TEST(XmlDecoding, FileBytesDecodeAsTheirWidenedText) {
         const char* why;
         std::string bytes;
     } rows[] = {
-        {"declared UTF-8 with accents", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><x>\xC3\xA7</x>"},
+        {"declared UTF-8 with accents",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><x>\xC3\xA7</x>"},
         {"byte-order mark and declaration",
          "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<x>\xE2\x82\xAC</x>"},
         {"two byte-order marks", "\xEF\xBB\xBF\xEF\xBB\xBF<?xml version=\"1.0\"?><x/>"},
@@ -268,7 +269,9 @@ TEST(XmlDecoding, FileBytesDecodeAsTheirWidenedText) {
         {"declared ISO-8859-1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><x>\xE7</x>"},
         {"empty file", ""},
         {"signed", "<NFe>\xE7<Signature xmlns=\"x\"/></NFe>"},
-        {"signature name broken by a non-ASCII byte", "<NFe><Sign\xE7" "ature/></NFe>"},
+        {"signature name broken by a non-ASCII byte",
+         "<NFe><Sign\xE7"
+         "ature/></NFe>"},
         {"signature name in other letter case after UTF-8", "\xC3\xA7<sIgNaTuReValue>"},
     };
     for (const auto& row : rows) {
