@@ -8,7 +8,27 @@
 
 #include "cli/run_check.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace {
+
+// Each file allocates and frees buffers of about its own size, one file after
+// another. glibc gives large blocks straight back to the system and trims the
+// heap once a file is done, so the next file would fault in fresh pages all
+// over again; keeping freed memory lets the next file reuse it.
+void keepFreedMemoryForReuse() {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 128 << 20);
+#endif
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    keepFreedMemoryForReuse();
     std::ios::sync_with_stdio(false);
     try {
         const std::vector<std::string> args(argv + 1, argv + argc);
