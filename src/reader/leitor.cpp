@@ -209,7 +209,7 @@ void TLeitor::SetArquivo(Text value) {
 
 void TLeitor::SetGrupo(Text value) {
     m_grupo = std::move(value);
-    m_tagStartsValid = false;
+    m_tagsIndexed = false;
 }
 
 const Text& TLeitor::Nivel(int k) const {
@@ -220,18 +220,17 @@ const Text& TLeitor::Nivel(int k) const {
 
 TextView TLeitor::ParentLevel(int nivel) const { return Nivel(nivel - 1); }
 
-const std::vector<TLeitor::TagStart>& TLeitor::TagStarts() {
-    if (m_tagStartsValid) return m_tagStarts;
-    m_opens.clear();
-    AppendPositions(m_grupo, u'<', m_opens);
+void TLeitor::IndexTags() {
+    if (m_tagsIndexed) return;
     m_tagStarts.clear();
+    AppendPositions(m_grupo, u'<', m_tagStarts);
     const auto upperAt = [&](std::size_t at) {
         return at < m_grupo.size() ? UpperChar(m_grupo[at]) : u'\0';
     };
-    for (const std::size_t at : m_opens)
-        m_tagStarts.push_back({at, TagKey(upperAt(at + 1), upperAt(at + 2))});
-    m_tagStartsValid = true;
-    return m_tagStarts;
+    m_tagKeys.resize(m_tagStarts.size());
+    for (std::size_t i = 0; i < m_tagStarts.size(); ++i)
+        m_tagKeys[i] = TagKey(upperAt(m_tagStarts[i] + 1), upperAt(m_tagStarts[i] + 2));
+    m_tagsIndexed = true;
 }
 
 std::size_t TLeitor::TagPos(TextView name, bool endTag) {
@@ -239,6 +238,7 @@ std::size_t TLeitor::TagPos(TextView name, bool endTag) {
     // Upper-casing changes no "<", so a match can only start where Grupo has
     // one: trying those places in order finds the first occurrence. The two
     // characters after the "<" rule out most places at once.
+    IndexTags();
     const std::size_t open = endTag ? 2 : 1;
     const std::size_t length = open + name.size() + 1;
     const auto needleAt = [&](std::size_t offset) -> char16_t {
@@ -246,13 +246,14 @@ std::size_t TLeitor::TagPos(TextView name, bool endTag) {
         return offset < length - 1 ? UpperChar(name[offset - open]) : u'>';
     };
     const std::uint32_t key = TagKey(needleAt(1), length > 2 ? needleAt(2) : u'\0');
-    for (const TagStart& tag : TagStarts()) {
-        if (length > 2 && tag.key != key) continue;
-        if (tag.at + length > m_grupo.size()) break;
-        const TextView candidate = TextView(m_grupo).substr(tag.at, length);
+    for (std::size_t i = 0; i < m_tagStarts.size(); ++i) {
+        if (length > 2 && m_tagKeys[i] != key) continue;
+        const std::size_t at = m_tagStarts[i];
+        if (at + length > m_grupo.size()) break;
+        const TextView candidate = TextView(m_grupo).substr(at, length);
         if (candidate.back() == u'>' && (!endTag || candidate[1] == u'/') &&
             EqualsUpperCased(candidate.substr(open, name.size()), name))
-            return tag.at + 1;
+            return at + 1;
     }
     return 0;
 }
@@ -286,7 +287,7 @@ const Text& TLeitor::rExtrai(int nivel, TextView TagInicio, TextView TagFim, int
 
     TextView texto = ParentLevel(nivel);
     m_grupo.clear();
-    m_tagStartsValid = false;
+    m_tagsIndexed = false;
 
     const Text endTag = Tag(u"</", F, u">");
     const Text prefixedEndTag = Tag(u"</", F, u":");

@@ -130,14 +130,8 @@ public:
 
 private:
     TextView ParentLevel(int nivel) const;
-    // A "<" of Grupo: where it stands, and a key made of the two characters
-    // after it.
-    struct TagStart {
-        std::size_t at;
-        std::uint32_t key;
-    };
-    // Every "<" of Grupo, in order.
-    const std::vector<TagStart>& TagStarts();
+    // Finds every "<" of Grupo, once per group.
+    void IndexTags();
     // 1-based position in Grupo of the first "<name>", or "</name>" for an
     // end tag, the name matched without regard to ASCII letter case; 0 when
     // absent.
@@ -149,11 +143,12 @@ private:
     // Level 0 is Arquivo itself until Arquivo is replaced, so extracting does
     // not copy the whole document on every call.
     bool m_nivel0IsArquivo = false;
-    // rCampo looks for tags where Grupo has a "<": found once per group, not
-    // once per field.
-    std::vector<TagStart> m_tagStarts;
-    std::vector<std::size_t> m_opens;
-    bool m_tagStartsValid = false;
+    // rCampo looks for tags where Grupo has a "<", found once per group, not
+    // once per field: where each stands, and its key (the two characters
+    // after it, upper-cased).
+    std::vector<std::size_t> m_tagStarts;
+    std::vector<std::uint32_t> m_tagKeys;
+    bool m_tagsIndexed = false;
 };
 
 }  // namespace quorbel
