@@ -159,7 +159,12 @@ FieldValue FieldValue::FromReal(double value) { return {Kind::Real, {}, 0, value
 
 FieldValue FieldValue::FromDate(TDateTime value) { return {Kind::Date, {}, 0, value}; }
 
-Text FieldValue::AsString() const {
+Text FieldValue::AsString() && {
+    if (m_kind == Kind::Text) return std::move(m_text);
+    return std::as_const(*this).AsString();
+}
+
+Text FieldValue::AsString() const& {
     switch (m_kind) {
         case Kind::Text:
             return m_text;

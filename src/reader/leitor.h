@@ -57,7 +57,9 @@ public:
 
     Kind GetKind() const { return m_kind; }
     // Integer: decimal digits; real: shortest form ("1" for 1.0), "." separator.
-    Text AsString() const;
+    Text AsString() const&;
+    // The same, handing over the text of a value that is going away.
+    Text AsString() &&;
     // Text: a decimal integer, anything else (the empty text too) raises.
     std::int32_t AsInteger() const;
     // Integer, real or date as a double.
