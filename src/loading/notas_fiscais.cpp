@@ -153,17 +153,18 @@ NotaFiscal::~NotaFiscal() = default;
 
 const Text NotaFiscal::kNoText;
 
-void NotaFiscal::StoreXMLOriginal(Text utf8) {
-    m_xmlOriginal = std::move(utf8);
-    m_assinado = XmlEstaAssinado(m_xmlOriginal);
+const Text& NotaFiscal::XMLOriginal() const {
+    if (m_source) {
+        m_xmlOriginal = m_encodePiece ? WidenedUtf8(m_piece) : ConverteXMLtoUTF8(m_piece);
+        m_source.reset();
+    }
+    return m_xmlOriginal;
 }
 
-void NotaFiscal::StoreXMLOriginal(Text utf8, std::string_view piece) {
+void NotaFiscal::StoreXMLOriginal(Text utf8) {
+    m_source.reset();
     m_xmlOriginal = std::move(utf8);
-    // The UTF-8 copy holds the piece's ASCII characters in the same runs and
-    // turns every other byte into characters that are not ASCII; its
-    // declaration holds no "<signature": the piece gives the same answer.
-    m_assinado = XmlEstaAssinado(piece);
+    m_assinado = XmlEstaAssinado(m_xmlOriginal);
 }
 
 void NotaFiscal::SetXMLOriginal(TextView AValue) { StoreXMLOriginal(ConverteXMLtoUTF8(AValue)); }
@@ -180,15 +181,19 @@ bool NotaFiscal::LerXML(TextView AXML) {
     return true;
 }
 
-void NotaFiscal::ReadPiece(std::string_view piece, bool alreadyDecoded) {
+void NotaFiscal::ReadPiece(std::shared_ptr<const ByteString> source, std::string_view piece,
+                           bool alreadyDecoded) {
     const bool declaresUtf8 = XmlEhUTF8(piece);
+    m_source = std::move(source);
+    m_piece = piece;
     // A later document of a UTF-8 file keeps its own UTF-8 declaration while
     // its characters are decoded already: encode them, so its stored copy is
     // UTF-8 like every other document's, and read them as they are.
-    if (alreadyDecoded && declaresUtf8)
-        StoreXMLOriginal(WidenedUtf8(piece), piece);
-    else
-        StoreXMLOriginal(ConverteXMLtoUTF8(piece), piece);
+    m_encodePiece = alreadyDecoded && declaresUtf8;
+    // The UTF-8 copy holds the piece's ASCII characters in the same runs and
+    // turns every other byte into characters that are not ASCII; its
+    // declaration holds no "<signature": the piece gives the same answer.
+    m_assinado = XmlEstaAssinado(piece);
     Read(piece, declaresUtf8 && !alreadyDecoded);
 }
 
@@ -231,23 +236,25 @@ bool TNotasFiscais::LoadFromStream(std::istream& AStream, bool AGerarNFe) {
 
 bool TNotasFiscais::LoadFromString(TextView AXMLString, bool AGerarNFe) {
     const bool decoded = IsUtf8File(AXMLString);
-    return LoadDocuments(decoded ? Narrow(DecodeFileText(AXMLString)) : Narrow(AXMLString), decoded,
-                         AGerarNFe);
+    ByteString text = decoded ? Narrow(DecodeFileText(AXMLString)) : Narrow(AXMLString);
+    return LoadDocuments(std::make_shared<const ByteString>(std::move(text)), decoded, AGerarNFe);
 }
 
 bool TNotasFiscais::LoadFromBytes(ByteString bytes, bool AGerarNFe) {
-    if (IsUtf8File(bytes)) return LoadDocuments(DecodeUtf8File(std::move(bytes)), true, AGerarNFe);
-    return LoadDocuments(bytes, false, AGerarNFe);
+    const bool decoded = IsUtf8File(bytes);
+    if (decoded) bytes = DecodeUtf8File(std::move(bytes));
+    return LoadDocuments(std::make_shared<const ByteString>(std::move(bytes)), decoded, AGerarNFe);
 }
 
-bool TNotasFiscais::LoadDocuments(std::string_view text, bool decoded, bool AGerarNFe) {
+bool TNotasFiscais::LoadDocuments(std::shared_ptr<const ByteString> text, bool decoded,
+                                  bool AGerarNFe) {
     // Regenerating a document from its model needs an NF-e writer, which
     // this engine does not have: AGerarNFe is accepted and has no effect.
     static_cast<void>(AGerarNFe);
 
-    DocumentCutter cutter(text);
+    DocumentCutter cutter(*text);
     std::string_view piece;
-    while (cutter.Next(piece)) Add().ReadPiece(piece, decoded);
+    while (cutter.Next(piece)) Add().ReadPiece(text, piece, decoded);
     return Count() > 0;
 }
 

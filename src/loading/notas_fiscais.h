@@ -2,6 +2,7 @@
 #pragma once
 
 #include <istream>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -41,11 +42,11 @@ public:
 
     // The document's text in UTF-8, one character per byte, behind a UTF-8
     // declaration (its own when it declared UTF-8 already).
-    const Text& XMLOriginal() const { return m_xmlOriginal; }
+    const Text& XMLOriginal() const;
     // Stores the UTF-8 form of AValue; XMLAssinado follows when it is signed.
     void SetXMLOriginal(TextView AValue);
     // XMLOriginal when it holds a signature element, else empty.
-    const Text& XMLAssinado() const { return m_assinado ? m_xmlOriginal : kNoText; }
+    const Text& XMLAssinado() const { return m_assinado ? XMLOriginal() : kNoText; }
 
     // Path of the file the document was loaded from; empty for a text or stream.
     const Text& NomeArq() const { return m_nomeArq; }
@@ -55,22 +56,29 @@ private:
 
     void SetNomeArq(Text ANomeArq) { m_nomeArq = std::move(ANomeArq); }
 
-    // A piece the collection cut from a file, as its bytes (the text it
-    // stands for is those bytes widened); when the collection decoded the
+    // A piece the collection cut from the bytes of a load, `source` (the text
+    // it stands for is those bytes widened); when the collection decoded the
     // file already, it is never decoded again, whatever declaration the piece
     // still carries.
-    void ReadPiece(std::string_view piece, bool alreadyDecoded);
+    void ReadPiece(std::shared_ptr<const ByteString> source, std::string_view piece,
+                   bool alreadyDecoded);
     void StoreXMLOriginal(Text utf8);
-    // The same for the UTF-8 copy of a piece, tested for a signature on the
-    // piece's bytes.
-    void StoreXMLOriginal(Text utf8, std::string_view piece);
     void Read(std::string_view bytes, bool isUtf8);
 
     TNFe m_nfe;
     TNFeR m_reader;
     static const Text kNoText;
 
-    Text m_xmlOriginal;
+    // A loaded document makes XMLOriginal from its piece when first asked:
+    // the check never reads it, and the load's bytes, shared by its
+    // documents, take half the room of the copy. A document is used by one
+    // thread at a time, so the const accessor may fill it in.
+    mutable Text m_xmlOriginal;
+    mutable std::shared_ptr<const ByteString> m_source;
+    std::string_view m_piece;
+    // The piece is UTF-8 encoded as it stands, rather than given to
+    // ConverteXMLtoUTF8.
+    bool m_encodePiece = false;
     // XMLAssinado is XMLOriginal or empty: a flag rather than a second copy.
     bool m_assinado = false;
     Text m_nomeArq;
@@ -115,7 +123,7 @@ private:
     // LoadFromString of the widened bytes, without widening them.
     bool LoadFromBytes(ByteString bytes, bool AGerarNFe);
     // Cuts the working byte string into documents and reads each one.
-    bool LoadDocuments(std::string_view text, bool decoded, bool AGerarNFe);
+    bool LoadDocuments(std::shared_ptr<const ByteString> text, bool decoded, bool AGerarNFe);
 
     TComponenteNFe* m_component;
     TConfiguracoesNFe* m_configuracoes;

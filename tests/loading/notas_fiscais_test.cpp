@@ -158,6 +158,46 @@ TEST(NotasFiscais, SignedDocumentIsKeptAsXMLAssinado) {
     EXPECT_TRUE(invoices.Items(1).XMLAssinado().empty());
 }
 
+// What a load leaves in a document and the check reads: its texts and items.
+std::vector<std::string> Loaded(const TNotasFiscais& invoices) {
+    std::vector<std::string> loaded;
+    for (int i = 0; i < invoices.Count(); ++i) {
+        const NotaFiscal& invoice = invoices.Items(i);
+        loaded.push_back(U8(invoice.XMLOriginal()));
+        loaded.push_back(U8(invoice.XMLAssinado()));
+        for (const auto& item : invoice.NFe().Det)
+            loaded.push_back(
+                U8(item->Prod.cProd + u"|" + item->Prod.cEAN + u"|" + item->Prod.xProd));
+    }
+    return loaded;
+}
+
+TEST(NotasFiscais, FileAndItsWidenedTextLoadAlike) {
+    // A file is loaded from its bytes; its text, from the text. Every loading
+    // fixture, the signed, the Windows-1252, the UTF-8 in every form, must
+    // come out the same both ways.
+    for (const auto& entry : std::filesystem::directory_iterator(DataPath("loading"))) {
+        const std::string path = entry.path().string();
+        SCOPED_TRACE(path);
+        TComponenteNFe fromFile;
+        TComponenteNFe fromText;
+        std::string fileError = "none";
+        std::string textError = "none";
+        try {
+            fromFile.NotasFiscais().LoadFromFile(path);
+        } catch (const Exception& e) {
+            fileError = e.what();
+        }
+        try {
+            fromText.NotasFiscais().LoadFromString(Widen(Bytes(path)));
+        } catch (const Exception& e) {
+            textError = e.what();
+        }
+        EXPECT_EQ(fileError, textError);
+        EXPECT_EQ(Loaded(fromFile.NotasFiscais()), Loaded(fromText.NotasFiscais()));
+    }
+}
+
 TEST(NotaFiscal, LerXMLDecodesATextThatDeclaresUtf8) {
     TComponenteNFe component;
     NotaFiscal& invoice = component.NotasFiscais().Add();
