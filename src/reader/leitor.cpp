@@ -1,6 +1,7 @@
 #include "reader/leitor.h"
 
 #include <algorithm>
+#include <bit>
 #include <fstream>
 #include <istream>
 #include <iterator>
@@ -229,37 +230,55 @@ void TLeitor::IndexTags() {
     if (m_tagsIndexed) return;
     m_tagStarts.clear();
     AppendPositions(m_grupo, u'<', m_tagStarts);
+    // Places are chained in buckets by their key, about one bucket per place.
+    // Filled from the last place back, so each chain runs in the order of the
+    // group.
+    m_bucketBits = std::max(1, static_cast<int>(std::bit_width(m_tagStarts.size())));
+    m_bucketFirst.assign(std::size_t{1} << m_bucketBits, npos);
+    m_tagKeys.resize(m_tagStarts.size());
+    m_nextInBucket.resize(m_tagStarts.size());
     const auto upperAt = [&](std::size_t at) {
         return at < m_grupo.size() ? UpperChar(m_grupo[at]) : u'\0';
     };
-    m_tagKeys.resize(m_tagStarts.size());
-    for (std::size_t i = 0; i < m_tagStarts.size(); ++i)
-        m_tagKeys[i] = TagKey(upperAt(m_tagStarts[i] + 1), upperAt(m_tagStarts[i] + 2));
+    for (std::size_t i = m_tagStarts.size(); i-- > 0;) {
+        const std::size_t at = m_tagStarts[i];
+        m_tagKeys[i] = TagKey(upperAt(at + 1), upperAt(at + 2));
+        std::size_t& first = m_bucketFirst[BucketOf(m_tagKeys[i])];
+        m_nextInBucket[i] = first;
+        first = i;
+    }
     m_tagsIndexed = true;
+}
+
+std::size_t TLeitor::BucketOf(std::uint32_t key) const {
+    return static_cast<std::uint32_t>(key * 0x9E3779B1u) >> (32 - m_bucketBits);
 }
 
 std::size_t TLeitor::TagPos(TextView name, bool endTag) {
     // The search is Pos of "<NAME>" (or "</NAME>") in the upper-cased group.
     // Upper-casing changes no "<", so a match can only start where Grupo has
-    // one: trying those places in order finds the first occurrence. The two
-    // characters after the "<" rule out most places at once.
+    // one: trying those places in order finds the first occurrence. Only the
+    // places whose next two characters agree with the tag's are tried.
     IndexTags();
     const std::size_t open = endTag ? 2 : 1;
     const std::size_t length = open + name.size() + 1;
+    const auto matchesAt = [&](std::size_t at) {
+        if (at + length > m_grupo.size()) return false;
+        const TextView candidate = TextView(m_grupo).substr(at, length);
+        return candidate.back() == u'>' && (!endTag || candidate[1] == u'/') &&
+               EqualsUpperCased(candidate.substr(open, name.size()), name);
+    };
+    if (length <= 2) {
+        const auto found = std::find_if(m_tagStarts.begin(), m_tagStarts.end(), matchesAt);
+        return found == m_tagStarts.end() ? 0 : *found + 1;
+    }
     const auto needleAt = [&](std::size_t offset) -> char16_t {
-        if (offset < open) return offset == 0 ? u'<' : u'/';
+        if (offset < open) return u'/';
         return offset < length - 1 ? UpperChar(name[offset - open]) : u'>';
     };
-    const std::uint32_t key = TagKey(needleAt(1), length > 2 ? needleAt(2) : u'\0');
-    for (std::size_t i = 0; i < m_tagStarts.size(); ++i) {
-        if (length > 2 && m_tagKeys[i] != key) continue;
-        const std::size_t at = m_tagStarts[i];
-        if (at + length > m_grupo.size()) break;
-        const TextView candidate = TextView(m_grupo).substr(at, length);
-        if (candidate.back() == u'>' && (!endTag || candidate[1] == u'/') &&
-            EqualsUpperCased(candidate.substr(open, name.size()), name))
-            return at + 1;
-    }
+    const std::uint32_t key = TagKey(needleAt(1), needleAt(2));
+    for (std::size_t i = m_bucketFirst[BucketOf(key)]; i != npos; i = m_nextInBucket[i])
+        if (m_tagKeys[i] == key && matchesAt(m_tagStarts[i])) return m_tagStarts[i] + 1;
     return 0;
 }
 

@@ -132,8 +132,10 @@ public:
 
 private:
     TextView ParentLevel(int nivel) const;
-    // Finds every "<" of Grupo, once per group.
+    // Finds every "<" of Grupo, once per group, and indexes the places by
+    // the two characters after each, upper-cased.
     void IndexTags();
+    std::size_t BucketOf(std::uint32_t key) const;
     // 1-based position in Grupo of the first "<name>", or "</name>" for an
     // end tag, the name matched without regard to ASCII letter case; 0 when
     // absent.
@@ -145,11 +147,13 @@ private:
     // Level 0 is Arquivo itself until Arquivo is replaced, so extracting does
     // not copy the whole document on every call.
     bool m_nivel0IsArquivo = false;
-    // rCampo looks for tags where Grupo has a "<", found once per group, not
-    // once per field: where each stands, and its key (the two characters
-    // after it, upper-cased).
+    // rCampo looks for tags where Grupo has a "<", found and indexed once
+    // per group, not once per field.
     std::vector<std::size_t> m_tagStarts;
     std::vector<std::uint32_t> m_tagKeys;
+    std::vector<std::size_t> m_nextInBucket;
+    std::vector<std::size_t> m_bucketFirst;
+    int m_bucketBits = 0;
     bool m_tagsIndexed = false;
 };
 

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -218,14 +219,36 @@ TEST(TLeitorCampo, FindsFieldsAsASearchOfTheUpperCasedGroup) {
         "<B/><b>3</b>",
         "",
     };
-    const char16_t* tags[] = {u"b", u"B",  u"bb", u" cean ", u"CEANTRIB", u"cProd",
-                              u"",  u"<b", u"b>", u"x",      u"a",        u"prod"};
-    for (const char* group : groups)
+    std::vector<std::string> all(std::begin(groups), std::end(groups));
+    // Long groups: many places, many keys, keys shared by names that differ
+    // further on.
+    std::string many = "<prod>";
+    for (char c = 'a'; c <= 'z'; ++c)
+        for (const char* name : {"x", "X", "xy", "XYZ", "y", "by", "b"})
+            many += std::string("<") + name + c + ">" + c + "</" + name + c + ">";
+    all.push_back(many + "<b>last</b></prod>");
+    std::string pairs;
+    for (char c = 'z'; c >= 'a'; --c)
+        for (char d = 'A'; d <= 'Z'; ++d)
+            pairs += std::string("<") + c + d + ">" + d + "</" + c + d + ">";
+    all.push_back(pairs);
+    const char16_t* tags[] = {u"b",   u"B",  u"bb", u" cean ", u"CEANTRIB", u"cProd", u"",
+                              u"<b",  u"b>", u"x",  u"a",      u"prod",     u"xq",    u"XYZm",
+                              u"byz", u"yA", u"qz", u"ZA",     u"mm",       u"q1"};
+    for (const std::string& group : all)
         for (const char16_t* tag : tags) {
-            SCOPED_TRACE(std::string(group) + " / " + U8(tag));
-            TLeitor leitor = ReaderOnGroup(group);
+            SCOPED_TRACE(group.substr(0, 60) + " / " + U8(tag));
+            TLeitor leitor = ReaderOnGroup(group.c_str());
             EXPECT_EQ(U8(leitor.rCampo(tcEsp, tag).AsString()),
                       FieldBySearchingUpperCasedGroup(W(group), tag));
+        }
+    // Every name of the group of pairs, one reader for them all.
+    TLeitor leitor = ReaderOnGroup(pairs.c_str());
+    for (char c = 'a'; c <= 'z'; ++c)
+        for (char d = 'a'; d <= 'z'; ++d) {
+            const Text tag = {static_cast<char16_t>(c), static_cast<char16_t>(d)};
+            ASSERT_EQ(U8(leitor.rCampo(tcEsp, tag).AsString()), std::string(1, d - 'a' + 'A'))
+                << U8(tag);
         }
 }
 
