@@ -381,7 +381,13 @@ bool IsValidUtf8(std::string_view bytes) {
     return true;
 }
 
-Text Trim(TextView text) { return TrimRight(TrimLeft(text)); }
+Text Trim(TextView text) {
+    std::size_t b = 0;
+    std::size_t e = text.size();
+    while (b < e && IsBlank(text[b])) ++b;
+    while (e > b && IsBlank(text[e - 1])) --e;
+    return Text(text.substr(b, e - b));
+}
 
 Text TrimLeft(TextView text) {
     std::size_t b = 0;
