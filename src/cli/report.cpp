@@ -115,64 +115,76 @@ protected:
     std::ostream& m_log;
 };
 
-class CsvWriter : public StreamWriter {
+// A writer of delimited lines: a header of column names, then one line per
+// row, each cell put through the format's own quoting.
+class DelimitedWriter : public StreamWriter {
 public:
-    CsvWriter(RuleSet rules, std::ostream& out, std::ostream& log)
-        : StreamWriter(rules, out, log) {
-        writeLine(columnNames(rules));
-    }
+    DelimitedWriter(RuleSet rules, std::ostream& out, std::ostream& log, char separator,
+                    const char* lineEnd)
+        : StreamWriter(rules, out, log), m_separator(separator), m_lineEnd(lineEnd) {}
 
     void write(const Row& row) override { writeLine(cells(row, m_rules)); }
 
-private:
-    // Quoted only when needed; quotes doubled; lines end in CR LF.
+protected:
     void writeLine(const std::vector<std::string>& line) {
         std::string text;
         for (std::size_t c = 0; c < line.size(); ++c) {
-            if (c > 0) text += ',';
-            const std::string& cell = line[c];
-            if (cell.find_first_of(",\"\r\n") == std::string::npos) {
-                text += cell;
-                continue;
-            }
-            text += '"';
-            for (char ch : cell) {
-                if (ch == '"') text += '"';
-                text += ch;
-            }
-            text += '"';
+            if (c > 0) text += m_separator;
+            appendCell(text, line[c]);
         }
-        m_out << text << "\r\n";
+        m_out << text << m_lineEnd;
     }
+
+private:
+    virtual void appendCell(std::string& text, const std::string& cell) const = 0;
+
+    char m_separator;
+    const char* m_lineEnd;
 };
 
-class TsvWriter : public StreamWriter {
+class CsvWriter : public DelimitedWriter {
 public:
-    TsvWriter(RuleSet rules, std::ostream& out, std::ostream& log)
-        : StreamWriter(rules, out, log) {
+    CsvWriter(RuleSet rules, std::ostream& out, std::ostream& log)
+        : DelimitedWriter(rules, out, log, ',', "\r\n") {
         writeLine(columnNames(rules));
     }
 
-    void write(const Row& row) override { writeLine(cells(row, m_rules)); }
+private:
+    // Quoted only when needed; quotes doubled.
+    void appendCell(std::string& text, const std::string& cell) const override {
+        if (cell.find_first_of(",\"\r\n") == std::string::npos) {
+            text += cell;
+            return;
+        }
+        text += '"';
+        for (char ch : cell) {
+            if (ch == '"') text += '"';
+            text += ch;
+        }
+        text += '"';
+    }
+};
+
+class TsvWriter : public DelimitedWriter {
+public:
+    TsvWriter(RuleSet rules, std::ostream& out, std::ostream& log)
+        : DelimitedWriter(rules, out, log, '\t', "\n") {
+        writeLine(columnNames(rules));
+    }
 
 private:
     // A tab or line break inside a cell would break the layout: they are
     // written as \t, \n, \r, and a backslash as \\.
-    void writeLine(const std::vector<std::string>& line) {
-        std::string text;
-        for (std::size_t c = 0; c < line.size(); ++c) {
-            if (c > 0) text += '\t';
-            for (char ch : line[c]) {
-                switch (ch) {
-                    case '\t': text += "\\t"; break;
-                    case '\n': text += "\\n"; break;
-                    case '\r': text += "\\r"; break;
-                    case '\\': text += "\\\\"; break;
-                    default: text += ch;
-                }
+    void appendCell(std::string& text, const std::string& cell) const override {
+        for (char ch : cell) {
+            switch (ch) {
+                case '\t': text += "\\t"; break;
+                case '\n': text += "\\n"; break;
+                case '\r': text += "\\r"; break;
+                case '\\': text += "\\\\"; break;
+                default: text += ch;
             }
         }
-        m_out << text << '\n';
     }
 };
 

@@ -491,4 +491,9 @@ Text IntToText(long long value) {
     return Text(s.begin(), s.end());
 }
 
+void AppendCodePoint(Text& out, char32_t codePoint) {
+    char16_t units[2];
+    out.append(units, PutUtf16(units, codePoint));
+}
+
 }  // namespace quorbel

@@ -30,6 +30,10 @@ ByteString Narrow(TextView text);
 // Standard UTF-8 encoding; a lone surrogate is written as U+FFFD.
 std::string ToUtf8(TextView text);
 
+// Appends a code point (at most 10FFFF, no surrogate): one character, or a
+// surrogate pair above FFFF.
+void AppendCodePoint(Text& out, char32_t codePoint);
+
 // Standard UTF-8 decoding; every malformed sequence becomes U+FFFD, a
 // byte-order mark stays as U+FEFF.
 Text FromUtf8(std::string_view bytes);

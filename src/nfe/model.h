@@ -85,35 +85,17 @@ private:
 // A collection of model items that may carry members of its own (listed like
 // those of a model class); its items are walked through Items.
 template <class Derived, class Item>
-class TModelCollection : public TOwnedCollection<Item> {
+class TModelCollection : public TOwnedCollection<Item>, public TModel<Derived> {
 public:
     using ItemType = Item;
 
-    template <class V, class... S>
-    static void Members(V&, S&...) {}
-
-    // Calls v(name, member) for the collection's own members; not its items.
-    template <class V>
-    void Describe(V& v) {
-        Derived::Members(v, self());
-    }
-    template <class V>
-    void Describe(V& v) const {
-        Derived::Members(v, self());
-    }
-
     // Copies the collection's own members, then item by item.
     void Assign(const Derived& Source) {
-        if (&Source == &self()) return;
-        AssignMember assign;
-        Derived::Members(assign, self(), Source);
+        if (&Source == static_cast<const Derived*>(this)) return;
+        TModel<Derived>::Assign(Source);
         this->Clear();
         for (const auto& item : Source) this->Add().Assign(*item);
     }
-
-private:
-    Derived& self() { return static_cast<Derived&>(*this); }
-    const Derived& self() const { return static_cast<const Derived&>(*this); }
 };
 
 }  // namespace quorbel

@@ -15,16 +15,6 @@ bool IsCharacterCode(char32_t code) {
     return code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF);
 }
 
-void AppendCharacter(Text& out, char32_t code) {
-    if (code < 0x10000) {
-        out += static_cast<char16_t>(code);
-    } else {
-        code -= 0x10000;
-        out += static_cast<char16_t>(0xD800 + (code >> 10));
-        out += static_cast<char16_t>(0xDC00 + (code & 0x3FF));
-    }
-}
-
 int HexDigit(char16_t c) {
     if (c >= u'0' && c <= u'9') return c - u'0';
     if (c >= u'a' && c <= u'f') return c - u'a' + 10;
@@ -52,7 +42,7 @@ Text DecodeDecimalReferences(Text text) {
         }
         if (k > a + 2 && k < text.size() && text[k] == u';' && IsCharacterCode(code)) {
             out.append(text, copied, a - copied);
-            AppendCharacter(out, code);
+            AppendCodePoint(out, code);
             copied = k + 1;
             a = text.find(u"&#", copied);
         } else {
@@ -173,7 +163,7 @@ Text HexToAscii(TextView Texto) {
     }
     if (!IsCharacterCode(code)) throw InvalidIntegerError(Text(u"$") + Text(Texto));
     Text out;
-    AppendCharacter(out, code);
+    AppendCodePoint(out, code);
     return out;
 }
 
