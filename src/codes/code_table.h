@@ -13,13 +13,15 @@
 //
 // The first gives the enumeration (ordinals from 0 in the order listed) and
 // its enumerator names; the second gives the table, checked at compile time
-// for codes that repeat in any letter case, and the conversion
+// for codes that repeat in any letter case and for enumerators that no row
+// holds (QUORBEL_UNCODED lists those the NF-e gives no code), and the conversion
 // `TTipoAmbiente StrToTpAmb(bool& ok, TextView s)`.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string_view>
 
 #include "core/text.h"
@@ -40,6 +42,14 @@ struct EnumTraits;
 // The one code table of an enumeration (`rows`, in table order).
 template <class E>
 struct CodeTable;
+
+// Enumerators that the NF-e gives no code, so that no row of the table holds
+// them; declared with QUORBEL_UNCODED before the table.
+template <class E>
+struct UncodedEnumerators {
+    static constexpr E values[1] = {};
+    static constexpr std::size_t count = 0;
+};
 
 namespace codes_detail {
 
@@ -73,6 +83,23 @@ constexpr bool ValidCodes(const CodeRow<E> (&rows)[N]) {
             if (static_cast<unsigned char>(c) >= 0x80) return false;
         for (std::size_t j = i + 1; j < N; ++j)
             if (SameCode(rows[i].code, rows[j].code)) return false;
+    }
+    return true;
+}
+
+// Every enumerator is held by some row or declared uncoded, and no uncoded
+// one has a row.
+template <class E, std::size_t N>
+constexpr bool CoversEnumeration(const CodeRow<E> (&rows)[N]) {
+    using Uncoded = UncodedEnumerators<E>;
+    for (std::size_t ordinal = 0; ordinal < EnumTraits<E>::names.size(); ++ordinal) {
+        const auto value = static_cast<E>(ordinal);
+        bool coded = false;
+        for (const auto& row : rows) coded = coded || row.value == value;
+        bool uncoded = false;
+        for (std::size_t i = 0; i < Uncoded::count; ++i)
+            uncoded = uncoded || Uncoded::values[i] == value;
+        if (coded == uncoded) return false;
     }
     return true;
 }
@@ -172,14 +199,27 @@ constexpr std::string_view EnumName(E value) {
 
 // Declares the code table of an enumeration (rows {"code", enumerator} in table
 // order; the first row is the fallback), without a conversion function.
-#define QUORBEL_CODE_TABLE(Enumeration, ...)                              \
-    template <>                                                           \
-    struct CodeTable<Enumeration> {                                       \
-        using enum Enumeration;                                           \
-        static constexpr CodeRow<Enumeration> rows[] = {__VA_ARGS__};     \
-    };                                                                    \
-    static_assert(codes_detail::ValidCodes(CodeTable<Enumeration>::rows), \
-                  #Enumeration ": codes must be ASCII and unique in any letter case")
+#define QUORBEL_CODE_TABLE(Enumeration, ...)                                      \
+    template <>                                                                   \
+    struct CodeTable<Enumeration> {                                               \
+        using enum Enumeration;                                                   \
+        static constexpr CodeRow<Enumeration> rows[] = {__VA_ARGS__};             \
+    };                                                                            \
+    static_assert(codes_detail::ValidCodes(CodeTable<Enumeration>::rows),         \
+                  #Enumeration ": codes must be ASCII and unique in any letter case"); \
+    static_assert(codes_detail::CoversEnumeration(CodeTable<Enumeration>::rows),  \
+                  #Enumeration ": every enumerator needs a row, or QUORBEL_UNCODED")
+
+// Declares the enumerators of an enumeration that have no code (no row of its
+// table may hold them). Before the table.
+#define QUORBEL_UNCODED(Enumeration, ...)                                \
+    template <>                                                          \
+    struct UncodedEnumerators<Enumeration> {                             \
+        using enum Enumeration;                                          \
+        static constexpr Enumeration values[] = {__VA_ARGS__};           \
+        static constexpr std::size_t count = std::size(values);          \
+    };                                                                   \
+    static_assert(true)
 
 // Declares the code table and its conversion `Enumeration Conversion(bool& ok, TextView s)`.
 #define QUORBEL_CODES(Conversion, Enumeration, ...)                 \

@@ -16,50 +16,33 @@ namespace quorbel {
 // document; reading replaces each one the file carries.
 class TIde : public TModel<TIde> {
 public:
-    TIndicadorPagamento indPag{};
-    std::int32_t modelo = 0;
-    TTipoNFe tpNF{};
-    TTipoImpressao tpImp{};
-    TTipoEmissao tpEmis{};
-    TTipoAmbiente tpAmb{};
-    Text verProc;
-
-    template <class V, class... S>
-    static void Members(V& v, S&... s) {
-        v("indPag", s.indPag...);
-        v("modelo", s.modelo...);
-        v("tpNF", s.tpNF...);
-        v("tpImp", s.tpImp...);
-        v("tpEmis", s.tpEmis...);
-        v("tpAmb", s.tpAmb...);
-        v("verProc", s.verProc...);
-    }
+    QUORBEL_MEMBERS_BEGIN;
+    QUORBEL_MEMBER(TIndicadorPagamento, indPag);
+    QUORBEL_MEMBER(std::int32_t, modelo);
+    QUORBEL_MEMBER(TTipoNFe, tpNF);
+    QUORBEL_MEMBER(TTipoImpressao, tpImp);
+    QUORBEL_MEMBER(TTipoEmissao, tpEmis);
+    QUORBEL_MEMBER(TTipoAmbiente, tpAmb);
+    QUORBEL_MEMBER(Text, verProc);
+    QUORBEL_MEMBERS_END;
 };
 
 // The issuer's address (enderEmit). The document starts it in Brazil.
 class TenderEmit : public TModel<TenderEmit> {
 public:
-    Text nro;
-    std::int32_t cPais = 0;
-    Text xPais;
-
-    template <class V, class... S>
-    static void Members(V& v, S&... s) {
-        v("nro", s.nro...);
-        v("cPais", s.cPais...);
-        v("xPais", s.xPais...);
-    }
+    QUORBEL_MEMBERS_BEGIN;
+    QUORBEL_MEMBER(Text, nro);
+    QUORBEL_MEMBER(std::int32_t, cPais);
+    QUORBEL_MEMBER(Text, xPais);
+    QUORBEL_MEMBERS_END;
 };
 
 // The issuer (emit).
 class TEmit : public TModel<TEmit> {
 public:
-    TenderEmit EnderEmit;
-
-    template <class V, class... S>
-    static void Members(V& v, S&... s) {
-        v("EnderEmit", s.EnderEmit...);
-    }
+    QUORBEL_MEMBERS_BEGIN;
+    QUORBEL_MEMBER(TenderEmit, EnderEmit);
+    QUORBEL_MEMBERS_END;
 };
 
 // The issuing tax office of a loose invoice (avulsa).
@@ -68,27 +51,19 @@ class TAvulsa : public TModel<TAvulsa> {};
 // The recipient's address (enderDest). The document starts it in Brazil.
 class TenderDest : public TModel<TenderDest> {
 public:
-    std::int32_t cPais = 0;
-    Text xPais;
-
-    template <class V, class... S>
-    static void Members(V& v, S&... s) {
-        v("cPais", s.cPais...);
-        v("xPais", s.xPais...);
-    }
+    QUORBEL_MEMBERS_BEGIN;
+    QUORBEL_MEMBER(std::int32_t, cPais);
+    QUORBEL_MEMBER(Text, xPais);
+    QUORBEL_MEMBERS_END;
 };
 
 // The recipient (dest).
 class TDest : public TModel<TDest> {
 public:
-    TenderDest EnderDest;
-    TindIEDest indIEDest{};
-
-    template <class V, class... S>
-    static void Members(V& v, S&... s) {
-        v("EnderDest", s.EnderDest...);
-        v("indIEDest", s.indIEDest...);
-    }
+    QUORBEL_MEMBERS_BEGIN;
+    QUORBEL_MEMBER(TenderDest, EnderDest);
+    QUORBEL_MEMBER(TindIEDest, indIEDest);
+    QUORBEL_MEMBERS_END;
 };
 
 // The pick-up place (retirada).

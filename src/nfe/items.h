@@ -17,102 +17,57 @@ namespace quorbel {
 // counted from 1, not the value of its nItem attribute.
 class TProd : public TModel<TProd> {
 public:
-    Text cProd;
-    std::int32_t nItem = 0;
-    Text cEAN;
-    Text xProd;
-    Text NCM;
-    Text EXTIPI;
-    Text CFOP;
-    Text uCom;
-    Currency qCom;
-    double vUnCom = 0;
-    Currency vProd;
-    Text cEANTrib;
-    Text uTrib;
-    Currency qTrib;
-    double vUnTrib = 0;
-    Currency vFrete;
-    Currency vSeg;
-    Currency vDesc;
-    Currency vOutro;
-    TIndicadorTotal IndTot{};
-    TDICollection DI;
-    Text xPed;
-    Text nItemPed;
-    TdetExportCollection detExport;
-    TrastroCollection rastro;
-    TveicProd veicProd;
-    TmedCollection med;
-    TarmaCollection arma;
-    TComb comb;
-    Text nRECOPI;
-    Text nFCI;
-    TNVECollection NVE;
-    Text CEST;
-    TIndEscala indEscala{};
-    Text CNPJFab;
-    Text cBenef;
-
-    template <class V, class... S>
-    static void Members(V& v, S&... s) {
-        v("cProd", s.cProd...);
-        v("nItem", s.nItem...);
-        v("cEAN", s.cEAN...);
-        v("xProd", s.xProd...);
-        v("NCM", s.NCM...);
-        v("EXTIPI", s.EXTIPI...);
-        v("CFOP", s.CFOP...);
-        v("uCom", s.uCom...);
-        v("qCom", s.qCom...);
-        v("vUnCom", s.vUnCom...);
-        v("vProd", s.vProd...);
-        v("cEANTrib", s.cEANTrib...);
-        v("uTrib", s.uTrib...);
-        v("qTrib", s.qTrib...);
-        v("vUnTrib", s.vUnTrib...);
-        v("vFrete", s.vFrete...);
-        v("vSeg", s.vSeg...);
-        v("vDesc", s.vDesc...);
-        v("vOutro", s.vOutro...);
-        v("IndTot", s.IndTot...);
-        v("DI", s.DI...);
-        v("xPed", s.xPed...);
-        v("nItemPed", s.nItemPed...);
-        v("detExport", s.detExport...);
-        v("rastro", s.rastro...);
-        v("veicProd", s.veicProd...);
-        v("med", s.med...);
-        v("arma", s.arma...);
-        v("comb", s.comb...);
-        v("nRECOPI", s.nRECOPI...);
-        v("nFCI", s.nFCI...);
-        v("NVE", s.NVE...);
-        v("CEST", s.CEST...);
-        v("indEscala", s.indEscala...);
-        v("CNPJFab", s.CNPJFab...);
-        v("cBenef", s.cBenef...);
-    }
+    QUORBEL_MEMBERS_BEGIN;
+    QUORBEL_MEMBER(Text, cProd);
+    QUORBEL_MEMBER(std::int32_t, nItem);
+    QUORBEL_MEMBER(Text, cEAN);
+    QUORBEL_MEMBER(Text, xProd);
+    QUORBEL_MEMBER(Text, NCM);
+    QUORBEL_MEMBER(Text, EXTIPI);
+    QUORBEL_MEMBER(Text, CFOP);
+    QUORBEL_MEMBER(Text, uCom);
+    QUORBEL_MEMBER(Currency, qCom);
+    QUORBEL_MEMBER(double, vUnCom);
+    QUORBEL_MEMBER(Currency, vProd);
+    QUORBEL_MEMBER(Text, cEANTrib);
+    QUORBEL_MEMBER(Text, uTrib);
+    QUORBEL_MEMBER(Currency, qTrib);
+    QUORBEL_MEMBER(double, vUnTrib);
+    QUORBEL_MEMBER(Currency, vFrete);
+    QUORBEL_MEMBER(Currency, vSeg);
+    QUORBEL_MEMBER(Currency, vDesc);
+    QUORBEL_MEMBER(Currency, vOutro);
+    QUORBEL_MEMBER(TIndicadorTotal, IndTot);
+    QUORBEL_MEMBER(TDICollection, DI);
+    QUORBEL_MEMBER(Text, xPed);
+    QUORBEL_MEMBER(Text, nItemPed);
+    QUORBEL_MEMBER(TdetExportCollection, detExport);
+    QUORBEL_MEMBER(TrastroCollection, rastro);
+    QUORBEL_MEMBER(TveicProd, veicProd);
+    QUORBEL_MEMBER(TmedCollection, med);
+    QUORBEL_MEMBER(TarmaCollection, arma);
+    QUORBEL_MEMBER(TComb, comb);
+    QUORBEL_MEMBER(Text, nRECOPI);
+    QUORBEL_MEMBER(Text, nFCI);
+    QUORBEL_MEMBER(TNVECollection, NVE);
+    QUORBEL_MEMBER(Text, CEST);
+    QUORBEL_MEMBER(TIndEscala, indEscala);
+    QUORBEL_MEMBER(Text, CNPJFab);
+    QUORBEL_MEMBER(Text, cBenef);
+    QUORBEL_MEMBERS_END;
 };
 
 // One item (det): its product, its taxes, what a return gives back and its
 // free text.
 class TDetCollectionItem : public TModel<TDetCollectionItem> {
 public:
-    TProd Prod;
-    TImposto Imposto;
-    Currency pDevol;
-    Currency vIPIDevol;
-    Text infAdProd;
-
-    template <class V, class... S>
-    static void Members(V& v, S&... s) {
-        v("Prod", s.Prod...);
-        v("Imposto", s.Imposto...);
-        v("pDevol", s.pDevol...);
-        v("vIPIDevol", s.vIPIDevol...);
-        v("infAdProd", s.infAdProd...);
-    }
+    QUORBEL_MEMBERS_BEGIN;
+    QUORBEL_MEMBER(TProd, Prod);
+    QUORBEL_MEMBER(TImposto, Imposto);
+    QUORBEL_MEMBER(Currency, pDevol);
+    QUORBEL_MEMBER(Currency, vIPIDevol);
+    QUORBEL_MEMBER(Text, infAdProd);
+    QUORBEL_MEMBERS_END;
 };
 
 // The document's items, in document order.

@@ -1,17 +1,23 @@
 // What every class of the NF-e document model shares: one list of its members,
 // in declared order, from which generic code walks, copies and prints it.
 //
-// A model class derives from TModel<Itself> and declares
+// A model class derives from TModel<Itself> and declares each member once, on
+// its own line, between QUORBEL_MEMBERS_BEGIN and QUORBEL_MEMBERS_END:
 //
-//     template <class V, class... S>
-//     static void Members(V& v, S&... s) { v("cProd", s.cProd...); ... }
+//     QUORBEL_MEMBERS_BEGIN;
+//     QUORBEL_MEMBER(Text, cProd);
+//     QUORBEL_MEMBER(std::int32_t, cPais, 1058);   // starting value
+//     QUORBEL_DATE_MEMBER(dEmi);                   // a TDateTime that is a date
+//     QUORBEL_MEMBERS_END;
 //
-// naming every member once. Describe(v) walks one object (v("cProd", cProd));
-// Assign walks a target and a source side by side (v("cProd", to, from)).
-// A TDateTime member is listed as v("dhEmi", AsDate(s.dhEmi)...).
+// Each line gives the field and its entry in the member list, so the two
+// cannot drift. Describe(v) walks one object (v("cProd", cProd)); Assign walks
+// a target and a source side by side (v("cProd", to, from)). A date member
+// reaches visitors wrapped by AsDate.
 #pragma once
 
 #include <concepts>
+#include <utility>
 
 #include "core/collection.h"
 #include "core/datetime.h"
@@ -53,12 +59,43 @@ struct AssignMember {
     }
 };
 
+// The tag that tells one member's entry from another's: the source line of
+// its declaration, which is the same in every translation unit.
+template <int Line>
+struct MemberLine {};
+
+namespace model_detail {
+
+// Calls the entry declared on Line, when that line declares one.
+template <class Derived, int Line, class V, class... S>
+void VisitLine(V& v, S&... s) {
+    if constexpr (requires { Derived::MemberAt(MemberLine<Line>{}, v, s...); })
+        Derived::MemberAt(MemberLine<Line>{}, v, s...);
+}
+
+// Visits lines First + I, in order.
+template <class Derived, int First, class V, class... S, int... I>
+void VisitLines(std::integer_sequence<int, I...>, V& v, S&... s) {
+    (VisitLine<Derived, First + I>(v, s...), ...);
+}
+
+}  // namespace model_detail
+
 template <class Derived>
 class TModel {
 public:
-    // A class with no members of its own yet lists nothing.
+    // Calls v(name, member...) for every member declared between
+    // QUORBEL_MEMBERS_BEGIN and QUORBEL_MEMBERS_END, in declared order; a
+    // class without them lists nothing.
     template <class V, class... S>
-    static void Members(V&, S&...) {}
+    static void Members(V& v, S&... s) {
+        if constexpr (requires { Derived::kMembersLast - Derived::kMembersFirst; }) {
+            constexpr int first = Derived::kMembersFirst;
+            constexpr int count = Derived::kMembersLast - first;
+            model_detail::VisitLines<Derived, first>(std::make_integer_sequence<int, count>{}, v,
+                                                     s...);
+        }
+    }
 
     // Calls v(name, member) for every member, in declared order.
     template <class V>
@@ -99,3 +136,28 @@ public:
 };
 
 }  // namespace quorbel
+
+// Opens the member declarations of a model class (inside its public part).
+#define QUORBEL_MEMBERS_BEGIN static constexpr int kMembersFirst = __LINE__
+
+// Closes them; every QUORBEL_MEMBER between the two is listed.
+#define QUORBEL_MEMBERS_END static constexpr int kMembersLast = __LINE__
+
+// One member: its type, its name and, optionally, its starting value (empty,
+// 0 or the enumerator of ordinal 0 otherwise). One per line.
+#define QUORBEL_MEMBER(Type, Name, ...)                                   \
+    Type Name{__VA_ARGS__};                                               \
+    template <class V_, class... S_>                                      \
+    static void MemberAt(::quorbel::MemberLine<__LINE__>, V_& v, S_&... s) { \
+        v(#Name, s.Name...);                                              \
+    }                                                                     \
+    static_assert(true)
+
+// One TDateTime member that holds a date (0, no date, to start with).
+#define QUORBEL_DATE_MEMBER(Name)                                         \
+    TDateTime Name = 0;                                                   \
+    template <class V_, class... S_>                                      \
+    static void MemberAt(::quorbel::MemberLine<__LINE__>, V_& v, S_&... s) { \
+        v(#Name, ::quorbel::AsDate(s.Name)...);                           \
+    }                                                                     \
+    static_assert(true)

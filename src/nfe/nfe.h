@@ -50,54 +50,32 @@ public:
     // Version 0 (read as 2), both addresses in Brazil (1058, "BRASIL").
     TNFe();
 
-    TInfNFe infNFe;
-    TIde Ide;
-    TEmit Emit;
-    TAvulsa Avulsa;
-    TDest Dest;
-    TRetirada Retirada;
-    TEntrega Entrega;
-    TautXMLCollection autXML;
-    TDetCollection Det;
-    TTotal Total;
-    TCobr Cobr;
-    TpagCollection pag;
-    TTransp Transp;
-    TInfAdic InfAdic;
-    TExporta exporta;
-    TCompra compra;
-    TCana cana;
-    TinfNFeSupl infNFeSupl;
-    TSignature signature;
-    TProcNFe procNFe;
+    QUORBEL_MEMBERS_BEGIN;
+    QUORBEL_MEMBER(TInfNFe, infNFe);
+    QUORBEL_MEMBER(TIde, Ide);
+    QUORBEL_MEMBER(TEmit, Emit);
+    QUORBEL_MEMBER(TAvulsa, Avulsa);
+    QUORBEL_MEMBER(TDest, Dest);
+    QUORBEL_MEMBER(TRetirada, Retirada);
+    QUORBEL_MEMBER(TEntrega, Entrega);
+    QUORBEL_MEMBER(TautXMLCollection, autXML);
+    QUORBEL_MEMBER(TDetCollection, Det);
+    QUORBEL_MEMBER(TTotal, Total);
+    QUORBEL_MEMBER(TCobr, Cobr);
+    QUORBEL_MEMBER(TpagCollection, pag);
+    QUORBEL_MEMBER(TTransp, Transp);
+    QUORBEL_MEMBER(TInfAdic, InfAdic);
+    QUORBEL_MEMBER(TExporta, exporta);
+    QUORBEL_MEMBER(TCompra, compra);
+    QUORBEL_MEMBER(TCana, cana);
+    QUORBEL_MEMBER(TinfNFeSupl, infNFeSupl);
+    QUORBEL_MEMBER(TSignature, signature);
+    QUORBEL_MEMBER(TProcNFe, procNFe);
 
     // Reads one document given as 8-bit text (Windows-1252) into this model;
     // raises whatever the reading raises.
     void SetXMLString(const ByteString& AValue);
-
-    template <class V, class... S>
-    static void Members(V& v, S&... s) {
-        v("infNFe", s.infNFe...);
-        v("Ide", s.Ide...);
-        v("Emit", s.Emit...);
-        v("Avulsa", s.Avulsa...);
-        v("Dest", s.Dest...);
-        v("Retirada", s.Retirada...);
-        v("Entrega", s.Entrega...);
-        v("autXML", s.autXML...);
-        v("Det", s.Det...);
-        v("Total", s.Total...);
-        v("Cobr", s.Cobr...);
-        v("pag", s.pag...);
-        v("Transp", s.Transp...);
-        v("InfAdic", s.InfAdic...);
-        v("exporta", s.exporta...);
-        v("compra", s.compra...);
-        v("cana", s.cana...);
-        v("infNFeSupl", s.infNFeSupl...);
-        v("signature", s.signature...);
-        v("procNFe", s.procNFe...);
-    }
+    QUORBEL_MEMBERS_END;
 };
 
 }  // namespace quorbel

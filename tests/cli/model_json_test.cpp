@@ -17,63 +17,41 @@ using test::JsonReader;
 // collection and one with a member of its own.
 class TLinhaTeste : public TModel<TLinhaTeste> {
 public:
-    Text xNome;
-    Currency vLinha;
-
-    template <class V, class... S>
-    static void Members(V& v, S&... s) {
-        v("xNome", s.xNome...);
-        v("vLinha", s.vLinha...);
-    }
+    QUORBEL_MEMBERS_BEGIN;
+    QUORBEL_MEMBER(Text, xNome);
+    QUORBEL_MEMBER(Currency, vLinha);
+    QUORBEL_MEMBERS_END;
 };
 
 class TLinhasTeste : public TModelCollection<TLinhasTeste, TLinhaTeste> {};
 
 class TPagamentosTeste : public TModelCollection<TPagamentosTeste, TLinhaTeste> {
 public:
-    Currency vTroco;
-
-    template <class V, class... S>
-    static void Members(V& v, S&... s) {
-        v("vTroco", s.vTroco...);
-    }
+    QUORBEL_MEMBERS_BEGIN;
+    QUORBEL_MEMBER(Currency, vTroco);
+    QUORBEL_MEMBERS_END;
 };
 
 class TVazioTeste : public TModel<TVazioTeste> {};
 
 class TRaizTeste : public TModel<TRaizTeste> {
 public:
-    Text texto;
-    std::int32_t inteiro = 0;
-    double vUnCom = 0;
-    TDateTime dhEmi = 0;
-    TDateTime dVenc = 0;
-    // Only the member list says what a date is: neither the name nor the type.
-    TDateTime vencimento = 0;
-    TDateTime hNaoData = 0;
-    TTipoEmissao tpEmis{};
-    TTipoEmissao foraDaLista = static_cast<TTipoEmissao>(200);
-    bool marcado = false;
-    TVazioTeste vazio;
-    TLinhasTeste linhas;
-    TPagamentosTeste pag;
-
-    template <class V, class... S>
-    static void Members(V& v, S&... s) {
-        v("texto", s.texto...);
-        v("inteiro", s.inteiro...);
-        v("vUnCom", s.vUnCom...);
-        v("dhEmi", AsDate(s.dhEmi)...);
-        v("dVenc", AsDate(s.dVenc)...);
-        v("vencimento", AsDate(s.vencimento)...);
-        v("hNaoData", s.hNaoData...);
-        v("tpEmis", s.tpEmis...);
-        v("foraDaLista", s.foraDaLista...);
-        v("marcado", s.marcado...);
-        v("vazio", s.vazio...);
-        v("linhas", s.linhas...);
-        v("pag", s.pag...);
-    }
+    QUORBEL_MEMBERS_BEGIN;
+    QUORBEL_MEMBER(Text, texto);
+    QUORBEL_MEMBER(std::int32_t, inteiro);
+    QUORBEL_MEMBER(double, vUnCom);
+    QUORBEL_DATE_MEMBER(dhEmi);
+    QUORBEL_DATE_MEMBER(dVenc);
+    // Only the member's declaration says what a date is: neither the name nor the type.
+    QUORBEL_DATE_MEMBER(vencimento);
+    QUORBEL_MEMBER(TDateTime, hNaoData);
+    QUORBEL_MEMBER(TTipoEmissao, tpEmis);
+    QUORBEL_MEMBER(TTipoEmissao, foraDaLista, static_cast<TTipoEmissao>(200));
+    QUORBEL_MEMBER(bool, marcado);
+    QUORBEL_MEMBER(TVazioTeste, vazio);
+    QUORBEL_MEMBER(TLinhasTeste, linhas);
+    QUORBEL_MEMBER(TPagamentosTeste, pag);
+    QUORBEL_MEMBERS_END;
 };
 
 std::string dump(const TRaizTeste& raiz) {

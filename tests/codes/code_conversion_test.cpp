@@ -8,6 +8,11 @@
 #include "test_support.h"
 
 namespace quorbel {
+
+// An enumeration for the compile-time checks of code tables.
+QUORBEL_ENUM(TTrioTeste, ttUm, ttDois, ttSemCodigo);
+QUORBEL_UNCODED(TTrioTeste, ttSemCodigo);
+
 namespace {
 
 using test::U8;
@@ -100,6 +105,21 @@ TEST(CodeConversion, LastMatchingRowWins) {
     EXPECT_TRUE(ok);
     EXPECT_EQ(StrToEnumerado(ok, u"z", rows), taProducao);
     EXPECT_FALSE(ok);
+}
+
+// Asserted outside the declaring macros, so that a refusal can be shown.
+TEST(CodeConversion, EveryEnumeratorHasARowOrIsDeclaredUncoded) {
+    using enum TTrioTeste;
+    constexpr CodeRow<TTrioTeste> complete[] = {{"1", ttUm}, {"2", ttDois}};
+    constexpr CodeRow<TTrioTeste> missingRow[] = {{"1", ttUm}};
+    constexpr CodeRow<TTrioTeste> uncodedWithRow[] = {{"1", ttUm}, {"2", ttDois}, {"3", ttSemCodigo}};
+    static_assert(codes_detail::CoversEnumeration(complete));
+    static_assert(!codes_detail::CoversEnumeration(missingRow));
+    static_assert(!codes_detail::CoversEnumeration(uncodedWithRow));
+    // An enumeration without QUORBEL_UNCODED must have a row for every enumerator.
+    constexpr CodeRow<TTipoNFe> onlyExit[] = {{"1", TTipoNFe::tnSaida}};
+    static_assert(!codes_detail::CoversEnumeration(onlyExit));
+    SUCCEED() << "checked at compile time";
 }
 
 TEST(CodeConversion, EnumeradoToStrTakesTheLastRowOfTheValue) {
