@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "core/strconv.h"
+#include "validation/product_rules.h"
 
 namespace quorbel::app {
 
@@ -18,12 +18,10 @@ QString ToQString(const ByteString& ansi) {
     return QString::fromStdU16String(Widen(ansi));
 }
 
-// Product codes are any text of 1 to 60 characters in the NF-e layout; only
-// those that read as decimal whole numbers (" 42", "00123") are held as
-// numbers. Hexadecimal forms stay text: "X100" is a product code, not 256.
+// An empty product code leaves the field null.
 QVariant IdFromProductCode(TextView cProd) {
     if (cProd.empty()) return {};
-    if (const std::optional<std::int32_t> number = TryStrToIntDecimal(cProd)) return QVariant(static_cast<int>(*number));
+    if (const std::optional<std::int32_t> number = ProductCodeNumber(cProd)) return QVariant(static_cast<int>(*number));
     return QVariant(ToQString(Narrow(cProd)));
 }
 

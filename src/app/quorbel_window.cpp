@@ -26,7 +26,7 @@
 #include "app/run_pause.h"
 #include "core/errors.h"
 #include "loading/componente_nfe.h"
-#include "validation/ean13.h"
+#include "validation/product_rules.h"
 
 namespace quorbel::app {
 
@@ -341,8 +341,7 @@ void TQuorbel::ImportaXMLNFe(const QString& CaminhoXML) {
                 const auto& Prod = NFe.Det.Items(j).Prod;
                 ShowProgress(++visited, total);
                 m_pause(kPauseMilliseconds);
-                if (EAN13Valido(Prod.cEAN)) continue;
-                if (Prod.cEAN.empty()) continue;
+                if (!IsInvalidBarcode(Prod.cEAN)) continue;
                 m_cdsListaProdutosXML->InsertProduct(Prod.cProd, Prod.xProd, Prod.cEAN);
             }
         }

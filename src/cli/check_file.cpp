@@ -2,13 +2,13 @@
 
 #include <exception>
 
-#include "cli/gtin_rules.h"
 #include "cli/json.h"
 #include "cli/model_json.h"
 #include "core/errors.h"
 #include "core/strconv.h"
 #include "loading/componente_nfe.h"
-#include "validation/ean13.h"
+#include "validation/gtin_rules.h"
+#include "validation/product_rules.h"
 
 namespace quorbel::cli {
 
@@ -24,9 +24,7 @@ Row productRow(const std::string& arquivo, const TNFe& nfe, const TProd& prod) {
     row.arquivo = arquivo;
     row.documento = ToUtf8(nfe.infNFe.ID);
     row.nItem = prod.nItem;
-    // Any text of 1 to 60 characters is a valid product code; only one that
-    // reads as a decimal 32-bit number is shown as that number, as in the window.
-    if (const auto number = TryStrToIntDecimal(prod.cProd)) {
+    if (const auto number = ProductCodeNumber(prod.cProd)) {
         row.id = std::to_string(*number);
         row.idIsNumber = true;
     } else {
@@ -45,12 +43,12 @@ void checkDocument(const std::string& arquivo, const TNFe& nfe, RuleSet rules,
         const TProd& prod = nfe.Det.Items(j).Prod;
         ++result.items;
         if (rules == RuleSet::Window) {
-            if (EAN13Valido(prod.cEAN) || prod.cEAN.empty()) continue;
+            if (!IsInvalidBarcode(prod.cEAN)) continue;
             result.rows.push_back(productRow(arquivo, nfe, prod));
             continue;
         }
         for (GtinFinding& finding :
-             checkGtinRules(prod.cEAN, prod.cEANTrib, versao4, PrefixTable::embedded())) {
+             CheckGtinRules(prod.cEAN, prod.cEANTrib, versao4, PrefixTable::Embedded())) {
             Row row = productRow(arquivo, nfe, prod);
             if (finding.tributavel) row.barras = ToUtf8(prod.cEANTrib);
             if (finding.codigo != 0) row.codigo = finding.codigo;

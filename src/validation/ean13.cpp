@@ -14,13 +14,17 @@ bool EAN13Valido(TextView CodEAN13) {
 Text EAN13_DV(TextView CodEAN13) {
     const Text code = PadLeft(Trim(CodEAN13), 12, u'0');
     if (!StrIsNumber(code)) return Text();
+    return Text(1, static_cast<char16_t>(u'0' + GtinCheckDigit(code)));
+}
+
+int GtinCheckDigit(TextView digits) {
     int sum = 0;
-    for (std::size_t i = 0; i < code.size(); ++i) {
-        const int digit = code[i] - u'0';
-        // Positions counted from 1 on the left: odd weigh 1, even weigh 3.
-        sum += i % 2 == 0 ? digit : digit * 3;
+    int weight = 3;
+    for (std::size_t i = digits.size(); i-- > 0;) {
+        sum += (digits[i] - u'0') * weight;
+        weight = 4 - weight;
     }
-    return Text(1, static_cast<char16_t>(u'0' + (10 - sum % 10) % 10));
+    return (10 - sum % 10) % 10;
 }
 
 Text PadLeft(TextView AString, int nLen, char16_t Caracter) {

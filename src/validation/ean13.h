@@ -13,6 +13,11 @@ bool EAN13Valido(TextView CodEAN13);
 // zero-padded in front when shorter; empty when those are not all digits.
 Text EAN13_DV(TextView CodEAN13);
 
+// GS1 check digit (0..9) of a run of ASCII digits, the caller having checked
+// them: weights 3 and 1 alternate from the rightmost digit, so a zero in
+// front changes nothing.
+int GtinCheckDigit(TextView digits);
+
 // Exactly nLen characters: Caracter repeated in front of a shorter text, a
 // longer one cut to its first nLen (none for nLen <= 0).
 Text PadLeft(TextView AString, int nLen, char16_t Caracter);

@@ -18,7 +18,9 @@ QString Cell(const ProductTableModel& table, int row, ProductTableModel::Field f
     return table.data(table.index(row, field)).toString();
 }
 
-TEST(ProductTableModel, ProductCodeBecomesNumberWhenItReadsAsOneAndTextOtherwise) {
+// Which codes read as numbers is the product rules' own test; here, how the
+// table holds each kind.
+TEST(ProductTableModel, ProductCodeIsHeldAsAnIntOrAsText) {
     struct Row {
         const char* why;
         const char* cProd;
@@ -28,12 +30,7 @@ TEST(ProductTableModel, ProductCodeBecomesNumberWhenItReadsAsOneAndTextOtherwise
         {"leading zeros drop", "00123", QVariant(123)},
         {"empty code leaves the field empty", "", QVariant()},
         {"codes of any text are kept as text", "ABC-1", QVariant(QStringLiteral("ABC-1"))},
-        {"blanks before the number are allowed", "  42", QVariant(42)},
-        {"nothing may follow the number", "42 ", QVariant(QStringLiteral("42 "))},
-        {"hexadecimal forms stay text: a code, not a number", "$1F", QVariant(QStringLiteral("$1F"))},
-        {"x-prefixed codes stay text too", "X100", QVariant(QStringLiteral("X100"))},
         {"sign and the lowest value", "-2147483648", QVariant(std::numeric_limits<int>::min())},
-        {"one past the highest value stays text", "2147483648", QVariant(QStringLiteral("2147483648"))},
         {"characters the code page lacks become ?", "ÇÃO-中", QVariant(QStringLiteral("ÇÃO-?"))},
     };
     for (const Row& row : rows) {

@@ -1,21 +1,23 @@
-#include "cli/gtin_rules.h"
+#include "validation/gtin_rules.h"
 
 #include <algorithm>
 #include <charconv>
 #include <stdexcept>
 
-namespace quorbel::cli {
+#include "validation/ean13.h"
+
+namespace quorbel {
 
 // Generated at build time from data/gs1-prefixes.tsv.
 extern const char kGs1PrefixesTsv[];
 
 namespace {
 
-bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
-int digitAt(TextView code, std::size_t i) { return code[i] - u'0'; }
+int DigitAt(TextView code, std::size_t i) { return code[i] - u'0'; }
 
-int parseThreeDigits(std::string_view field) {
+int ParseThreeDigits(std::string_view field) {
     int value = -1;
     if (field.size() != 3) return -1;
     const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
@@ -23,7 +25,7 @@ int parseThreeDigits(std::string_view field) {
     return value;
 }
 
-std::vector<std::string_view> splitTabs(std::string_view line) {
+std::vector<std::string_view> SplitTabs(std::string_view line) {
     std::vector<std::string_view> fields;
     std::size_t start = 0;
     for (;;) {
@@ -54,13 +56,13 @@ constexpr FieldTexts kCEanTrib{"GTIN da unidade tributável (cEANTrib) inválido
                                "GTIN da unidade tributável (cEANTrib) com prefixo inválido",
                                "cEANTrib", 612, 888, 884};
 
-std::string threeDigits(int prefix) {
+std::string ThreeDigits(int prefix) {
     std::string text = std::to_string(prefix);
     text.insert(0, 3 - std::min<std::size_t>(3, text.size()), '0');
     return text;
 }
 
-void checkField(TextView code, bool versao4, const FieldTexts& texts, bool tributavel,
+void CheckField(TextView code, bool versao4, const FieldTexts& texts, bool tributavel,
                 const PrefixTable& prefixes, std::vector<GtinFinding>& findings) {
     auto add = [&](int codigo, std::string mensagem) {
         findings.push_back({codigo, std::move(mensagem), tributavel});
@@ -74,8 +76,8 @@ void checkField(TextView code, bool versao4, const FieldTexts& texts, bool tribu
         if (!versao4) add(texts.codigoInvalido, texts.invalido);
         return;
     }
-    if (!isValidGtin(code)) {
-        if (versao4 && isMisspeltSemGtin(code)) {
+    if (!IsValidGtin(code)) {
+        if (versao4 && IsMisspeltSemGtin(code)) {
             add(texts.codigoInvalido,
                 std::string(texts.invalido) + ": \"SEM GTIN\" deve ser escrito exatamente assim");
         } else {
@@ -83,21 +85,21 @@ void checkField(TextView code, bool versao4, const FieldTexts& texts, bool tribu
         }
         return;
     }
-    const int prefix = gs1Prefix(code);
-    const PrefixRange* range = prefixes.find(prefix);
+    const int prefix = Gs1Prefix(code);
+    const PrefixRange* range = prefixes.Find(prefix);
     if (range == nullptr) {
         add(texts.codigoPrefixo, texts.prefixo);
     } else if (range->especial) {
         // Not a rejection of its own: how the authorisation treats these
         // ranges is not settled, so the user is warned instead.
         add(0, std::string("Aviso: ") + texts.nome + " com prefixo GS1 de uso especial " +
-                   threeDigits(prefix) + " (" + range->nome + ")");
+                   ThreeDigits(prefix) + " (" + range->nome + ")");
     }
 }
 
 }  // namespace
 
-PrefixTable PrefixTable::parse(std::string_view tsv) {
+PrefixTable PrefixTable::Parse(std::string_view tsv) {
     PrefixTable table;
     bool headerSeen = false;
     int lineNumber = 0;
@@ -110,15 +112,15 @@ PrefixTable PrefixTable::parse(std::string_view tsv) {
         ++lineNumber;
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (line.empty() || line.front() == '#') continue;
-        const auto fields = splitTabs(line);
+        const auto fields = SplitTabs(line);
         if (!headerSeen && fields.size() == 4 && fields[0] == "inicio") {
             headerSeen = true;
             continue;
         }
         PrefixRange range;
         const bool ok = fields.size() == 4 &&
-                        (range.inicio = parseThreeDigits(fields[0])) >= 0 &&
-                        (range.fim = parseThreeDigits(fields[1])) >= range.inicio &&
+                        (range.inicio = ParseThreeDigits(fields[0])) >= 0 &&
+                        (range.fim = ParseThreeDigits(fields[1])) >= range.inicio &&
                         (fields[2] == "0" || fields[2] == "1");
         if (!ok) {
             throw std::invalid_argument("tabela de prefixos GS1, linha " +
@@ -131,53 +133,47 @@ PrefixTable PrefixTable::parse(std::string_view tsv) {
     return table;
 }
 
-const PrefixTable& PrefixTable::embedded() {
-    static const PrefixTable table = parse(kGs1PrefixesTsv);
+const PrefixTable& PrefixTable::Embedded() {
+    static const PrefixTable table = Parse(kGs1PrefixesTsv);
     return table;
 }
 
-const PrefixRange* PrefixTable::find(int prefix) const {
+const PrefixRange* PrefixTable::Find(int prefix) const {
     for (const PrefixRange& range : m_ranges) {
         if (prefix >= range.inicio && prefix <= range.fim) return &range;
     }
     return nullptr;
 }
 
-bool isGtinShape(TextView code) {
+bool IsGtinShape(TextView code) {
     const std::size_t n = code.size();
     if (n != 8 && n != 12 && n != 13 && n != 14) return false;
-    return std::all_of(code.begin(), code.end(), isDigit);
+    return std::all_of(code.begin(), code.end(), IsDigit);
 }
 
-bool isValidGtin(TextView code) {
-    if (!isGtinShape(code)) return false;
-    int sum = 0;
-    int weight = 3;
-    for (std::size_t i = code.size() - 1; i-- > 0;) {
-        sum += digitAt(code, i) * weight;
-        weight = 4 - weight;
-    }
-    return (10 - sum % 10) % 10 == digitAt(code, code.size() - 1);
+bool IsValidGtin(TextView code) {
+    if (!IsGtinShape(code)) return false;
+    return GtinCheckDigit(code.substr(0, code.size() - 1)) == DigitAt(code, code.size() - 1);
 }
 
-int gs1Prefix(TextView code) {
-    if (!isGtinShape(code)) return -1;
+int Gs1Prefix(TextView code) {
+    if (!IsGtinShape(code)) return -1;
     std::size_t first = 0;
     switch (code.size()) {
         case 12:
             // The 13-digit form has a zero in front: its prefix is "0" and the
             // code's first two digits.
-            return digitAt(code, 0) * 10 + digitAt(code, 1);
+            return DigitAt(code, 0) * 10 + DigitAt(code, 1);
         case 14:
             first = 1;  // the indicator digit is not part of the prefix
             break;
         default:
             break;
     }
-    return digitAt(code, first) * 100 + digitAt(code, first + 1) * 10 + digitAt(code, first + 2);
+    return DigitAt(code, first) * 100 + DigitAt(code, first + 1) * 10 + DigitAt(code, first + 2);
 }
 
-bool isMisspeltSemGtin(TextView code) {
+bool IsMisspeltSemGtin(TextView code) {
     if (code == kSemGtin) return false;
     Text squeezed;
     for (char16_t c : UpperAscii(code)) {
@@ -186,17 +182,17 @@ bool isMisspeltSemGtin(TextView code) {
     return squeezed == u"SEMGTIN";
 }
 
-std::vector<GtinFinding> checkGtinRules(TextView cEAN, TextView cEANTrib, bool versao4,
+std::vector<GtinFinding> CheckGtinRules(TextView cEAN, TextView cEANTrib, bool versao4,
                                         const PrefixTable& prefixes) {
     std::vector<GtinFinding> findings;
-    checkField(cEAN, versao4, kCEan, false, prefixes, findings);
-    checkField(cEANTrib, versao4, kCEanTrib, true, prefixes, findings);
+    CheckField(cEAN, versao4, kCEan, false, prefixes, findings);
+    CheckField(cEANTrib, versao4, kCEanTrib, true, prefixes, findings);
     if (versao4) {
         auto missing = [](TextView code) { return code.empty() || code == kSemGtin; };
-        if (isValidGtin(cEAN) && missing(cEANTrib)) {
+        if (IsValidGtin(cEAN) && missing(cEANTrib)) {
             findings.push_back(
                 {885, "GTIN informado, mas não informado o GTIN da unidade tributável", false});
-        } else if (isValidGtin(cEANTrib) && missing(cEAN)) {
+        } else if (IsValidGtin(cEANTrib) && missing(cEAN)) {
             findings.push_back(
                 {886, "GTIN da unidade tributável informado, mas não informado o GTIN", true});
         }
@@ -204,4 +200,4 @@ std::vector<GtinFinding> checkGtinRules(TextView cEAN, TextView cEANTrib, bool v
     return findings;
 }
 
-}  // namespace quorbel::cli
+}  // namespace quorbel

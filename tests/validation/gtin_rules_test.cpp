@@ -2,10 +2,10 @@
 
 #include <stdexcept>
 
-#include "cli/gtin_rules.h"
+#include "validation/gtin_rules.h"
 #include "test_support.h"
 
-namespace quorbel::cli {
+namespace quorbel {
 namespace {
 
 using test::W;
@@ -34,7 +34,7 @@ TEST(GtinCheckDigit, AcceptsTheFourLengthsWithTheirCheckDigit) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.why);
-        EXPECT_EQ(isValidGtin(W(row.code)), row.valid);
+        EXPECT_EQ(IsValidGtin(W(row.code)), row.valid);
     }
 }
 
@@ -52,12 +52,12 @@ TEST(GtinPrefix, IsTakenFromTheThirteenDigitForm) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.why);
-        EXPECT_EQ(gs1Prefix(W(row.code)), row.prefix);
+        EXPECT_EQ(Gs1Prefix(W(row.code)), row.prefix);
     }
 }
 
 TEST(PrefixTable, EmbeddedTableHoldsThePublishedRanges) {
-    const PrefixTable& table = PrefixTable::embedded();
+    const PrefixTable& table = PrefixTable::Embedded();
     struct Row {
         int prefix;
         bool found;
@@ -77,7 +77,7 @@ TEST(PrefixTable, EmbeddedTableHoldsThePublishedRanges) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.prefix);
-        const PrefixRange* range = table.find(row.prefix);
+        const PrefixRange* range = table.Find(row.prefix);
         ASSERT_EQ(range != nullptr, row.found);
         if (!range) continue;
         EXPECT_EQ(range->especial, row.especial);
@@ -86,12 +86,12 @@ TEST(PrefixTable, EmbeddedTableHoldsThePublishedRanges) {
 }
 
 TEST(PrefixTable, ParseSkipsCommentsAndHeaderAndReadsCrLf) {
-    const PrefixTable table = PrefixTable::parse(
+    const PrefixTable table = PrefixTable::Parse(
         "# comment\r\ninicio\tfim\tespecial\tnome\r\n\r\n100\t109\t0\tA\r\n200\t200\t1\tB");
-    ASSERT_EQ(table.ranges().size(), 2u);
-    EXPECT_EQ(table.find(105)->nome, "A");
-    EXPECT_TRUE(table.find(200)->especial);
-    EXPECT_EQ(table.find(110), nullptr);
+    ASSERT_EQ(table.Ranges().size(), 2u);
+    EXPECT_EQ(table.Find(105)->nome, "A");
+    EXPECT_TRUE(table.Find(200)->especial);
+    EXPECT_EQ(table.Find(110), nullptr);
 }
 
 TEST(PrefixTable, ParseRejectsMalformedRows) {
@@ -107,7 +107,7 @@ TEST(PrefixTable, ParseRejectsMalformedRows) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.why);
-        EXPECT_THROW(PrefixTable::parse(row.tsv), std::invalid_argument);
+        EXPECT_THROW(PrefixTable::Parse(row.tsv), std::invalid_argument);
     }
 }
 
@@ -122,12 +122,12 @@ TEST(SemGtin, OnlyTheExactPlaceholderIsNotMisspelt) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.code);
-        EXPECT_EQ(isMisspeltSemGtin(W(row.code)), row.misspelt);
+        EXPECT_EQ(IsMisspeltSemGtin(W(row.code)), row.misspelt);
     }
 }
 
 // The rejection codes of the findings, warnings as 0.
-std::vector<int> codes(const std::vector<GtinFinding>& findings) {
+std::vector<int> Codes(const std::vector<GtinFinding>& findings) {
     std::vector<int> out;
     for (const auto& f : findings) out.push_back(f.codigo);
     return out;
@@ -167,13 +167,13 @@ TEST(AuthorisationRules, FindEachRejectionOfAnItem) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.why);
         const auto findings =
-            checkGtinRules(W(row.cEAN), W(row.cEANTrib), row.versao4, PrefixTable::embedded());
-        EXPECT_EQ(codes(findings), row.expected);
+            CheckGtinRules(W(row.cEAN), W(row.cEANTrib), row.versao4, PrefixTable::Embedded());
+        EXPECT_EQ(Codes(findings), row.expected);
     }
 }
 
 TEST(AuthorisationRules, MessagesNameTheFieldAndTheRejection) {
-    const PrefixTable& table = PrefixTable::embedded();
+    const PrefixTable& table = PrefixTable::Embedded();
     struct Row {
         const char* why;
         const char* cEAN;
@@ -202,7 +202,7 @@ TEST(AuthorisationRules, MessagesNameTheFieldAndTheRejection) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.why);
-        const auto findings = checkGtinRules(W(row.cEAN), W(row.cEANTrib), row.versao4, table);
+        const auto findings = CheckGtinRules(W(row.cEAN), W(row.cEANTrib), row.versao4, table);
         ASSERT_FALSE(findings.empty());
         EXPECT_EQ(findings.front().mensagem, row.mensagem);
         EXPECT_EQ(findings.front().tributavel, row.tributavel);
@@ -210,4 +210,4 @@ TEST(AuthorisationRules, MessagesNameTheFieldAndTheRejection) {
 }
 
 }  // namespace
-}  // namespace quorbel::cli
+}  // namespace quorbel

@@ -9,7 +9,7 @@
 
 #include "core/text.h"
 
-namespace quorbel::cli {
+namespace quorbel {
 
 // One row of the GS1 prefix table: prefixes inicio..fim (three digits each).
 struct PrefixRange {
@@ -25,38 +25,38 @@ public:
     // Reads the published TSV ("inicio\tfim\tespecial\tnome"); '#' lines, blank
     // lines and the header row are skipped. Throws std::invalid_argument naming
     // the line for a malformed row.
-    static PrefixTable parse(std::string_view tsv);
+    static PrefixTable Parse(std::string_view tsv);
 
     // The table carried inside the program.
-    static const PrefixTable& embedded();
+    static const PrefixTable& Embedded();
 
     // The range holding a three-digit prefix (0..999), or nullptr when none does.
-    const PrefixRange* find(int prefix) const;
+    const PrefixRange* Find(int prefix) const;
 
-    const std::vector<PrefixRange>& ranges() const { return m_ranges; }
+    const std::vector<PrefixRange>& Ranges() const { return m_ranges; }
 
 private:
     std::vector<PrefixRange> m_ranges;
 };
 
 // 8, 12, 13 or 14 ASCII digits and nothing else (no blanks).
-bool isGtinShape(TextView code);
+bool IsGtinShape(TextView code);
 
 // A GTIN shape whose last digit is the GS1 check digit (mod 10, weights 3 and
 // 1 alternating from the rightmost data digit).
-bool isValidGtin(TextView code);
+bool IsValidGtin(TextView code);
 
 // The GS1 prefix of a GTIN shape: the first three digits of its 13-digit form
 // (a GTIN-12 with a zero in front, a GTIN-14 without its indicator digit); a
 // GTIN-8 gives its own first three digits. -1 for anything else.
-int gs1Prefix(TextView code);
+int Gs1Prefix(TextView code);
 
 // The exact placeholder that NF-e 4.00 requires for a product without GTIN.
 inline constexpr std::u16string_view kSemGtin = u"SEM GTIN";
 
 // "sem gtin", "SEM  GTIN", " SEM GTIN"... anything that reads as the
 // placeholder once blanks and letter case are ignored, but is not it.
-bool isMisspeltSemGtin(TextView code);
+bool IsMisspeltSemGtin(TextView code);
 
 // One finding of the authorisation rules for an item.
 struct GtinFinding {
@@ -70,7 +70,7 @@ struct GtinFinding {
 
 // Every finding for one item, cEAN's before cEANTrib's, then the pairing.
 // `versao4` selects the 4.00 rules ("SEM GTIN", no empty code, pairing).
-std::vector<GtinFinding> checkGtinRules(TextView cEAN, TextView cEANTrib, bool versao4,
+std::vector<GtinFinding> CheckGtinRules(TextView cEAN, TextView cEANTrib, bool versao4,
                                         const PrefixTable& prefixes);
 
-}  // namespace quorbel::cli
+}  // namespace quorbel
