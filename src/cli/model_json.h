@@ -18,10 +18,6 @@
 
 namespace quorbel::cli {
 
-// "YYYY-MM-DD" for a date at midnight, "YYYY-MM-DDThh:mm:ss" otherwise; empty
-// for 0, which is no date.
-std::string formatDateTime(TDateTime value);
-
 // A member that the model's list marks as a date (AsDate).
 template <class T>
 inline constexpr bool kIsDateMember = false;
@@ -71,7 +67,7 @@ private:
         } else if constexpr (std::is_enum_v<T>) {
             writeEnum(value);
         } else if constexpr (kIsDateMember<T>) {
-            if (const std::string date = formatDateTime(value.value); date.empty()) {
+            if (const std::string date = IsoDateTime(value.value); date.empty()) {
                 m_out += "null";
             } else {
                 appendJsonString(m_out, date);

@@ -2,6 +2,8 @@
 // being the time of day; 0 means no date.
 #pragma once
 
+#include <string>
+
 namespace quorbel {
 
 using TDateTime = double;
@@ -22,5 +24,9 @@ struct DateTimeParts {
 DateTimeParts DecodeDateTime(TDateTime value);
 
 bool IsLeapYear(int year);
+
+// "YYYY-MM-DD" for a date at midnight, "YYYY-MM-DDThh:mm:ss" otherwise; empty
+// for 0 (no date) and for a value that is not finite.
+std::string IsoDateTime(TDateTime value);
 
 }  // namespace quorbel

@@ -60,7 +60,7 @@ private:
         } else if constexpr (kIsDateMember<T>) {
             EXPECT_EQ(json.kind, value.value == 0 ? Kind::Null : Kind::String);
             if (value.value != 0) {
-                EXPECT_EQ(json.text, formatDateTime(value.value));
+                EXPECT_EQ(json.text, IsoDateTime(value.value));
             }
         } else if constexpr (std::is_floating_point_v<T>) {
             ASSERT_EQ(json.kind, Kind::Number);

@@ -131,7 +131,7 @@ TEST(ModelJson, DatesAsCalendarTextAndNoDateAsEmpty) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.why);
-        EXPECT_EQ(formatDateTime(row.value), row.text);
+        EXPECT_EQ(IsoDateTime(row.value), row.text);
     }
 }
 

@@ -15,6 +15,7 @@
 namespace quorbel {
 namespace {
 
+using test::Leaves;
 using test::U8;
 
 void ReadFile(TNFe& nfe, const std::string& name) {
@@ -24,49 +25,6 @@ void ReadFile(TNFe& nfe, const std::string& name) {
     TNFeR reader(nfe);
     reader.Leitor().SetArquivo(FromUtf8(bytes));
     ASSERT_TRUE(reader.LerXml());
-}
-
-std::string Show(const Text& v) { return U8(v); }
-std::string Show(const Currency& v) { return v.ToString(); }
-std::string Show(double v) { return U8(FloatToText(v)); }
-template <class T>
-requires std::is_enum_v<T> std::string Show(T v) { return std::string(EnumName(v)); }
-template <class T>
-requires std::is_integral_v<T> std::string Show(T v) { return std::to_string(v); }
-template <class T>
-std::string Show(DateMember<T> v) { return "date:" + U8(FloatToText(v.value)); }
-
-// Every leaf of a model as "path=value", walked through the member lists:
-// "Det[1].Prod.cEAN=SEM GTIN".
-struct Flatten {
-    std::string prefix;
-    std::vector<std::string>* out;
-
-    template <class T>
-    void operator()(const char* name, const T& value) {
-        const std::string path = prefix.empty() ? name : prefix + "." + name;
-        if constexpr (ModelCollection<T>) {
-            Flatten own{path, out};
-            value.Describe(own);
-            for (int i = 0; i < value.Count(); ++i) {
-                Flatten item{path + "[" + std::to_string(i) + "]", out};
-                value.Items(i).Describe(item);
-            }
-        } else if constexpr (requires { value.Describe(*this); }) {
-            Flatten inner{path, out};
-            value.Describe(inner);
-        } else {
-            out->push_back(path + "=" + Show(value));
-        }
-    }
-};
-
-template <class M>
-std::vector<std::string> Leaves(const M& model) {
-    std::vector<std::string> out;
-    Flatten root{"", &out};
-    model.Describe(root);
-    return out;
 }
 
 // The names a class lists, in order.
@@ -137,31 +95,25 @@ TEST(NFeModel, MemberListsFollowDeclaredOrder) {
 TEST(NFeModel, ReadDocumentWalksThroughItsMemberLists) {
     TNFe nfe;
     ReadFile(nfe, "nfe/nfeproc_v400_three_items.xml");
-    const std::vector<std::string> leaves = Leaves(nfe);
-    const auto has = [&](const std::string& leaf) {
-        return std::find(leaves.begin(), leaves.end(), leaf) != leaves.end();
-    };
-    for (const char* leaf : {
-             "infNFe.ID=NFe35240312345678000195550010000012341123456782",
-             "infNFe.Versao=4",
-             "Emit.EnderEmit.cPais=1058",
-             "Det[0].Prod.cEAN=7891000315507",
-             "Det[0].Prod.xProd=CAFÉ TORRADO E MOÍDO 500G",
-             "Det[0].Prod.indEscala=ieRelevante",
-             "Det[0].Prod.xPed=PED-7731",
-             "Det[1].Prod.nItem=2",
-             "Det[1].Prod.cEAN=SEM GTIN",
-             "Det[1].Prod.xProd=PÃO DE QUEIJO & BISCOITO KG",
-             "Det[1].Prod.qCom=2.5",
-             "Det[1].Prod.vDesc=5",
-             "Det[1].Prod.indEscala=ieNaoRelevante",
-             "Det[1].infAdProd=Produto pesado na expedição",
-             "Det[2].Prod.vUnTrib=3.4791666667",
-             "Det[2].Prod.IndTot=itSomaTotalNFe",
-         }) {
-        EXPECT_TRUE(has(leaf)) << leaf;
-    }
-    EXPECT_FALSE(has("Det[3].Prod.nItem=4"));
+    test::ExpectMembers(nfe, {
+                                 {"infNFe.ID", "NFe35240312345678000195550010000012341123456782"},
+                                 {"infNFe.Versao", "4"},
+                                 {"Emit.EnderEmit.cPais", "1058"},
+                                 {"Det[0].Prod.cEAN", "7891000315507"},
+                                 {"Det[0].Prod.xProd", "CAFÉ TORRADO E MOÍDO 500G"},
+                                 {"Det[0].Prod.indEscala", "ieRelevante"},
+                                 {"Det[0].Prod.xPed", "PED-7731"},
+                                 {"Det[1].Prod.nItem", "2"},
+                                 {"Det[1].Prod.cEAN", "SEM GTIN"},
+                                 {"Det[1].Prod.xProd", "PÃO DE QUEIJO & BISCOITO KG"},
+                                 {"Det[1].Prod.qCom", "2.5"},
+                                 {"Det[1].Prod.vDesc", "5"},
+                                 {"Det[1].Prod.indEscala", "ieNaoRelevante"},
+                                 {"Det[1].infAdProd", "Produto pesado na expedição"},
+                                 {"Det[2].Prod.vUnTrib", "3.4791666667"},
+                                 {"Det[2].Prod.IndTot", "itSomaTotalNFe"},
+                             });
+    EXPECT_EQ(nfe.Det.Count(), 3);
 }
 
 TEST(NFeModel, AssignCopiesEverythingAndSharesNothing) {

@@ -12,6 +12,7 @@
 namespace quorbel {
 namespace {
 
+using test::ErrorOf;
 using test::U8;
 using test::W;
 
@@ -42,19 +43,6 @@ std::vector<std::string> CProds(const TNFe& nfe) {
     std::vector<std::string> out;
     for (const auto& det : nfe.Det) out.push_back(U8(det->Prod.cProd));
     return out;
-}
-
-// The message of the error the call raises, or "no error"; `type` gets the
-// error's class.
-template <class Call>
-std::string ErrorOf(Call&& call, const std::type_info** type = nullptr) {
-    try {
-        call();
-    } catch (const Exception& e) {
-        if (type) *type = &typeid(e);
-        return e.what();
-    }
-    return "no error";
 }
 
 TEST(NFeReaderPrologue, ReadsIdentityAndVersionOfInfNFe) {

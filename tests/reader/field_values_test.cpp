@@ -10,19 +10,9 @@
 namespace quorbel {
 namespace {
 
+using test::ErrorOf;
 using test::U8;
 using test::W;
-
-// The message of the error the call raises, or "no error".
-template <class Call>
-std::string ErrorOf(Call&& call) {
-    try {
-        call();
-    } catch (const Exception& e) {
-        return e.what();
-    }
-    return "no error";
-}
 
 TEST(ReverterFiltroTextoXML, RevertsEscapesAndCharacterReferences) {
     struct Row {

@@ -16,19 +16,10 @@
 namespace quorbel {
 namespace {
 
+using test::ErrorOf;
 using test::U8;
 using test::W;
 using enum TTipoCampo;
-
-template <class Call>
-std::string ErrorOf(Call&& call) {
-    try {
-        call();
-    } catch (const Exception& e) {
-        return e.what();
-    }
-    return "no error";
-}
 
 TLeitor ReaderOf(const char* utf8) {
     TLeitor leitor;
