@@ -58,29 +58,4 @@ void TNFeR::ReadPrologue() {
     infNFe.SetVersao(StringToFloat(version));
 }
 
-// The groups below are read in the order LerXml gives. A group that is not
-// read yet leaves its members as they were.
-
-void TNFeR::ReadIde() {}
-void TNFeR::ReadEmit() {}
-void TNFeR::ReadAvulsa() {}
-void TNFeR::ReadDest() {}
-void TNFeR::ReadRetirada() {}
-void TNFeR::ReadEntrega() {}
-void TNFeR::ReadAutXML() {}
-
-void TNFeR::ReadTotal() {}
-void TNFeR::ReadTransp() {}
-void TNFeR::ReadCobr() {}
-void TNFeR::ReadPag() {}
-
-void TNFeR::ReadInfAdic() {}
-void TNFeR::ReadExporta() {}
-void TNFeR::ReadCompra() {}
-void TNFeR::ReadCana() {}
-
-void TNFeR::ReadSignature() {}
-void TNFeR::ReadInfNFeSupl() {}
-void TNFeR::ReadProtNFe() {}
-
 }  // namespace quorbel

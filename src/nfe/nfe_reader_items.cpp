@@ -142,9 +142,11 @@ void TNFeR::ReadItem(int index, std::int32_t number) {
     det.Prod.nItem = index + 1;
     det.infAdProd = m_leitor.rCampo(TTipoCampo::tcStr, u"infAdProd").AsString();
 
-    m_leitor.rExtrai(2, u"prod");
+    const bool ownProd = !m_leitor.rExtrai(2, u"prod").empty();
     ReadProd(det.Prod);
-    ReadProdSubgroups(det.Prod);
+    // Without a prod of its own, level 2 still holds the previous item's
+    // group, whose sub-groups are not this item's.
+    if (ownProd) ReadProdSubgroups(det.Prod);
     ReadImposto(det);
 }
 
@@ -184,11 +186,5 @@ void TNFeR::ReadProd(TProd& Prod) {
     Prod.nRECOPI = l.rCampo(tcStr, u"nRECOPI").AsString();
     Prod.nFCI = l.rCampo(tcStr, u"nFCI").AsString();
 }
-
-// NVE, DI with adi, detExport, rastro, veicProd, med, arma, comb: not read yet.
-void TNFeR::ReadProdSubgroups(TProd&) {}
-
-// imposto and impostoDevol: not read yet.
-void TNFeR::ReadImposto(TDetCollectionItem&) {}
 
 }  // namespace quorbel
