@@ -1,7 +1,11 @@
 #include "app/quorbel_window.h"
 
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -9,11 +13,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QProgressBar>
 #include <QScreen>
 #include <QSvgRenderer>
+#include <QTimer>
+#include <QUrl>
 #include <QTableView>
 #include <QToolButton>
 #include <QWindow>
@@ -129,6 +136,9 @@ TQuorbel::TQuorbel(QWidget* parent)
     setFixedSize(667, 448);
     setFont(WindowFont());
     SetBackground(this, kWindowColor);
+    // A file dropped anywhere on the window is checked: the controls refuse a
+    // file, so the drop reaches the window.
+    setAcceptDrops(true);
 
     m_showMessage = [this](const QString& text) {
         QMessageBox box(QMessageBox::NoIcon, windowTitle(), text, QMessageBox::Ok, this);
@@ -294,11 +304,71 @@ void TQuorbel::PNGButton1Click() {
         path = m_runFileDialog(OpenDialog);
     }
     if (path.isEmpty()) return;
-    m_edit1->setText(QDir::toNativeSeparators(path));
-    ImportaXMLNFe(path);
+    OpenFile(path);
+}
+
+void TQuorbel::OpenFile(const QString& path) {
+    Guarded([&] {
+        m_edit1->setText(QDir::toNativeSeparators(path));
+        ImportaXMLNFe(path);
+    });
+    emit FileDone();
+}
+
+QString DroppedLocalFile(const QMimeData& data) {
+    const QList<QUrl> urls = data.urls();
+    if (urls.size() != 1 || !urls.first().isLocalFile()) return {};
+    const QString path = urls.first().toLocalFile();
+    // A folder is no file to check; a path that does not exist is, as in the
+    // dialog, and gets "Arquivo NFe Inválido".
+    if (path.isEmpty() || QFileInfo(path).isDir()) return {};
+    return path;
+}
+
+QString TQuorbel::AcceptableDrop(const QDropEvent& event) const {
+    // The file is only read: a drag that would move it is offered a copy.
+    if (IsBusy() || !(event.possibleActions() & Qt::CopyAction)) return {};
+    return DroppedLocalFile(*event.mimeData());
+}
+
+void TQuorbel::dragEnterEvent(QDragEnterEvent* event) {
+    dragMoveEvent(event);
+}
+
+// Accepting or refusing each move is what the drag's cursor shows.
+void TQuorbel::dragMoveEvent(QDragMoveEvent* event) {
+    if (AcceptableDrop(*event).isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
+void TQuorbel::dropEvent(QDropEvent* event) {
+    const QString path = AcceptableDrop(*event);
+    if (path.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    // The run starts once the drop is over, so the program the file came
+    // from is not kept waiting for the whole run.
+    m_dropPending = true;
+    QTimer::singleShot(0, this, [this, path] {
+        m_dropPending = false;
+        OpenFile(path);
+    });
 }
 
 void TQuorbel::ImportaXMLNFe(const QString& CaminhoXML) {
+    m_running = true;
+    struct Running {
+        bool& flag;
+        ~Running() { flag = false; }
+    } running{m_running};
+
     // The component lives for this run only; the guard frees it, and every
     // document with it, however the run ends. The window is no component, so
     // the component gets no owner.

@@ -8,8 +8,12 @@
 
 #include "app/product_table_model.h"
 
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
 class QFileDialog;
 class QLabel;
+class QMimeData;
 class QLineEdit;
 class QProgressBar;
 class QTableView;
@@ -39,6 +43,16 @@ public:
     // table and label as they were.
     void ImportaXMLNFe(const QString& CaminhoXML);
 
+    // What confirming `path` in the open dialog does, for a file given from
+    // outside the window (command line, drop): Edit1 shows the path, then the
+    // check run. An error the run does not handle goes to the error box.
+    // Emits FileDone at the end, as the dialog path does.
+    void OpenFile(const QString& path);
+
+    // From the start of a check run (or of a drop waiting for its run) to its
+    // end; the window takes no drop meanwhile.
+    bool IsBusy() const { return m_running || m_dropPending; }
+
     // Empties the table (close, create anew, open); with DisableControls the
     // grid is told once, at the end. Does nothing without a table.
     void Zera_tabela(ProductTableModel* Objeto, bool DisableControls);
@@ -52,8 +66,17 @@ public:
     void SetMessageBox(MessageShower shower) { m_showMessage = std::move(shower); }
     void SetErrorBox(MessageShower shower) { m_showError = std::move(shower); }
 
+signals:
+    // A file given to OpenFile or picked in the dialog has been dealt with,
+    // whatever the outcome (listed products, red label, message or error box
+    // closed).
+    void FileDone();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void PNGButton1Click();
@@ -68,6 +91,9 @@ private:
     void HideProgress();
 
     void BuildControls();
+
+    // The file a drop would check, or empty text when the window refuses it.
+    QString AcceptableDrop(const QDropEvent& event) const;
 
     ProductTableModel* m_cdsListaProdutosXML = nullptr;
 
@@ -87,6 +113,13 @@ private:
     Pause m_pause;
     MessageShower m_showMessage;
     MessageShower m_showError;
+
+    bool m_running = false;
+    bool m_dropPending = false;
 };
+
+// The one local file that dropped data names, or empty text for anything
+// else: several files, a folder, a remote address, text without a file.
+QString DroppedLocalFile(const QMimeData& data);
 
 }  // namespace quorbel::app

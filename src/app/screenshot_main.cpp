@@ -1,24 +1,30 @@
-// Renders the window into PNG files after a check run on a given file, for
-// scripts/screenshot. The run skips its pauses and its message boxes print to
-// stderr, so nothing waits for a user.
+// Renders the window into PNG files during and after a check run on a given
+// file, for scripts/screenshot. The run skips its pauses and its message boxes
+// print to stderr, so nothing waits for a user.
+//   quorbel-screenshot [--command-line] NFE_FILE RESULT.png [DURING_RUN.png]
+// The file reaches the window through the open dialog, as a click on the
+// magnifier does, or with --command-line as `quorbel NFE_FILE` gives it.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QIcon>
 #include <QPixmap>
 #include <cstdio>
 
+#include "app/launch.h"
 #include "app/quorbel_window.h"
 #include "app/silver_style.h"
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
-    const QStringList args = QApplication::arguments();
+    QStringList args = QApplication::arguments();
+    const bool fromCommandLine = args.size() > 1 && args[1] == QLatin1String("--command-line");
+    if (fromCommandLine) args.removeAt(1);
     if (args.size() < 3 || args.size() > 4) {
-        std::fprintf(stderr, "usage: quorbel-screenshot NFE_FILE RESULT.png [DURING_RUN.png]\n");
+        std::fprintf(stderr, "usage: quorbel-screenshot [--command-line] NFE_FILE RESULT.png [DURING_RUN.png]\n");
         return 2;
     }
-    const QString file = QFileInfo(args[1]).absoluteFilePath();
     const QString resultPng = args[2];
     const QString duringPng = args.size() > 3 ? args[3] : QString();
 
@@ -27,12 +33,8 @@ int main(int argc, char* argv[]) {
     quorbel::app::SelectStyle(application, QStringLiteral("Silver"));
 
     quorbel::app::TQuorbel window;
-    window.show();
-    QApplication::processEvents();
-
     bool saved = true;
     int pauses = 0;
-    window.SetFileDialogRunner([&](QFileDialog&) { return file; });
     auto report = [](const QString& text) { std::fprintf(stderr, "message: %s\n", qPrintable(text)); };
     window.SetMessageBox(report);
     window.SetErrorBox(report);
@@ -42,8 +44,25 @@ int main(int argc, char* argv[]) {
         if (++pauses == 2 && !duringPng.isEmpty()) saved = window.grab().save(duringPng) && saved;
     });
 
-    // The same road as a click on the magnifier.
-    window.findChild<QAbstractButton*>(QStringLiteral("PNGButton1"))->click();
+    if (fromCommandLine) {
+        // The program's own start: the same parsing and the same queued run.
+        const auto request = quorbel::app::ParseLaunchArguments({QStringLiteral("quorbel"), args[1]});
+        if (request.action != quorbel::app::LaunchRequest::Action::OpenWindow) {
+            std::fprintf(stderr, "quorbel-screenshot: %s\n", qPrintable(request.error));
+            return 2;
+        }
+        QEventLoop untilDone;
+        QObject::connect(&window, &quorbel::app::TQuorbel::FileDone, &untilDone, &QEventLoop::quit);
+        quorbel::app::StartWindow(window, request.file);
+        untilDone.exec();
+    } else {
+        const QString file = QFileInfo(args[1]).absoluteFilePath();
+        window.SetFileDialogRunner([&](QFileDialog&) { return file; });
+        window.show();
+        QApplication::processEvents();
+        // The same road as a click on the magnifier.
+        window.findChild<QAbstractButton*>(QStringLiteral("PNGButton1"))->click();
+    }
     QApplication::processEvents();
     saved = window.grab().save(resultPng) && saved;
     return saved ? 0 : 1;
