@@ -24,6 +24,7 @@
 #include <iterator>
 #include <string_view>
 
+#include "core/ascii.h"
 #include "core/text.h"
 
 namespace quorbel {
@@ -53,27 +54,6 @@ struct UncodedEnumerators {
 
 namespace codes_detail {
 
-constexpr char16_t FoldAscii(char16_t c) {
-    return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + (u'a' - u'A')) : c;
-}
-
-// Whole strings, ASCII letters without regard to case, everything else exact.
-constexpr bool SameCode(std::string_view code, TextView s) {
-    if (code.size() != s.size()) return false;
-    for (std::size_t i = 0; i < code.size(); ++i)
-        if (FoldAscii(static_cast<unsigned char>(code[i])) != FoldAscii(s[i])) return false;
-    return true;
-}
-
-constexpr bool SameCode(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (FoldAscii(static_cast<unsigned char>(a[i])) !=
-            FoldAscii(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 // Codes are ASCII and no two rows share a code in any letter case, so the
 // last-match rule never has to pick between rows of one table.
 template <class E, std::size_t N>
@@ -82,7 +62,7 @@ constexpr bool ValidCodes(const CodeRow<E> (&rows)[N]) {
         for (const char c : rows[i].code)
             if (static_cast<unsigned char>(c) >= 0x80) return false;
         for (std::size_t j = i + 1; j < N; ++j)
-            if (SameCode(rows[i].code, rows[j].code)) return false;
+            if (EqualsIgnoringAsciiCase(rows[i].code, rows[j].code)) return false;
     }
     return true;
 }
@@ -104,8 +84,6 @@ constexpr bool CoversEnumeration(const CodeRow<E> (&rows)[N]) {
     return true;
 }
 
-constexpr bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
 constexpr std::size_t CountNames(std::string_view list) {
     std::size_t n = 1;
     for (const char c : list)
@@ -121,10 +99,7 @@ constexpr std::array<std::string_view, N> SplitNames(std::string_view list) {
     for (std::size_t i = 0; i < N; ++i) {
         std::size_t end = list.find(',', start);
         if (end == std::string_view::npos) end = list.size();
-        std::size_t b = start, e = end;
-        while (b < e && IsBlank(list[b])) ++b;
-        while (e > b && IsBlank(list[e - 1])) --e;
-        names[i] = list.substr(b, e - b);
+        names[i] = TrimView(list.substr(start, end - start));
         start = end + 1;
     }
     return names;
@@ -158,7 +133,7 @@ constexpr E StrToEnumerado(bool& ok, TextView s, const CodeRow<E> (&rows)[N]) {
     ok = false;
     E result = rows[0].value;
     for (const auto& row : rows) {
-        if (codes_detail::SameCode(row.code, s)) {
+        if (EqualsIgnoringAsciiCase(s, row.code)) {
             result = row.value;
             ok = true;
         }

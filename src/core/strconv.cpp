@@ -3,21 +3,21 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <string>
 #include <string_view>
 
+#include "core/ascii.h"
 #include "core/errors.h"
 
 namespace quorbel {
 namespace {
 
 int DigitValue(char16_t c, int base) {
-    int v = -1;
-    if (c >= u'0' && c <= u'9') v = c - u'0';
-    else if (base == 16 && c >= u'a' && c <= u'f') v = c - u'a' + 10;
-    else if (base == 16 && c >= u'A' && c <= u'F') v = c - u'A' + 10;
-    return v;
+    if (base == 16) return HexDigitValue(c);
+    return IsAsciiDigit(c) ? c - u'0' : -1;
 }
 
 std::optional<std::int32_t> Parse(TextView text, bool allowHex) {
@@ -92,6 +92,47 @@ Text FloatToText(double value) {
     const auto digits = text.substr(e + 2);
     out += digits.substr(std::min(digits.find_first_not_of('0'), digits.size() - 1));
     return Text(out.begin(), out.end());
+}
+
+// A positive double with exactly two decimals, the way the platform's
+// FormatFloat("0.00") gives it: the value is first taken to 15 significant
+// digits, then rounded half away from zero, so 3.105 gives "3.11" even though
+// the nearest double lies just below it.
+std::string FormatTwoDecimals(double value) {
+    if (!std::isfinite(value)) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.2f", value);
+        return buf;
+    }
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.14e", value);  // d.dddddddddddddde+XX
+    std::string digits;
+    const char* p = buf;
+    for (; *p != 'e'; ++p)
+        if (IsAsciiDigit(*p)) digits += *p;
+    const int exponent = std::atoi(p + 1);
+
+    // Digits up to the hundredths: the integer digits and two decimals.
+    const int kept = exponent + 3;
+    std::string hundredths;
+    if (kept >= 0) {
+        const auto n = static_cast<std::size_t>(kept);
+        hundredths = digits.substr(0, std::min(n, digits.size()));
+        if (n > digits.size()) hundredths.append(n - digits.size(), '0');
+        if (n < digits.size() && digits[n] >= '5') {
+            std::size_t i = hundredths.size();
+            while (i > 0 && hundredths[i - 1] == '9') hundredths[--i] = '0';
+            if (i == 0)
+                hundredths.insert(hundredths.begin(), '1');
+            else
+                ++hundredths[i - 1];
+        }
+    }
+    if (hundredths.size() < 3) hundredths.insert(0, 3 - hundredths.size(), '0');
+    std::string whole = hundredths.substr(0, hundredths.size() - 2);
+    const auto first = whole.find_first_not_of('0');
+    whole = first == std::string::npos ? "0" : whole.substr(first);
+    return whole + "." + hundredths.substr(hundredths.size() - 2);
 }
 
 }  // namespace quorbel

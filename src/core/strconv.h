@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "core/text.h"
 
@@ -29,5 +30,10 @@ std::int32_t StrToIntDecimal(TextView text);
 // separator and no exponent from 0.0001 up to 1E15 ("1", "100000", "0.0001");
 // outside that range "1E15", "2.5E-5".
 Text FloatToText(double value);
+
+// A double with exactly two decimals, as the platform's "0.00" format gives
+// it: taken to 15 significant digits, then rounded half away from zero, so
+// 3.105 gives "3.11" although the nearest double lies just below it.
+std::string FormatTwoDecimals(double value);
 
 }  // namespace quorbel

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/ascii.h"
+
 namespace quorbel {
 namespace {
 
@@ -233,8 +235,6 @@ std::size_t DecodeUtf8At(std::string_view s, std::size_t i, char32_t& cp,
     return len;
 }
 
-bool IsBlank(char16_t c) { return c <= 32; }
-
 }  // namespace
 
 char16_t AnsiToChar(unsigned char byte) { return kAnsiChars[byte]; }
@@ -381,13 +381,7 @@ bool IsValidUtf8(std::string_view bytes) {
     return true;
 }
 
-Text Trim(TextView text) {
-    std::size_t b = 0;
-    std::size_t e = text.size();
-    while (b < e && IsBlank(text[b])) ++b;
-    while (e > b && IsBlank(text[e - 1])) --e;
-    return Text(text.substr(b, e - b));
-}
+Text Trim(TextView text) { return Text(TrimView(text)); }
 
 Text TrimLeft(TextView text) {
     std::size_t b = 0;
@@ -395,23 +389,17 @@ Text TrimLeft(TextView text) {
     return Text(text.substr(b));
 }
 
-Text TrimRight(TextView text) {
-    std::size_t e = text.size();
-    while (e > 0 && IsBlank(text[e - 1])) --e;
-    return Text(text.substr(0, e));
-}
+Text TrimRight(TextView text) { return Text(TrimRightView(text)); }
 
 Text UpperAscii(TextView text) {
     Text out(text);
-    for (auto& c : out)
-        if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - 32);
+    for (auto& c : out) c = UpperAsciiChar(c);
     return out;
 }
 
 Text LowerAscii(TextView text) {
     Text out(text);
-    for (auto& c : out)
-        if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
+    for (auto& c : out) c = LowerAsciiChar(c);
     return out;
 }
 

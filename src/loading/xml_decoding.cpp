@@ -8,6 +8,8 @@
 #include <string>
 #include <utility>
 
+#include "core/ascii.h"
+
 namespace quorbel {
 
 // Decoded in this order: "&amp;" first, so an escaped entity is decoded twice.
@@ -35,20 +37,8 @@ constexpr std::size_t kDeclarationWindow = 50;
 // The helpers below read a text or a byte string alike. They only ever match
 // ASCII characters, which a widened text holds at the same positions as its
 // bytes, while every other byte widens to a character that is not ASCII: on
-// a widened text and on its bytes they give the same answers.
-
-template <class Char>
-Char LowerAsciiChar(Char c) {
-    return c >= Char('A') && c <= Char('Z') ? static_cast<Char>(c + ('a' - 'A')) : c;
-}
-
-template <class Char>
-bool EqualsIgnoringAsciiCase(std::basic_string_view<Char> a, std::string_view ascii) {
-    return a.size() == ascii.size() &&
-           std::equal(a.begin(), a.end(), ascii.begin(), [](Char x, char y) {
-               return LowerAsciiChar(x) == LowerAsciiChar(static_cast<Char>(y));
-           });
-}
+// a widened text and on its bytes they give the same answers (as do those
+// of core/ascii.h).
 
 template <class Char>
 std::size_t FindAscii(std::basic_string_view<Char> text, std::string_view ascii, std::size_t from) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/ascii.h"
 #include "core/errors.h"
 
 namespace quorbel {
@@ -14,15 +15,6 @@ constexpr char32_t kNotACharacter = 0xFFFFFFFF;
 bool IsCharacterCode(char32_t code) {
     return code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF);
 }
-
-int HexDigit(char16_t c) {
-    if (c >= u'0' && c <= u'9') return c - u'0';
-    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-    return -1;
-}
-
-bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
 // Authority files write accents as "&#199;"; only references that name a
 // character are decoded, anything else stays as the issuer wrote it. The
@@ -36,7 +28,7 @@ Text DecodeDecimalReferences(Text text) {
     while (a != Text::npos) {
         std::size_t k = a + 2;
         char32_t code = 0;
-        while (k < text.size() && IsDigit(text[k])) {
+        while (k < text.size() && IsAsciiDigit(text[k])) {
             if (code <= 0x10FFFF) code = code * 10 + (text[k] - u'0');
             ++k;
         }
@@ -72,17 +64,17 @@ bool IsDecimalNumber(TextView s) {
     std::size_t i = 0;
     if (i < s.size() && (s[i] == u'+' || s[i] == u'-')) ++i;
     std::size_t digits = 0;
-    while (i < s.size() && IsDigit(s[i])) ++i, ++digits;
+    while (i < s.size() && IsAsciiDigit(s[i])) ++i, ++digits;
     if (i < s.size() && s[i] == u'.') {
         ++i;
-        while (i < s.size() && IsDigit(s[i])) ++i, ++digits;
+        while (i < s.size() && IsAsciiDigit(s[i])) ++i, ++digits;
     }
     if (digits == 0) return false;
     if (i < s.size() && (s[i] == u'e' || s[i] == u'E')) {
         ++i;
         if (i < s.size() && (s[i] == u'+' || s[i] == u'-')) ++i;
         std::size_t exponentDigits = 0;
-        while (i < s.size() && IsDigit(s[i])) ++i, ++exponentDigits;
+        while (i < s.size() && IsAsciiDigit(s[i])) ++i, ++exponentDigits;
         if (exponentDigits == 0) return false;
     }
     return i == s.size();
@@ -107,7 +99,7 @@ Text ReverterFiltroTextoXML(TextView aTexto) {
 Text SomenteNumeros(TextView s) {
     Text out;
     for (const char16_t c : s)
-        if (IsDigit(c)) out += c;
+        if (IsAsciiDigit(c)) out += c;
     return out;
 }
 
@@ -153,7 +145,7 @@ Text HexToAscii(TextView Texto) {
     if (Texto.empty()) return {};
     char32_t code = 0;
     for (const char16_t c : Texto) {
-        const int digit = HexDigit(c);
+        const int digit = HexDigitValue(c);
         if (digit < 0) {
             code = kNotACharacter;
             break;

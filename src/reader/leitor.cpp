@@ -7,6 +7,7 @@
 #include <iterator>
 #include <utility>
 
+#include "core/ascii.h"
 #include "core/errors.h"
 #include "core/strconv.h"
 #include "reader/field_values.h"
@@ -15,27 +16,6 @@ namespace quorbel {
 namespace {
 
 constexpr std::size_t npos = TextView::npos;
-
-bool IsBlank(char16_t c) { return c <= 32; }
-
-TextView TrimView(TextView s) {
-    std::size_t b = 0;
-    std::size_t e = s.size();
-    while (b < e && IsBlank(s[b])) ++b;
-    while (e > b && IsBlank(s[e - 1])) --e;
-    return s.substr(b, e - b);
-}
-
-char16_t UpperChar(char16_t c) {
-    return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c;
-}
-
-// Equal once the ASCII letters of both are upper-cased.
-bool EqualsUpperCased(TextView a, TextView b) {
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (UpperChar(a[i]) != UpperChar(b[i])) return false;
-    return a.size() == b.size();
-}
 
 // What a tag is known by at a glance: its second and third characters,
 // upper-cased.
@@ -58,12 +38,6 @@ Text Tag(TextView open, TextView name, TextView close) {
     tag.reserve(open.size() + name.size() + close.size());
     tag.append(open).append(name).append(close);
     return tag;
-}
-
-TextView TrimRightView(TextView s) {
-    std::size_t e = s.size();
-    while (e > 0 && IsBlank(s[e - 1])) --e;
-    return s.substr(0, e);
 }
 
 // Copy(s, from, count) with a 1-based start: past the end gives empty text.
@@ -238,7 +212,7 @@ void TLeitor::IndexTags() {
     m_tagKeys.resize(m_tagStarts.size());
     m_nextInBucket.resize(m_tagStarts.size());
     const auto upperAt = [&](std::size_t at) {
-        return at < m_grupo.size() ? UpperChar(m_grupo[at]) : u'\0';
+        return at < m_grupo.size() ? UpperAsciiChar(m_grupo[at]) : u'\0';
     };
     for (std::size_t i = m_tagStarts.size(); i-- > 0;) {
         const std::size_t at = m_tagStarts[i];
@@ -266,7 +240,7 @@ std::size_t TLeitor::TagPos(TextView name, bool endTag) {
         if (at + length > m_grupo.size()) return false;
         const TextView candidate = TextView(m_grupo).substr(at, length);
         return candidate.back() == u'>' && (!endTag || candidate[1] == u'/') &&
-               EqualsUpperCased(candidate.substr(open, name.size()), name);
+               EqualsIgnoringAsciiCase(candidate.substr(open, name.size()), name);
     };
     if (length <= 2) {
         const auto found = std::find_if(m_tagStarts.begin(), m_tagStarts.end(), matchesAt);
@@ -274,7 +248,7 @@ std::size_t TLeitor::TagPos(TextView name, bool endTag) {
     }
     const auto needleAt = [&](std::size_t offset) -> char16_t {
         if (offset < open) return u'/';
-        return offset < length - 1 ? UpperChar(name[offset - open]) : u'>';
+        return offset < length - 1 ? UpperAsciiChar(name[offset - open]) : u'>';
     };
     const std::uint32_t key = TagKey(needleAt(1), needleAt(2));
     for (std::size_t i = m_bucketFirst[BucketOf(key)]; i != npos; i = m_nextInBucket[i])

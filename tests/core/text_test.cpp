@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
 #include <vector>
+
+#include "core/ascii.h"
 
 #include "test_support.h"
 
@@ -189,6 +192,20 @@ TEST(TextHelpers, AppendPositionsFindsEveryOccurrence) {
 TEST(TextHelpers, UpperAsciiKeepsAccents) {
     EXPECT_EQ(U8(UpperAscii(u"cEan ção")), "CEAN çãO");
     EXPECT_EQ(U8(LowerAscii(u"ÇÃO Utf")), "ÇÃo utf");
+}
+
+TEST(TextHelpers, AsciiCaseFoldingComparesTextsAndBytesByCode) {
+    using namespace std::string_view_literals;
+    EXPECT_TRUE(EqualsIgnoringAsciiCase(u"UTF-8"sv, "utf-8"sv));
+    EXPECT_TRUE(EqualsIgnoringAsciiCase("<Signature"sv, "<signature"sv));
+    // A byte above 7F equals itself, and the character of the same code.
+    EXPECT_TRUE(EqualsIgnoringAsciiCase("\xC7" "A"sv, "\xC7" "a"sv));
+    EXPECT_TRUE(EqualsIgnoringAsciiCase(u"\u00C7A"sv, "\xC7" "a"sv));
+    EXPECT_FALSE(EqualsIgnoringAsciiCase(u"\u00E7"sv, "\xC7"sv));  // only ASCII letters fold
+    EXPECT_FALSE(EqualsIgnoringAsciiCase(u"utf8"sv, "utf-8"sv));
+    EXPECT_EQ(TrimView(" \t\x01" "a b\r\n"sv), "a b");
+    EXPECT_EQ(HexDigitValue(u'f'), 15);
+    EXPECT_EQ(HexDigitValue(u'G'), -1);
 }
 
 TEST(TextHelpers, ReplaceAllNeverRescansInsertedText) {
