@@ -1,8 +1,10 @@
 #include "reader/field_values.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 
 #include "core/ascii.h"
 #include "core/errors.h"
@@ -45,18 +47,41 @@ Text DecodeDecimalReferences(Text text) {
     return out;
 }
 
-// A hexadecimal reference runs from "&#x" to the first ";" after it, or to
-// the end of the text when there is none; every copy of it is replaced, and
-// the search restarts because a decoded "&" may open a new reference.
-Text DecodeHexReferences(Text text) {
-    for (auto a = text.find(u"&#x"); a != Text::npos; a = text.find(u"&#x")) {
-        const auto semicolon = text.find(u';', a);
-        const std::size_t end = semicolon == Text::npos ? text.size() : semicolon + 1;
-        const Text reference = text.substr(a, end - a);
-        const Text digits = ReplaceAll(ReplaceAll(reference, u"&#x", u""), u";", u"");
-        text = ReplaceAll(std::move(text), reference, HexToAscii(digits));
+// The length of a reference written "&#x", hexadecimal digits, ";" at `at`;
+// 0 when the text there is written any other way.
+std::size_t PlainHexReferenceLength(TextView text, std::size_t at) {
+    std::size_t k = at + 3;
+    while (k < text.size() && HexDigit(text[k]) >= 0) ++k;
+    return k < text.size() && text[k] == u';' ? k + 1 - at : 0;
+}
+
+// A decoded character that no reference is made of: it can neither complete
+// a reference with the text around it nor turn up inside another one.
+bool IsInert(TextView decoded) {
+    if (decoded.empty()) return false;
+    for (const char16_t c : decoded)
+        if (c == u'&' || c == u'#' || c == u'x' || c == u';' || HexDigit(c) >= 0) return false;
+    return true;
+}
+
+// `text` with every copy of the plain references in `decoded` replaced by
+// its character. Plain references cannot overlap one another and inert
+// characters cannot make new ones, so one pass does what replacing them one
+// reference after another would.
+Text ReplaceDecoded(TextView text, const std::unordered_set<Text>& decoded) {
+    Text out;
+    out.reserve(text.size());
+    std::size_t copied = 0;
+    for (auto b = Find(text, u"&#x"); b != Text::npos; b = Find(text, u"&#x", b + 1)) {
+        const std::size_t length = PlainHexReferenceLength(text, b);
+        if (length == 0 || !decoded.contains(Text(text.substr(b, length)))) continue;
+        out.append(text, copied, b - copied);
+        out += HexToAscii(text.substr(b + 3, length - 4));
+        copied = b + length;
+        b = copied - 1;
     }
-    return text;
+    out.append(text, copied, Text::npos);
+    return out;
 }
 
 // Sign, digits with at most one ".", optional exponent; at least one digit.
@@ -80,7 +105,83 @@ bool IsDecimalNumber(TextView s) {
     return i == s.size();
 }
 
+// The power of ten of a number written well and not zero, about: 0 for
+// 1 to 9.9, 2 for 100, -3 for 0.001; enough to tell a number too large for a
+// double from one too small. Exponents are clamped far beyond that range.
+long long DecimalMagnitude(std::string_view number) {
+    std::size_t i = number[0] == '-' ? 1 : 0;
+    long long integerDigits = 0;
+    long long leadingZeros = 0;
+    bool significant = false;
+    for (; i < number.size() && number[i] >= '0' && number[i] <= '9'; ++i) {
+        significant = significant || number[i] != '0';
+        if (significant) ++integerDigits;
+    }
+    if (i < number.size() && number[i] == '.') {
+        for (++i; i < number.size() && number[i] >= '0' && number[i] <= '9'; ++i) {
+            if (significant) continue;
+            if (number[i] != '0') significant = true;
+            else ++leadingZeros;
+        }
+    }
+    long long exponent = 0;
+    if (i < number.size() && (number[i] == 'e' || number[i] == 'E')) {
+        ++i;
+        const bool negative = i < number.size() && number[i] == '-';
+        if (i < number.size() && (number[i] == '+' || number[i] == '-')) ++i;
+        for (; i < number.size(); ++i) exponent = std::min(exponent * 10 + (number[i] - '0'), 1000000LL);
+        if (negative) exponent = -exponent;
+    }
+    return (integerDigits > 0 ? integerDigits - 1 : -(leadingZeros + 1)) + exponent;
+}
+
 }  // namespace
+
+// Done so one reference at a time, a text of many distinct references takes
+// time quadratic in their number. The common reference, "&#x" + digits + ";"
+// for a character that takes no part in references, is decoded where it
+// stands instead: its later copies are met and decoded alike further on.
+// Anything else (no ";", "&#x" inside, an empty code, a decoded "&", "#",
+// "x", ";" or hexadecimal digit) takes the full step on the whole text, with
+// the copies of the references decoded so far replaced first; the result and
+// the error raised are the same.
+Text DecodeHexReferences(Text text) {
+    auto a = Find(text, u"&#x");
+    if (a == Text::npos) return text;
+    Text out;  // done: holds no "&#x"
+    std::size_t copied = 0;
+    // References decoded where they stood since text was last rewritten;
+    // their copies further on are still in text.
+    std::unordered_set<Text> decoded;
+    while (a != Text::npos) {
+        if (const std::size_t length = PlainHexReferenceLength(text, a)) {
+            Text character = HexToAscii(TextView(text).substr(a + 3, length - 4));
+            if (IsInert(character)) {
+                out.append(text, copied, a - copied);
+                out += character;
+                decoded.emplace(text, a, length);
+                copied = a + length;
+                a = Find(text, u"&#x", copied);
+                continue;
+            }
+        }
+        text = out + ReplaceDecoded(TextView(text).substr(copied), decoded);
+        a = Find(text, u"&#x", out.size());
+        decoded.clear();
+        const auto semicolon = text.find(u';', a);
+        const std::size_t end = semicolon == Text::npos ? text.size() : semicolon + 1;
+        const Text reference = text.substr(a, end - a);
+        const Text digits = ReplaceAll(ReplaceAll(reference, u"&#x", u""), u";", u"");
+        text = ReplaceAll(std::move(text), reference, HexToAscii(digits));
+        // The text before the reference is unchanged and held none: a new
+        // one can only begin in its last two characters.
+        copied = a >= 2 ? a - 2 : 0;
+        out.assign(text, 0, copied);
+        a = Find(text, u"&#x", copied);
+    }
+    out.append(text, copied, Text::npos);
+    return out;
+}
 
 Text ReverterFiltroTextoXML(TextView aTexto) {
     if (aTexto.find(u'&') == TextView::npos) return Trim(aTexto);
@@ -120,12 +221,22 @@ double StringToFloat(TextView NumString) {
     const auto [end, error] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
     if (error == std::errc::result_out_of_range) {
         // Too small to hold is zero; too large is no number.
-        const auto e = ascii.find_first_of("eE");
-        if (e == std::string::npos || ascii[e + 1] != '-') throw InvalidFloatError(text);
+        if (DecimalMagnitude(ascii) > 0) throw InvalidFloatError(text);
         return ascii[0] == '-' ? -0.0 : 0.0;
     }
     if (error != std::errc() || end != ascii.data() + ascii.size()) throw InvalidFloatError(text);
     return value;
+}
+
+bool ExceedsDouble(TextView NumString) {
+    Text text = Trim(NumString);
+    for (auto& c : text)
+        if (c == u',') c = u'.';
+    if (!IsDecimalNumber(text)) return false;
+    const std::string ascii(text.begin() + (text[0] == u'+' ? 1 : 0), text.end());
+    double value = 0;
+    const auto [end, error] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
+    return error == std::errc::result_out_of_range && DecimalMagnitude(ascii) > 0;
 }
 
 double StringToFloatDef(TextView NumString, double DefaultValue) {

@@ -14,6 +14,14 @@ namespace quorbel {
 // EConvertError; a decimal one that is not is left as written.
 Text ReverterFiltroTextoXML(TextView aTexto);
 
+// Hexadecimal character references: from "&#x" to the first ";" after it (to
+// the end of the text without one), the digits between read as one code;
+// every copy of the first reference is replaced, then the text is searched
+// again from its start, since a decoded "&" may open a new reference. Digits
+// that are no character raise as HexToAscii does. Time linear in the text
+// for references written "&#x" + digits + ";".
+Text DecodeHexReferences(Text text);
+
 // The ASCII digits of `s`, in order; signs and separators are dropped.
 Text SomenteNumeros(TextView s);
 
@@ -27,6 +35,10 @@ bool EstaVazio(TextView AValue);
 // separator, optional sign and exponent; no thousands separator. Raises
 // "'%s' is not a valid floating point value" with the text as normalised.
 double StringToFloat(TextView NumString);
+
+// True for a number written as StringToFloat reads it whose value lies
+// beyond the largest double ("1e400"); StringToFloat raises on it.
+bool ExceedsDouble(TextView NumString);
 
 // As StringToFloat, but DefaultValue for empty or unparsable text.
 double StringToFloatDef(TextView NumString, double DefaultValue);

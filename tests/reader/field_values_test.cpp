@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <random>
 #include <string>
 
 #include "core/errors.h"
+#include "reader/hex_reference_steps.h"
 #include "test_support.h"
 
 namespace quorbel {
@@ -70,6 +73,73 @@ TEST(ReverterFiltroTextoXML, MalformedHexadecimalReferenceRaises) {
     }
 }
 
+// The decoded text, or the error raised, as one string.
+std::string OutcomeOf(Text (*decode)(Text), const std::string& input) {
+    try {
+        return "text: " + U8(decode(W(input)));
+    } catch (const Exception& e) {
+        return std::string("error: ") + e.what();
+    }
+}
+
+Text StepByStep(Text text) { return test::DecodeHexReferencesStepByStep(std::move(text)); }
+
+TEST(DecodeHexReferences, MatchesDecodingOneReferenceAtATime) {
+    struct Row {
+        const char* why;
+        const char* input;
+    } rows[] = {
+        {"plain references, repeated", "a&#xE7;b&#xE3;c&#xE7;"},
+        {"a decoded ampersand opens a reference with the text after it", "&#x26;#x41;"},
+        {"a decoded x completes a reference with the text before it", "&#&#x78;41;"},
+        {"a decoded x between two copies of its reference", "&#&#x78;&#x78;41;"},
+        {"a decoded digit joins a reference still open", "&#x&#x34;1;"},
+        {"a copy inside a longer reference is replaced first", "&#xE7;&#x4&#xE7;"},
+        {"a reference inside another one", "&#x4&#x1;"},
+        {"an empty code joins its neighbours", "&&#x;#x41;"},
+        {"no semicolon: the rest of the text", "&#xE7;x&#x41"},
+        {"a decoded semicolon", "&#x3B;&#x41;"},
+        {"malformed after decoded ones", "&#xE7;&#xZZ;&#xE7;"},
+        {"a surrogate code", "&#xE7;&#xD800;"},
+        {"a copy of a decoded reference inside a malformed one", "&#xE3;&#xG&#xE3;"},
+        {"upper-case X", "&#XE7;&#xE7;"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.why);
+        EXPECT_EQ(OutcomeOf(DecodeHexReferences, row.input), OutcomeOf(StepByStep, row.input));
+    }
+
+    // Short texts made of the characters references are made of.
+    std::mt19937 random(11);
+    const std::string pieces[] = {"&#x", "&", "#", "x", ";", "4", "1", "E7", "26", "78", "3B",
+                                  "G", "a", " ", "&#xE7;", "&#x41;", "&#x26;", "&#x78;"};
+    std::uniform_int_distribution<std::size_t> pick(0, std::size(pieces) - 1);
+    std::uniform_int_distribution<int> length(1, 12);
+    for (int n = 0; n < 20000; ++n) {
+        std::string input;
+        for (int k = length(random); k > 0; --k) input += pieces[pick(random)];
+        SCOPED_TRACE(input);
+        ASSERT_EQ(OutcomeOf(DecodeHexReferences, input), OutcomeOf(StepByStep, input));
+    }
+}
+
+TEST(DecodeHexReferences, ManyDistinctReferencesInOnePass) {
+    // 80 000 distinct references in one 720 KB description took half a
+    // minute when each one was replaced in the whole text.
+    std::string input;
+    std::string expected;
+    for (char32_t code = 0x1000; code < 0x1000 + 80000; ++code) {
+        if (code >= 0xD800 && code <= 0xDFFF) continue;
+        char digits[16];
+        std::snprintf(digits, sizeof digits, "%X", static_cast<unsigned>(code));
+        input += std::string("&#x") + digits + ";";
+        Text character;
+        AppendCodePoint(character, code);
+        expected += U8(character);
+    }
+    EXPECT_EQ(U8(DecodeHexReferences(W(input))), expected);
+}
+
 TEST(HexToAscii, GivesTheCharacterOfTheWholeCode) {
     EXPECT_EQ(U8(HexToAscii(u"e7")), "ç");
     EXPECT_EQ(U8(HexToAscii(u"20AC")), "€");
@@ -112,6 +182,12 @@ TEST(StringToFloatDef, ParsesEitherSeparatorElseDefault) {
         {"leading separator", u".5", 0.5},
         {"trailing separator", u"5.", 5},
         {"too small to hold is zero", u"1e-400", 0},
+        {"too small to hold without exponent",
+         u"0.0000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+         u"0000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+         u"0000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+         u"0000000000000000000000000000000000000000000000000000000000000000000000000000000001",
+         0},
         {"empty", u"", kDefault},
         {"blanks only", u"   ", kDefault},
         {"thousands and decimal separator", u"1.234,56", kDefault},
