@@ -364,8 +364,13 @@ FieldValue TLeitor::rCampo(TTipoCampo Tipo, TextView TAG, TextView TAGparada) {
         case tcDe3:
         case tcDe4:
         case tcDe10:
-        case tcDe6:
-            return FieldValue::FromReal(StringToFloatDef(content, 0));
+        case tcDe6: {
+            const double value = StringToFloatDef(content, 0);
+            // A number too large for a double is no zero: it fails as one too
+            // large for an amount does when it is stored.
+            if (value == 0 && ExceedsDouble(content)) throw InvalidFloatOperationError();
+            return FieldValue::FromReal(value);
+        }
         case tcDat:
             return FieldValue::FromDate(DateOf(content, 1, 6, 9));
         case tcDatHor: {

@@ -280,6 +280,27 @@ TEST(TLeitorCampo, ReadsNumbersLeniently) {
     }
 }
 
+TEST(TLeitorCampo, NumberTooLargeFailsWhetherForADoubleOrAnAmount) {
+    // 1e30 fits a double but no amount; 1e400 fits neither. Neither reads as 0.
+    TLeitor forAmount = ReaderOnGroup("<g><n>1e30</n></g>");
+    EXPECT_THROW(forAmount.rCampo(tcDe2, u"n").AsCurrency(), Exception);
+    const std::string fourHundredDigits = "<g><n>1" + std::string(400, '0') + "</n></g>";
+    for (const std::string& group :
+         {std::string("<g><n>1e400</n></g>"), std::string("<g><n>-1E+400</n></g>"),
+          fourHundredDigits}) {
+        SCOPED_TRACE(group);
+        TLeitor leitor = ReaderOnGroup(group.c_str());
+        try {
+            leitor.rCampo(tcDe10, u"n");
+            ADD_FAILURE() << "no error";
+        } catch (const Exception& e) {
+            EXPECT_STREQ(e.what(), "Invalid floating point operation");
+        }
+    }
+    TLeitor tiny = ReaderOnGroup("<g><n>1e-400</n></g>");
+    EXPECT_EQ(tiny.rCampo(tcDe10, u"n").AsDouble(), 0.0);
+}
+
 TEST(TLeitorCampo, ReadsDatesAndTimes) {
     using Kind = FieldValue::Kind;
     const TDateTime march4 = EncodeDate(2019, 3, 4);
