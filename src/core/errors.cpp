@@ -7,6 +7,11 @@ namespace quorbel {
 Exception::Exception(Text message)
     : m_message(std::move(message)), m_utf8(ToUtf8(m_message)) {}
 
+void Exception::SetMessage(Text message) {
+    m_message = std::move(message);
+    m_utf8 = ToUtf8(m_message);
+}
+
 Text FormatMessage(TextView pattern, TextView argument) {
     Text out(pattern);
     auto p = out.find(u"%s");

@@ -14,6 +14,9 @@ class Exception : public std::exception {
 public:
     explicit Exception(Text message);
     const Text& Message() const noexcept { return m_message; }
+    // Replaces the message, so a handler can add where the failure happened
+    // and rethrow the same error.
+    void SetMessage(Text message);
     // The message in UTF-8.
     const char* what() const noexcept override { return m_utf8.c_str(); }
 

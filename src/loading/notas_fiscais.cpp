@@ -14,7 +14,9 @@
 #include "codes/shared_codes.h"
 #include "core/errors.h"
 #include "core/strconv.h"
+#include "reader/field_values.h"
 #include "loading/componente_nfe.h"
+#include "loading/document_checks.h"
 #include "loading/xml_decoding.h"
 
 namespace quorbel {
@@ -87,6 +89,10 @@ public:
         return true;
     }
 
+    // Where the next piece would start: the rest of the text after the last
+    // piece, blanks and controls skipped.
+    std::size_t Rest() const { return m_start; }
+
 private:
     std::string_view m_text;
     std::size_t m_start = 0;
@@ -127,6 +133,49 @@ ByteString ReadWholeFile(const std::string& path) {
     if (std::ferror(file.get()))
         throw EFileError(FileErrorMessage("Não foi possível ler o arquivo: ", path, errno));
     return bytes;
+}
+
+// The start of a document's identity group: "<infNFe" followed by a blank,
+// ">" or "/" (so not "<infNFeSupl"), at or after `from`; npos when none.
+std::size_t FindDocumentStart(std::string_view text, std::size_t from) {
+    constexpr std::string_view kStart = "<infNFe";
+    for (auto p = Find(text, kStart, from); p != npos; p = Find(text, kStart, p + 1)) {
+        const std::size_t after = p + kStart.size();
+        if (after == text.size()) return p;
+        const auto c = static_cast<unsigned char>(text[after]);
+        if (c <= ' ' || c == '>' || c == '/') return p;
+    }
+    return npos;
+}
+
+Text Number(std::size_t n) { return IntToText(static_cast<long long>(n)); }
+
+// 1-based line of a byte of the text.
+std::size_t LineAt(std::string_view text, std::size_t at) {
+    return 1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+}
+
+ENFeException IncompleteDocument(std::size_t ordinal, std::string_view text, std::size_t start,
+                                 const char* what) {
+    return ENFeException(T("documento ") + Number(ordinal) +
+                         T(" do arquivo incompleto (começa na linha ") +
+                         Number(LineAt(text, start)) + T("): ") + T(what));
+}
+
+// A file in UTF-16 holds its markup in every other byte: no tag of it would
+// be found. Said so, rather than reported as a file without documents.
+void RefuseUtf16(std::string_view bytes) {
+    const auto at = [&](std::size_t i) {
+        return i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0x100u;
+    };
+    const char* form = nullptr;
+    if (at(0) == 0xFF && at(1) == 0xFE) form = "UTF-16 (marca FF FE no início)";
+    else if (at(0) == 0xFE && at(1) == 0xFF) form = "UTF-16 (marca FE FF no início)";
+    else if ((at(0) == '<' && at(1) == 0) || (at(0) == 0 && at(1) == '<'))
+        form = "UTF-16 (sem marca)";
+    if (form)
+        throw ENFeException(T("o arquivo está em ") + T(form) +
+                            T("; salve-o em UTF-8 ou Windows-1252 para que seja lido"));
 }
 
 }  // namespace
@@ -170,9 +219,12 @@ void NotaFiscal::StoreXMLOriginal(Text utf8) {
 void NotaFiscal::SetXMLOriginal(TextView AValue) { StoreXMLOriginal(ConverteXMLtoUTF8(AValue)); }
 
 void NotaFiscal::Read(std::string_view bytes, bool isUtf8) {
-    m_reader.Leitor().SetArquivo(ParseText(bytes, true, isUtf8));
+    Text text = ParseText(bytes, true, isUtf8);
+    const ReadWholeCheck check(text);
+    m_reader.Leitor().SetArquivo(std::move(text));
     // The reader reports failures by raising; its result adds nothing.
     m_reader.LerXml();
+    check.Verify(static_cast<std::size_t>(m_nfe.Det.Count()));
 }
 
 bool NotaFiscal::LerXML(TextView AXML) {
@@ -218,6 +270,25 @@ bool TNotasFiscais::LoadFromFile(const std::string& CaminhoArquivo, bool AGerarN
     return result;
 }
 
+std::size_t TNotasFiscais::VisitFile(const std::string& CaminhoArquivo,
+                                     const std::function<void(NotaFiscal&)>& visit) {
+    Clear();
+    ByteString bytes = ReadWholeFile(CaminhoArquivo);
+    std::size_t visited = 0;
+    const std::function<void(NotaFiscal&)> counting = [&](NotaFiscal& document) {
+        document.SetNomeArq(FromUtf8(CaminhoArquivo));
+        visit(document);
+        ++visited;
+    };
+    m_visit = &counting;
+    struct Reset {
+        const std::function<void(NotaFiscal&)>*& visit;
+        ~Reset() { visit = nullptr; }
+    } reset{m_visit};
+    LoadFromBytes(std::move(bytes), false);
+    return visited;
+}
+
 bool TNotasFiscais::LoadFromStream(std::istream& AStream, bool AGerarNFe) {
     AStream.clear();
     AStream.seekg(0, std::ios::end);
@@ -235,12 +306,14 @@ bool TNotasFiscais::LoadFromStream(std::istream& AStream, bool AGerarNFe) {
 }
 
 bool TNotasFiscais::LoadFromString(TextView AXMLString, bool AGerarNFe) {
+    RefuseUtf16(Narrow(AXMLString.substr(0, 2)));
     const bool decoded = IsUtf8File(AXMLString);
     ByteString text = decoded ? Narrow(DecodeFileText(AXMLString)) : Narrow(AXMLString);
     return LoadDocuments(std::make_shared<const ByteString>(std::move(text)), decoded, AGerarNFe);
 }
 
 bool TNotasFiscais::LoadFromBytes(ByteString bytes, bool AGerarNFe) {
+    RefuseUtf16(bytes);
     const bool decoded = IsUtf8File(bytes);
     if (decoded) bytes = DecodeUtf8File(std::move(bytes));
     return LoadDocuments(std::make_shared<const ByteString>(std::move(bytes)), decoded, AGerarNFe);
@@ -252,10 +325,44 @@ bool TNotasFiscais::LoadDocuments(std::shared_ptr<const ByteString> text, bool d
     // this engine does not have: AGerarNFe is accepted and has no effect.
     static_cast<void>(AGerarNFe);
 
-    DocumentCutter cutter(*text);
+    const std::string_view all = *text;
+    DocumentCutter cutter(all);
     std::string_view piece;
-    while (cutter.Next(piece)) Add().ReadPiece(text, piece, decoded);
-    return Count() > 0;
+    std::size_t ordinal = 0;
+    while (cutter.Next(piece)) {
+        ++ordinal;
+        const auto pieceStart = static_cast<std::size_t>(piece.data() - all.data());
+        const std::size_t pieceEnd = pieceStart + piece.size();
+        // A document whose "</NFe>" is missing runs on into the next one, whose
+        // items would then be lost in it.
+        const std::size_t start = FindDocumentStart(all, pieceStart);
+        const std::size_t second = start < pieceEnd ? FindDocumentStart(all, start + 1) : npos;
+        if (second < pieceEnd)
+            throw IncompleteDocument(ordinal, all, start, "falta o </NFe> antes do documento seguinte");
+        NotaFiscal& document = Add();
+        try {
+            document.ReadPiece(text, piece, decoded);
+        } catch (Exception& error) {
+            // In a file of several documents, say which one failed.
+            if (ordinal > 1 || FindDocumentStart(all, pieceEnd) != npos) {
+                Text which = T("documento ") + Number(ordinal) + T(" do arquivo");
+                const Text& id = document.NFe().infNFe.ID;
+                if (!OnlyNumber(id).empty()) which += T(" (Id ") + id + T(")");
+                error.SetMessage(which + T(": ") + error.Message());
+            }
+            throw;
+        }
+        if (m_visit) {
+            (*m_visit)(document);
+            m_items.Clear();
+        }
+    }
+    // An interrupted download: the last document begins and never ends.
+    // Blanks, comments or a closing envelope after the last document are fine.
+    const std::size_t cut = FindDocumentStart(all, cutter.Rest());
+    if (cut != npos)
+        throw IncompleteDocument(ordinal + 1, all, cut, "o arquivo termina sem o </NFe> deste documento");
+    return Count() > 0 || (m_visit && ordinal > 0);
 }
 
 }  // namespace quorbel

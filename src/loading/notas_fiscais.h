@@ -1,6 +1,8 @@
 // The collection of loaded NF-e documents and the cutting of a file into them.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <istream>
 #include <memory>
 #include <string>
@@ -111,12 +113,25 @@ public:
     // succeeds. Raises EFileError naming the file when it cannot be read.
     // True when the collection holds any document afterwards.
     bool LoadFromFile(const std::string& CaminhoArquivo, bool AGerarNFe = false);
+    // The file's documents one at a time, for a caller that needs each once:
+    // the collection is cleared, then every document is read, handed to
+    // `visit` (NomeArq set) and freed before the next one is read, so one
+    // model lives at a time whatever their number. Raises as LoadFromFile;
+    // the document that failed then stays in the collection, alone. Gives
+    // the number of documents visited.
+    std::size_t VisitFile(const std::string& CaminhoArquivo,
+                          const std::function<void(NotaFiscal&)>& visit);
     // The same for a whole stream, read from its start; no NomeArq.
     bool LoadFromStream(std::istream& AStream, bool AGerarNFe = false);
     // The same for a file's bytes widened one character per byte. A file in
     // UTF-8 (mark, declaration or valid bytes) is decoded once here; its
-    // documents are not decoded again. A text without "</NFe>" adds nothing
-    // and raises nothing.
+    // documents are not decoded again. A text that neither closes nor begins
+    // a document ("</NFe>", "<infNFe ") adds nothing and raises nothing.
+    // Raises ENFeException, naming the document, when the last one begins
+    // and never ends or one runs into the next without its "</NFe>"; for a
+    // file in UTF-16; and for a document whose items or barcodes are written
+    // so the reader would skip them. An error while reading a document of a
+    // file of several names it (its position, and its Id when read).
     bool LoadFromString(TextView AXMLString, bool AGerarNFe = false);
 
 private:
@@ -128,6 +143,8 @@ private:
     TComponenteNFe* m_component;
     TConfiguracoesNFe* m_configuracoes;
     TOwnedCollection<NotaFiscal> m_items;
+    // Set during VisitFile.
+    const std::function<void(NotaFiscal&)>* m_visit = nullptr;
 };
 
 }  // namespace quorbel

@@ -213,9 +213,7 @@ TEST(NotasFiscais, FileWithoutDocumentAddsNothingAndRaisesNothing) {
     };
     const Case cases[] = {
         {"empty.xml", "no bytes at all"},
-        {"utf16.xml", "UTF-16: every other byte is zero, no tag matches"},
-        {"wrong_case_closing.xml", "closing tag written </nfe>"},
-        {"prefixed_tags.xml", "closing tag written </nfe:NFe>"},
+        {"not_an_invoice.txt", "text without any document tag"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.file) + ": " + c.why);
@@ -230,12 +228,134 @@ TEST(NotasFiscais, FileWithoutDocumentAddsNothingAndRaisesNothing) {
     }
 }
 
-TEST(NotasFiscais, TruncatedDocumentAfterTheLastClosingTagIsIgnored) {
-    const std::string text =
-        Bytes(Fixture("nfe_bare.xml")) + "<NFe xmlns=\"x\"><infNFe Id=\"NFe1\" versao=\"4.00\">";
+// The message of the error a load raises, or "no error".
+std::string LoadError(const std::string& text) {
     TComponenteNFe component;
-    ASSERT_TRUE(component.NotasFiscais().LoadFromString(Widen(text)));
-    EXPECT_EQ(component.NotasFiscais().Count(), 1);
+    try {
+        component.NotasFiscais().LoadFromString(Widen(text));
+    } catch (const Exception& e) {
+        return U8(e.Message());
+    }
+    return "no error";
+}
+
+TEST(NotasFiscais, DocumentCutShortFailsTheLoadNamingIt) {
+    const std::string one = Bytes(Fixture("nfe_bare.xml"));
+    const std::string start = "<NFe xmlns=\"x\"><infNFe Id=\"NFe1\" versao=\"4.00\">";
+    // The whole first document but its "</NFe>", and then whatever follows.
+    const std::string open = one.substr(0, one.rfind("</NFe>"));
+    struct Row {
+        const char* why;
+        std::string text;
+        const char* error;
+    } rows[] = {
+        {"the last document begins and never ends", one + start,
+         "documento 2 do arquivo incompleto (começa na linha 11): o arquivo termina sem o "
+         "</NFe> deste documento"},
+        {"the only document is cut", open,
+         "documento 1 do arquivo incompleto (começa na linha 2): o arquivo termina sem o "
+         "</NFe> deste documento"},
+        {"the first of two lacks its </NFe>: the second's items would be lost", open + one,
+         "documento 1 do arquivo incompleto (começa na linha 2): falta o </NFe> antes do "
+         "documento seguinte"},
+        {"blanks, a comment and a closing envelope after the last document", one +
+         "\r\n  <!-- fim -->\n</lote>\n", "no error"},
+        {"an infNFeSupl start alone is no document", one + "<infNFeSupl>", "no error"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.why);
+        EXPECT_EQ(LoadError(row.text), row.error);
+    }
+}
+
+TEST(NotasFiscais, CutFixturesFailAndSayWhere) {
+    // A download interrupted inside the second document's last item, and a
+    // file whose first document lost its closing tag.
+    EXPECT_EQ(LoadError(Bytes(Fixture("cut_second_document.xml"))),
+              "documento 2 do arquivo incompleto (começa na linha 11): o arquivo termina sem o "
+              "</NFe> deste documento");
+    EXPECT_EQ(LoadError(Bytes(Fixture("first_without_closing.xml"))),
+              "documento 1 do arquivo incompleto (começa na linha 2): falta o </NFe> antes do "
+              "documento seguinte");
+}
+
+TEST(NotasFiscais, ClosingTagWrittenOtherwiseLeavesTheDocumentUnended) {
+    struct Row {
+        const char* file;
+        const char* why;
+    } rows[] = {
+        {"wrong_case_closing.xml", "closing tag written </nfe>"},
+        {"prefixed_tags.xml", "closing tag written </nfe:NFe>"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.why);
+        EXPECT_EQ(LoadError(Bytes(Fixture(row.file))),
+                  "documento 1 do arquivo incompleto (começa na linha 2): o arquivo termina sem o "
+                  "</NFe> deste documento");
+    }
+}
+
+TEST(NotasFiscais, FileInUtf16SaysSo) {
+    EXPECT_EQ(LoadError(Bytes(Fixture("utf16.xml"))),
+              "o arquivo está em UTF-16 (marca FF FE no início); salve-o em UTF-8 ou "
+              "Windows-1252 para que seja lido");
+    EXPECT_EQ(LoadError(std::string("\xFE\xFF\0<", 4)),
+              "o arquivo está em UTF-16 (marca FE FF no início); salve-o em UTF-8 ou "
+              "Windows-1252 para que seja lido");
+    EXPECT_EQ(LoadError(std::string("<\0?\0", 4)),
+              "o arquivo está em UTF-16 (sem marca); salve-o em UTF-8 ou Windows-1252 para que "
+              "seja lido");
+}
+
+TEST(NotasFiscais, ItemsOrBarcodesTheReaderWouldSkipFailTheDocument) {
+    const std::string one = Bytes(Fixture("nfe_bare.xml"));
+    const auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string text = one;
+        const auto at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return text.replace(at, from.size(), to);
+    };
+    const std::string threeItems =
+        replaced("</det>", "</det><det nItem=\"3\"><prod><cEAN>1</cEAN></prod></det>");
+    const auto skipped = [](int tags, int read) {
+        return "itens não lidos: o documento tem " + std::to_string(tags) +
+               " tags <det nItem=...> e só " + std::to_string(read) +
+               " item(ns) foi(ram) lido(s) (tag <det> escrita de outra forma ou grupo <total> "
+               "ausente)";
+    };
+    struct Row {
+        const char* why;
+        std::string text;
+        std::string error;
+    } rows[] = {
+        {"blanks around the equals sign of the first item",
+         replaced("<det nItem=\"1\">", "<det nItem = \"1\">"), skipped(2, 1)},
+        {"two blanks after det: the items after it are lost too",
+         replaced("</det>", "</det><det  nItem=\"3\"><prod><cEAN>1</cEAN></prod></det>"),
+         skipped(3, 1)},
+        {"a line break and another attribute first",
+         replaced("</det>", "</det><det\n  x=\"a\" nItem=\"3\"><prod></prod></det>"),
+         skipped(3, 1)},
+        {"no total group: no item is read", replaced("<total>", "<totais>"), skipped(2, 0)},
+        {"a cEAN start tag with a blank", replaced("<cEAN>", "<cEAN >"),
+         "tag <cEAN> escrita com espaços dentro de < > na linha 5 do documento: o código de "
+         "barras não seria lido"},
+        {"a cEAN end tag with a blank", replaced("</cEAN>", "</ cEAN>"),
+         "tag <cEAN> escrita com espaços dentro de < > na linha 5 do documento: o código de "
+         "barras não seria lido"},
+        {"a cEANTrib start tag with an attribute", replaced("<cEANTrib>", "<cEANTrib a=\"1\">"),
+         "tag <cEANTrib> escrita com espaços dentro de < > na linha 5 do documento: o código "
+         "de barras não seria lido"},
+        {"items written as the reader reads them", threeItems, "no error"},
+        {"an empty cEAN written with a blank reads as empty anyway",
+         replaced("<cEAN>7891000100103</cEAN>", "<cEAN />"), "no error"},
+        {"detExport is no item",
+         replaced("</prod>", "<detExport><nDraw>1</nDraw></detExport></prod>"), "no error"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.why);
+        EXPECT_EQ(LoadError(row.text), row.error);
+    }
 }
 
 TEST(NotasFiscais, FileThatCannotBeReadRaisesAFileErrorNamingIt) {
@@ -275,7 +395,10 @@ TEST(NotasFiscais, ReadingErrorPropagatesAndKeepsTheDocumentsAddedSoFar) {
         invoices.LoadFromFile(Fixture("second_without_version.xml"));
         FAIL() << "no error";
     } catch (const Exception& e) {
-        EXPECT_EQ(U8(e.Message()), "Não encontrei o atributo: versao");
+        // The document is named: its position in the file and its Id.
+        EXPECT_EQ(U8(e.Message()),
+                  "documento 2 do arquivo (Id NFe35240112345678000195550010000000511100000519): "
+                  "Não encontrei o atributo: versao");
     }
     // The earlier load, the first document, and the one that failed.
     ASSERT_EQ(invoices.Count(), 3);

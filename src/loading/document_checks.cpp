@@ -1,0 +1,113 @@
+#include "loading/document_checks.h"
+
+#include <string>
+
+#include "core/errors.h"
+
+namespace quorbel {
+namespace {
+
+constexpr std::size_t npos = TextView::npos;
+
+bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
+
+char16_t UpperChar(char16_t c) {
+    return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c;
+}
+
+bool IsNameCharacter(char16_t c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
+           c == u'_' || c == u'-' || c == u'.' || c == u':';
+}
+
+std::size_t SkipBlanks(TextView text, std::size_t at) {
+    while (at < text.size() && IsBlank(text[at])) ++at;
+    return at;
+}
+
+// True when the start tag whose attributes begin at `at` has an nItem
+// attribute.
+bool HasItemNumber(TextView text, std::size_t at) {
+    const std::size_t close = text.find(u'>', at);
+    const TextView attributes = text.substr(at, close == npos ? npos : close - at);
+    constexpr TextView kName = u"nItem";
+    for (auto p = attributes.find(kName); p != npos; p = attributes.find(kName, p + 1)) {
+        if (p > 0 && IsNameCharacter(attributes[p - 1])) continue;
+        const std::size_t after = SkipBlanks(attributes, p + kName.size());
+        if (after < attributes.size() && attributes[after] == u'=') return true;
+    }
+    return false;
+}
+
+// 1-based line of a position.
+std::size_t LineOf(TextView text, std::size_t at) {
+    std::size_t line = 1;
+    for (std::size_t i = 0; i < at && i < text.size(); ++i)
+        if (text[i] == u'\n') ++line;
+    return line;
+}
+
+Text Count(std::size_t n) { return IntToText(static_cast<long long>(n)); }
+
+}  // namespace
+
+std::size_t CountItemStartTags(TextView text) {
+    constexpr TextView kOpen = u"<det";
+    std::size_t count = 0;
+    for (auto p = Find(text, kOpen); p != npos; p = Find(text, kOpen, p + kOpen.size())) {
+        const std::size_t after = p + kOpen.size();
+        if (after < text.size() && IsBlank(text[after]) && HasItemNumber(text, after)) ++count;
+    }
+    return count;
+}
+
+std::size_t FindBlankedTag(TextView text, TextView name) {
+    for (auto p = text.find(u'<'); p != npos; p = text.find(u'<', p + 1)) {
+        std::size_t k = SkipBlanks(text, p + 1);
+        if (k < text.size() && text[k] == u'/') k = SkipBlanks(text, k + 1);
+        if (k + name.size() >= text.size()) break;
+        bool same = true;
+        for (std::size_t i = 0; same && i < name.size(); ++i)
+            same = UpperChar(text[k + i]) == UpperChar(name[i]);
+        if (!same) continue;
+        const std::size_t after = k + name.size();
+        if (text[after] == u'>') {
+            // "<cEAN>" or "</cEAN>" exactly: read as it stands.
+            if (k == p + 1 || (k == p + 2 && text[p + 1] == u'/')) continue;
+            return p;
+        }
+        if (!IsBlank(text[after])) continue;
+        const std::size_t close = text.find(u'>', after);
+        if (close == npos) return p;
+        if (text[close - 1] == u'/') continue;
+        return p;
+    }
+    return npos;
+}
+
+ReadWholeCheck::ReadWholeCheck(TextView text) : m_itemStartTags(CountItemStartTags(text)) {
+    for (const TextView name : {TextView(u"cEAN"), TextView(u"cEANTrib")}) {
+        const std::size_t at = FindBlankedTag(text, name);
+        if (at == npos) continue;
+        m_blankedTag = name;
+        m_blankedLine = LineOf(text, at);
+        break;
+    }
+}
+
+void ReadWholeCheck::Verify(std::size_t itemsRead) const {
+    if (m_itemStartTags > itemsRead) {
+        throw ENFeException(T("itens não lidos: o documento tem ") + Count(m_itemStartTags) +
+                            T(" tags <det nItem=...> e só ") + Count(itemsRead) +
+                            T(" item(ns) foi(ram) lido(s) (tag <det> escrita de outra forma ou "
+                              "grupo <total> ausente)"));
+    }
+    if (!m_blankedTag.empty()) {
+        throw ENFeException(T("tag <") + m_blankedTag +
+                            T("> escrita com espaços dentro de < > na linha ") +
+                            Count(m_blankedLine) +
+                            T(" do documento: o código de barras não seria lido"));
+    }
+}
+
+}  // namespace quorbel
