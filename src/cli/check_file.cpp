@@ -58,7 +58,14 @@ void checkDocument(const std::string& arquivo, const TNFe& nfe, RuleSet rules,
     }
 }
 
-std::string dumpFile(const FileResult& result, const TNotasFiscais& notas) {
+void appendDocumentDump(std::string& documents, std::size_t& count, const TNFe& nfe) {
+    documents += count == 0 ? "\n    " : ",\n    ";
+    ModelJsonWriter writer(documents, 2);
+    writer.writeObject(nfe);
+    ++count;
+}
+
+std::string dumpFile(const FileResult& result, const std::string& documents, std::size_t count) {
     std::string out = "{\n  \"arquivo\": ";
     appendJsonString(out, result.arquivo);
     if (result.failed) {
@@ -66,12 +73,8 @@ std::string dumpFile(const FileResult& result, const TNotasFiscais& notas) {
         appendJsonString(out, result.error);
     }
     out += ",\n  \"documentos\": [";
-    for (int i = 0; i < notas.Count(); ++i) {
-        out += i == 0 ? "\n    " : ",\n    ";
-        ModelJsonWriter writer(out, 2);
-        writer.writeObject(notas.Items(i).NFe());
-    }
-    out += notas.Count() == 0 ? "]\n}\n" : "\n  ]\n}\n";
+    out += documents;
+    out += count == 0 ? "]\n}\n" : "\n  ]\n}\n";
     return out;
 }
 
@@ -86,27 +89,42 @@ FileResult checkFile(const InputFile& file, const Options& options) {
         result.error = file.folderProblem;
         return result;
     }
+    // Each document is checked, or dumped, as soon as it is read, and its
+    // model let go before the next is read: a file of many documents needs
+    // the room of its bytes and of one model, not of every model.
     TComponenteNFe componente;
     TNotasFiscais& notas = componente.NotasFiscais();
+    std::string documents;
+    std::size_t dumped = 0;
     try {
-        notas.LoadFromFile(file.path, false);
-        if (notas.Count() == 0) {
+        const std::size_t visited = notas.VisitFile(file.path, [&](NotaFiscal& nota) {
+            if (options.dump)
+                appendDocumentDump(documents, dumped, nota.NFe());
+            else
+                checkDocument(result.arquivo, nota.NFe(), options.rules, result);
+        });
+        result.documents = visited;
+        if (visited == 0) {
             result.failed = true;
             result.error = "nenhum documento NF-e encontrado";
         }
     } catch (const std::exception& error) {
         result.failed = true;
         result.error = error.what();
+        // The document that failed stays, as far as it was read.
+        if (options.dump && notas.Count() > 0)
+            appendDocumentDump(documents, dumped, notas.Items(0).NFe());
     }
     if (options.dump) {
-        result.documents = static_cast<std::size_t>(notas.Count());
-        result.dump = dumpFile(result, notas);
+        result.documents = dumped;
+        result.dump = dumpFile(result, documents, dumped);
         return result;
     }
-    if (result.failed) return result;
-    result.documents = static_cast<std::size_t>(notas.Count());
-    for (int i = 0; i < notas.Count(); ++i) {
-        checkDocument(result.arquivo, notas.Items(i).NFe(), options.rules, result);
+    if (result.failed) {
+        // A file is listed whole or not at all.
+        result.documents = 0;
+        result.items = 0;
+        result.rows.clear();
     }
     return result;
 }

@@ -27,11 +27,13 @@ void walkFolder(const fs::path& folder, std::vector<InputFile>& out) {
     fs::directory_iterator it(folder, error);
     for (const fs::directory_iterator end; !error && it != end; it.increment(error)) {
         std::error_code statusError;
-        // A link to a folder is not followed; a link to a file is read.
+        // A link to a folder is not followed; a link to a file is read. Any
+        // other *.xml entry (a broken or looping link, a FIFO, a device) is
+        // kept, so its load reports what it is rather than the run passing
+        // over it.
         if (it->is_directory(statusError) && !it->is_symlink(statusError)) {
             subfolders.push_back(it->path());
-        } else if (it->is_regular_file(statusError) &&
-                   hasXmlExtension(it->path().filename().string())) {
+        } else if (hasXmlExtension(it->path().filename().string())) {
             out.push_back({it->path().string(), {}});
         }
     }

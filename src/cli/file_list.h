@@ -15,9 +15,10 @@ struct InputFile {
 };
 
 // Every path given, in order: a file as it is (whatever its extension, even
-// when missing, so that its load reports why), a folder as the *.xml files
-// below it (any letter case, recursively, sorted by path; links to folders
-// are not followed). A folder with nothing to check, and any folder that
+// when missing, so that its load reports why), a folder as the *.xml entries
+// below it that are not folders (any letter case, recursively, sorted by
+// path; links to folders are not followed; a broken link, a FIFO or a device
+// is listed too, and its load says what it is). A folder with nothing to check, and any folder that
 // cannot be listed, stays as an entry with its problem, so that a run never
 // passes without having read what it was given.
 std::vector<InputFile> collectInputFiles(const std::vector<std::string>& paths);

@@ -113,8 +113,42 @@ struct CloseFile {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
+// Why a path is not a regular file that can be read whole, links followed;
+// nullptr when it is one, or when opening it will say what is wrong. A FIFO
+// would block the read forever and a device such as /dev/zero never end.
+const char* NotARegularFile(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::file_status status = fs::status(path, error);
+    if (error) {
+        if (error == std::errc::too_many_symbolic_link_levels) return "link em ciclo";
+        std::error_code linkError;
+        if (fs::is_symlink(fs::symlink_status(path, linkError)))
+            return "link quebrado: o destino não existe";
+        return nullptr;
+    }
+    switch (status.type()) {
+        case fs::file_type::regular:
+            return nullptr;
+        case fs::file_type::directory:
+            return "é uma pasta, não um arquivo";
+        case fs::file_type::fifo:
+            return "é um FIFO (pipe), não um arquivo comum";
+        case fs::file_type::character:
+        case fs::file_type::block:
+            return "é um dispositivo, não um arquivo comum";
+        case fs::file_type::socket:
+            return "é um socket, não um arquivo comum";
+        default:
+            return "não é um arquivo comum";
+    }
+}
+
 // The file's bytes, whole.
 ByteString ReadWholeFile(const std::string& path) {
+    if (const char* reason = NotARegularFile(path))
+        throw EFileError(T("Não foi possível abrir o arquivo: ") + FromUtf8(path) + u" (" +
+                         T(reason) + u")");
     std::unique_ptr<std::FILE, CloseFile> file(std::fopen(path.c_str(), "rb"));
     if (!file)
         throw EFileError(FileErrorMessage("Não foi possível abrir o arquivo: ", path, errno));

@@ -1,5 +1,9 @@
 // quorbel-check run as a program on the fixture files of tests/data/cli.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "json_value.h"
 #include "program_runner.h"
@@ -141,6 +145,37 @@ TEST(Program, ReportsUnreadableFilesAndGoesOn) {
     EXPECT_EQ(lines(run.out).size(), 6u) << "the readable file is still checked";
     EXPECT_EQ(lines(run.out).back(),
               "1 arquivo lido, 1 documento, 8 itens verificados, 4 produtos listados, 3 arquivos inválidos");
+}
+
+TEST(Program, ReadsRegularFilesOnlyAndReportsEveryOtherPath) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("quorbel-check-paths-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "pasta");
+    fs::copy_file(kData + "/produtos.xml", dir / "pasta" / "boa.xml");
+    fs::create_symlink(dir / "nao-existe.xml", dir / "pasta" / "quebrado.xml");
+    fs::create_symlink(dir / "pasta" / "ciclo.xml", dir / "pasta" / "ciclo.xml");
+    ASSERT_EQ(mkfifo((dir / "pasta" / "fila.xml").c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo((dir / "fila").c_str(), 0600), 0);
+
+    // A FIFO given or found would block the run, /dev/zero would never end.
+    const auto run = runQuorbelCheck({"pasta", "fila", "/dev/zero"}, dir.string());
+    fs::remove_all(dir);
+    EXPECT_EQ(run.status, 2);
+    const auto err = lines(run.err);
+    ASSERT_EQ(err.size(), 5u) << run.err;
+    const std::string invalid = "Arquivo NFe Inválido: Não foi possível abrir o arquivo: ";
+    EXPECT_EQ(err[0], "quorbel-check: pasta/ciclo.xml: " + invalid + "pasta/ciclo.xml (link em ciclo)");
+    EXPECT_EQ(err[1], "quorbel-check: pasta/fila.xml: " + invalid +
+                          "pasta/fila.xml (é um FIFO (pipe), não um arquivo comum)");
+    EXPECT_EQ(err[2], "quorbel-check: pasta/quebrado.xml: " + invalid +
+                          "pasta/quebrado.xml (link quebrado: o destino não existe)");
+    EXPECT_EQ(err[3], "quorbel-check: fila: " + invalid + "fila (é um FIFO (pipe), não um arquivo comum)");
+    EXPECT_EQ(err[4], "quorbel-check: /dev/zero: " + invalid +
+                          "/dev/zero (é um dispositivo, não um arquivo comum)");
+    EXPECT_EQ(lines(run.out).back(),
+              "1 arquivo lido, 1 documento, 8 itens verificados, 4 produtos listados, 5 arquivos "
+              "inválidos");
 }
 
 TEST(Program, ExitStatusTellsTheOutcome) {
