@@ -1,12 +1,59 @@
-// The signature, the supplementary data and the authorization protocol.
+// The signature, the supplementary data and the authorization protocol: read
+// from the whole document after the items.
 
 #include "nfe/nfe_reader.h"
 
 namespace quorbel {
+namespace {
 
-// Not read yet: the members keep their values.
-void TNFeR::ReadSignature() {}
-void TNFeR::ReadInfNFeSupl() {}
-void TNFeR::ReadProtNFe() {}
+using enum TTipoCampo;
+
+// Removes the first occurrence of `piece`, if any.
+void RemoveFirst(Text& text, TextView piece) {
+    const std::size_t at = Find(text, piece);
+    if (at != Text::npos) text.erase(at, piece.size());
+}
+
+}  // namespace
+
+void TNFeR::ReadSignature() {
+    // The document's own signature lies before its protocol; an nfeProc whose
+    // protNFe is signed too must not lend the protocol's values. The fields
+    // are assigned whether the document is signed or not.
+    const Text& document = m_leitor.Arquivo();
+    const std::size_t protocol = Find(document, u"<protNFe");
+    m_leitor.SetGrupo(protocol == Text::npos ? document : document.substr(0, protocol));
+
+    TSignature& signature = NFe().signature;
+    // Plain text: found inside a prefixed Reference element too.
+    signature.URI = m_leitor.rAtributo(u"Reference URI=").AsString();
+    signature.DigestValue = m_leitor.rCampo(tcStr, u"DigestValue").AsString();
+    signature.SignatureValue = m_leitor.rCampo(tcStr, u"SignatureValue").AsString();
+    signature.X509Certificate = m_leitor.rCampo(tcStr, u"X509Certificate").AsString();
+}
+
+void TNFeR::ReadInfNFeSupl() {
+    if (m_leitor.rExtrai(1, u"infNFeSupl").empty()) return;
+    TinfNFeSupl& supl = NFe().infNFeSupl;
+    supl.qrCode = m_leitor.rCampo(tcStr, u"qrCode").AsString();
+    RemoveFirst(supl.qrCode, u"<![CDATA[");
+    RemoveFirst(supl.qrCode, u"]]>");
+    supl.urlChave = m_leitor.rCampo(tcStr, u"urlChave").AsString();
+}
+
+void TNFeR::ReadProtNFe() {
+    TLeitor& l = m_leitor;
+    if (l.rExtrai(1, u"protNFe").empty()) return;
+    TProcNFe& prot = NFe().procNFe;
+    bool ok = false;
+    prot.tpAmb = StrToTpAmb(ok, l.rCampo(tcStr, u"tpAmb").AsString());
+    prot.verAplic = l.rCampo(tcStr, u"verAplic").AsString();
+    prot.chNFe = l.rCampo(tcStr, u"chNFe").AsString();
+    prot.dhRecbto = l.rCampo(tcDatHor, u"dhRecbto").AsDateTime();
+    prot.nProt = l.rCampo(tcStr, u"nProt").AsString();
+    prot.digVal = l.rCampo(tcStr, u"digVal").AsString();
+    prot.cStat = l.rCampo(tcInt, u"cStat").AsInteger();
+    prot.xMotivo = l.rCampo(tcStr, u"xMotivo").AsString();
+}
 
 }  // namespace quorbel
