@@ -51,7 +51,7 @@ Text DecodeDecimalReferences(Text text) {
 // 0 when the text there is written any other way.
 std::size_t PlainHexReferenceLength(TextView text, std::size_t at) {
     std::size_t k = at + 3;
-    while (k < text.size() && HexDigit(text[k]) >= 0) ++k;
+    while (k < text.size() && HexDigitValue(text[k]) >= 0) ++k;
     return k < text.size() && text[k] == u';' ? k + 1 - at : 0;
 }
 
@@ -60,7 +60,7 @@ std::size_t PlainHexReferenceLength(TextView text, std::size_t at) {
 bool IsInert(TextView decoded) {
     if (decoded.empty()) return false;
     for (const char16_t c : decoded)
-        if (c == u'&' || c == u'#' || c == u'x' || c == u';' || HexDigit(c) >= 0) return false;
+        if (c == u'&' || c == u'#' || c == u'x' || c == u';' || HexDigitValue(c) >= 0) return false;
     return true;
 }
 
