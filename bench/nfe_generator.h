@@ -11,6 +11,10 @@ struct NFeFileShape {
     int items = 1;         // det groups per document
     int documents = 1;     // documents one after another in the file
     bool envelope = true;  // nfeProc with protNFe, or a bare NFe
+    // Every group of the layout in every document and item: referenced
+    // documents, all parties, every product sub-group, every tax, the full
+    // transport, billing and payment, and the closing groups.
+    bool everyGroup = false;
 };
 
 // The same shape always gives the same bytes. Every document carries its own
