@@ -5,6 +5,7 @@
 
 #include "codes/nfe_codes.h"
 #include "codes/shared_codes.h"
+#include "codes/tax_codes.h"
 #include "test_support.h"
 
 namespace quorbel {
@@ -94,6 +95,66 @@ TEST(CodeConversion, MatchingAndFallback) {
     }
 }
 
+// The rows of the tax tables that break the pattern of their neighbours.
+TEST(CodeConversion, TaxCodesParticularRows) {
+    struct Row {
+        const char* why;
+        Outcome actual;
+        Outcome expected;
+    } rows[] = {
+        {"ICMS CST 45 has no row", Convert(StrToCSTICMS, u"45"), {"cst00", false}},
+        {"ICMS CST SN in lower case", Convert(StrToCSTICMS, u"sn"), {"cstICMSSN", true}},
+        {"ICMS CST 91", Convert(StrToCSTICMS, u"91"), {"cstICMSOutraUF", true}},
+        {"ICMS CST keeps its leading zero", Convert(StrToCSTICMS, u"0"), {"cst00", false}},
+        {"ICMS CST 90 is the last numbered row", Convert(StrToCSTICMS, u"90"), {"cst90", true}},
+        {"ICMS CST absent", Convert(StrToCSTICMS, u""), {"cst00", false}},
+        {"CSOSN empty code is listed", Convert(StrToCSOSNIcms, u""), {"csosnVazio", true}},
+        {"CSOSN absent arrives as 0", Convert(StrToCSOSNIcms, u"0"), {"csosnVazio", false}},
+        {"CSOSN 900", Convert(StrToCSOSNIcms, u"900"), {"csosn900", true}},
+        {"cRegTrib 0 is the first row and the last ordinal",
+         Convert(StrToRegTribISSQN, u"0"),
+         {"RTISSNenhum", true}},
+        {"cRegTrib unlisted falls back to the last ordinal",
+         Convert(StrToRegTribISSQN, u"7"),
+         {"RTISSNenhum", false}},
+        {"cRegTrib 1 is ordinal 0",
+         Convert(StrToRegTribISSQN, u"1"),
+         {"RTISSMicroempresaMunicipal", true}},
+        {"cRegTrib 6", Convert(StrToRegTribISSQN, u"6"), {"RTISSMEEPP", true}},
+        {"motDesICMS 16 after the gap",
+         Convert(StrTomotDesICMS, u"16"),
+         {"mdiOlimpiadaRio2016", true}},
+        {"motDesICMS 13 in the gap", Convert(StrTomotDesICMS, u"13"), {"mdiTaxi", false}},
+        {"motDesICMS 15 in the gap", Convert(StrTomotDesICMS, u"15"), {"mdiTaxi", false}},
+        {"motDesICMS 12", Convert(StrTomotDesICMS, u"12"), {"mdiOrgaoFomento", true}},
+        {"PIS CST keeps its leading zero", Convert(StrToCSTPIS, u"1"), {"pis01", false}},
+        {"PIS CST 01", Convert(StrToCSTPIS, u"01"), {"pis01", true}},
+        {"PIS CST 98", Convert(StrToCSTPIS, u"98"), {"pis98", true}},
+        {"PIS CST 57 in the gap", Convert(StrToCSTPIS, u"57"), {"pis01", false}},
+        {"COFINS CST 99", Convert(StrToCSTCOFINS, u"99"), {"cof99", true}},
+        {"COFINS CST 10 in the gap", Convert(StrToCSTCOFINS, u"10"), {"cof01", false}},
+        {"IPI CST 99 is ordinal 3", Convert(StrToCSTIPI, u"99"), {"ipi99", true}},
+        {"IPI CST 01 after 99", Convert(StrToCSTIPI, u"01"), {"ipi01", true}},
+        {"IPI CST unlisted", Convert(StrToCSTIPI, u"56"), {"ipi00", false}},
+        {"cSitTrib in lower case", Convert(StrToISSQNcSitTrib, u"i"), {"ISSQNcSitTribISENTA", true}},
+        {"cSitTrib empty code is listed",
+         Convert(StrToISSQNcSitTrib, u""),
+         {"ISSQNcSitTribVazio", true}},
+        {"cSitTrib unlisted", Convert(StrToISSQNcSitTrib, u"X"), {"ISSQNcSitTribVazio", false}},
+        {"orig 8", Convert(StrToOrig, u"8"), {"oeNacionalConteudoImportacaoSuperior70", true}},
+        {"orig absent", Convert(StrToOrig, u""), {"oeNacional", false}},
+        {"modBCST 5", Convert(StrTomodBCST, u"5"), {"dbisPauta", true}},
+        {"modBC 3", Convert(StrTomodBC, u"3"), {"dbiValorOperacao", true}},
+        {"indISS 7", Convert(StrToindISS, u"7"), {"iiExigSuspProcessoAdm", true}},
+        {"indISS 0 is unlisted", Convert(StrToindISS, u"0"), {"iiExigivel", false}},
+        {"indIncentivo 2", Convert(StrToindIncentivo, u"2"), {"iiNao", true}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.why);
+        EXPECT_EQ(row.actual, row.expected);
+    }
+}
+
 TEST(CodeConversion, LastMatchingRowWins) {
     using enum TTipoAmbiente;
     constexpr CodeRow<TTipoAmbiente> rows[] = {
@@ -152,6 +213,15 @@ TEST(CodeConversion, EnumNamesFollowTheOrdinals) {
     EXPECT_EQ(EnumName(TFormaPagamento::fpCartaoDebito), "fpCartaoDebito");
     EXPECT_EQ(EnumName(TFormaPagamento::fpCreditoLoja), "fpCreditoLoja");
     EXPECT_EQ(EnumName(TFormaPagamento::fpOutro), "fpOutro");
+    // Tax fields that nothing sets hold ordinal 0, which is not always the
+    // first code of the table.
+    EXPECT_EQ(EnumName(TCstIpi{}), "ipi00");
+    EXPECT_EQ(static_cast<int>(TCstIpi::ipi99), 3);
+    EXPECT_EQ(static_cast<int>(TCstIpi::ipi01), 4);
+    EXPECT_EQ(EnumName(TRegTribISSQN{}), "RTISSMicroempresaMunicipal");
+    EXPECT_EQ(EnumName(TCSTIcms::cstRep60), "cstRep60");
+    EXPECT_EQ(static_cast<int>(TCSTIcms::cstRep60), 20);
+    EXPECT_EQ(EnumName(TCSOSNIcms{}), "csosnVazio");
 }
 
 }  // namespace
