@@ -11,6 +11,7 @@ std::optional<OutputFormat> formatNamed(const std::string& name) {
     if (name == "csv") return OutputFormat::Csv;
     if (name == "tsv") return OutputFormat::Tsv;
     if (name == "json") return OutputFormat::Json;
+    if (name == "excel") return OutputFormat::Excel;
     return std::nullopt;
 }
 
@@ -74,7 +75,7 @@ ParsedArguments parseArguments(const std::vector<std::string>& args) {
             const auto format = formatNamed(*text);
             if (!format) {
                 return failure("formato desconhecido: '" + *text +
-                               "' (use tabela, csv, tsv ou json)");
+                               "' (use tabela, csv, tsv, json ou excel)");
             }
             options.format = *format;
             formatGiven = true;
@@ -115,8 +116,10 @@ pasta, da qual são verificados todos os arquivos *.xml, também nas subpastas.
 Lista cada produto cujo cEAN está preenchido e não é um EAN-13 válido.
 
 Opções:
-  -f, --format FORMATO  tabela (padrão), csv, tsv ou json (uma linha JSON por
-                        produto listado)
+  -f, --format FORMATO  tabela (padrão), csv, tsv, json (uma linha JSON por
+                        produto listado) ou excel (CSV com ponto e vírgula
+                        que o Excel em português abre com acentos e códigos
+                        certos)
   -j, --jobs N          arquivos verificados ao mesmo tempo (padrão: um por
                         núcleo); a saída sai na mesma ordem com qualquer N
       --regras sefaz    aplica as regras de GTIN da autorização da NF-e

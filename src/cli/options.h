@@ -7,7 +7,9 @@
 
 namespace quorbel::cli {
 
-enum class OutputFormat { Table, Csv, Tsv, Json };
+// Excel: CSV for a spreadsheet opened with a double-click in Brazilian
+// Portuguese (semicolons, a UTF-8 byte-order mark, codes kept as text).
+enum class OutputFormat { Table, Csv, Tsv, Json, Excel };
 
 // What a run is asked to do.
 enum class RuleSet {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <ostream>
+#include <string_view>
 #include <vector>
 
 #include "cli/json.h"
@@ -115,6 +116,22 @@ protected:
     std::ostream& m_log;
 };
 
+// A CSV cell as RFC 4180 has it: quoted only when it holds the separator, a
+// quote or a line break; quotes doubled.
+void appendQuotedCell(std::string& text, const std::string& cell, char separator) {
+    const char special[] = {separator, '"', '\r', '\n', '\0'};
+    if (cell.find_first_of(special) == std::string::npos) {
+        text += cell;
+        return;
+    }
+    text += '"';
+    for (char ch : cell) {
+        if (ch == '"') text += '"';
+        text += ch;
+    }
+    text += '"';
+}
+
 // A writer of delimited lines: a header of column names, then one line per
 // row, each cell put through the format's own quoting.
 class DelimitedWriter : public StreamWriter {
@@ -150,18 +167,61 @@ public:
     }
 
 private:
-    // Quoted only when needed; quotes doubled.
     void appendCell(std::string& text, const std::string& cell) const override {
-        if (cell.find_first_of(",\"\r\n") == std::string::npos) {
-            text += cell;
-            return;
+        appendQuotedCell(text, cell, ',');
+    }
+};
+
+// CSV as Excel in Brazilian Portuguese opens it with a double-click: a UTF-8
+// byte-order mark (without it Excel reads the bytes as Windows-1252), ";"
+// between cells (the list separator of pt-BR, where "," is the decimal
+// comma), CR LF line ends. Product codes and barcodes are written as the text
+// formula ="07891000100103": read as a plain cell Excel would turn them into
+// numbers, dropping a leading zero and showing 7891000100103 as 7,89E+12.
+// A string literal in a formula reads the same in every language of Excel.
+class ExcelWriter : public DelimitedWriter {
+public:
+    ExcelWriter(RuleSet rules, std::ostream& out, std::ostream& log)
+        : DelimitedWriter(rules, out, log, ';', "\r\n") {
+        m_out << "\xEF\xBB\xBF";
+        writeLine(columnNames(rules));
+    }
+
+    void write(const Row& row) override {
+        std::vector<std::string> line = cells(row, m_rules);
+        for (std::size_t c = 0; c < line.size(); ++c) {
+            const bool code = (c == kIdColumn && !row.idIsNumber) || c == kBarrasColumn;
+            if (code || startsLikeAFormula(line[c])) line[c] = asText(std::move(line[c]));
         }
-        text += '"';
+        writeLine(line);
+    }
+
+private:
+    static constexpr std::size_t kIdColumn = 3;
+    static constexpr std::size_t kBarrasColumn = 4;
+    // Excel takes no longer text in a formula.
+    static constexpr std::size_t kMaxFormulaText = 255;
+
+    // A cell that Excel would run as a formula: an invoice's own text must
+    // show as it is, never compute or link to anything.
+    static bool startsLikeAFormula(const std::string& cell) {
+        return !cell.empty() && std::string_view("=+-@\t\r").find(cell[0]) != std::string::npos;
+    }
+
+    static std::string asText(std::string cell) {
+        if (cell.empty()) return cell;
+        // Too long for a formula: an apostrophe in front keeps it from running.
+        if (displayWidth(cell) > kMaxFormulaText) return startsLikeAFormula(cell) ? "'" + cell : cell;
+        std::string text = "=\"";
         for (char ch : cell) {
             if (ch == '"') text += '"';
             text += ch;
         }
-        text += '"';
+        return text + '"';
+    }
+
+    void appendCell(std::string& text, const std::string& cell) const override {
+        appendQuotedCell(text, cell, ';');
     }
 };
 
@@ -248,6 +308,7 @@ std::unique_ptr<RowWriter> makeRowWriter(OutputFormat format, RuleSet rules, std
         case OutputFormat::Csv: return std::make_unique<CsvWriter>(rules, out, log);
         case OutputFormat::Tsv: return std::make_unique<TsvWriter>(rules, out, log);
         case OutputFormat::Json: return std::make_unique<JsonLinesWriter>(rules, out, log);
+        case OutputFormat::Excel: return std::make_unique<ExcelWriter>(rules, out, log);
         case OutputFormat::Table: break;
     }
     return std::make_unique<TableWriter>(rules, out);

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "cli/report.h"
+#include "csv_reader.h"
 
 namespace quorbel::cli {
 namespace {
@@ -44,6 +45,52 @@ TEST(CsvOutput, QuotesOnlyCellsThatNeedItAndEndsLinesWithCrLf) {
               "n.xml,NFe1,2,123,7891000100104,\"Parafuso 3/8\"\", aço\"\r\n"
               "n.xml,NFe1,2,ABC-1,7891000100104,\"linha\nquebrada\"\r\n");
     EXPECT_NE(w.log.find("produtos listados"), std::string::npos) << "summary goes to the log";
+}
+
+TEST(ExcelOutput, ReadsBackAsOneCellPerFieldWithCodesKeptAsText) {
+    struct Case {
+        const char* why;
+        Row row;
+        std::vector<std::string> cells;  // as Excel shows them
+    };
+    Row leadingZero = product("Açúcar", "0789", true);
+    leadingZero.id = "789";
+    leadingZero.barras = "07891000100103";
+    Row longBarcode = product("Pão; francês \"kg\"", "ABC;1", false);
+    longBarcode.barras = "7891000100103";
+    Row formula = product("=HYPERLINK(\"http://x\";\"y\")", "-5", false);
+    formula.barras = "";
+    Row longFormula = product("+" + std::string(300, 'a'));
+    const Case cases[] = {
+        {"a numeric product code stays a number; the barcode keeps its leading zero", leadingZero,
+         {"n.xml", "NFe1", "2", "789", "07891000100103", "Açúcar"}},
+        {"semicolons and quotes stay inside their cell; a 13-digit code is text", longBarcode,
+         {"n.xml", "NFe1", "2", "ABC;1", "7891000100103", "Pão; francês \"kg\""}},
+        {"an invoice's text never runs as a formula; an empty barcode stays empty", formula,
+         {"n.xml", "NFe1", "2", "-5", "", "=HYPERLINK(\"http://x\";\"y\")"}},
+        {"text too long for a formula is kept from running by an apostrophe", longFormula,
+         {"n.xml", "NFe1", "2", "123", "7891000100104", "'+" + std::string(300, 'a')}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const Written w = writeRows(OutputFormat::Excel, RuleSet::Window, {c.row});
+        ASSERT_EQ(w.out.substr(0, 3), "\xEF\xBB\xBF") << "UTF-8 byte-order mark";
+        const auto rows = test::readCsv(std::string_view(w.out).substr(3), ';');
+        ASSERT_EQ(rows.size(), 2u) << w.out;
+        EXPECT_EQ(rows[0], (test::CsvRow{"arquivo", "documento", "nItem", "id", "barras", "nome"}));
+        std::vector<std::string> shown;
+        for (const std::string& cell : rows[1]) shown.push_back(test::excelShows(cell));
+        EXPECT_EQ(shown, c.cells) << w.out;
+        EXPECT_EQ(rows[1][4].rfind("7891", 0), std::string::npos) << "no barcode as a bare number";
+    }
+    Row rejection = product("x", "ABC-1", false);
+    rejection.codigo = 611;
+    rejection.mensagem = "GTIN (cEAN) inválido";
+    const Written sefaz = writeRows(OutputFormat::Excel, RuleSet::Sefaz, {rejection});
+    EXPECT_EQ(sefaz.out, "\xEF\xBB\xBF" "arquivo;documento;nItem;id;barras;nome;codigo;mensagem\r\n"
+                         "n.xml;NFe1;2;\"=\"\"ABC-1\"\"\";\"=\"\"7891000100104\"\"\";x;611;"
+                         "GTIN (cEAN) inválido\r\n");
+    EXPECT_NE(sefaz.log.find("rejeições"), std::string::npos) << "summary goes to the log";
 }
 
 TEST(TsvOutput, EscapesTabsLineBreaksAndBackslashes) {
