@@ -4,6 +4,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/file_path.h"
+#include "core/text.h"
+
 namespace quorbel::cli {
 
 namespace fs = std::filesystem;
@@ -16,6 +19,13 @@ bool hasXmlExtension(const std::string& name) {
 }
 
 namespace {
+
+// The system's text for an error. Windows gives it in its ANSI code page, read
+// here as Windows-1252, the code page of Portuguese systems.
+std::string systemMessage(const std::error_code& error) {
+    const std::string text = error.message();
+    return IsValidUtf8(text) ? text : ToUtf8(Widen(text));
+}
 
 // The *.xml files in a folder and, depth first, in the folders below it. A
 // folder that cannot be listed (no permission, say) becomes an entry with its
@@ -33,25 +43,39 @@ void walkFolder(const fs::path& folder, std::vector<InputFile>& out) {
         // over it.
         if (it->is_directory(statusError) && !it->is_symlink(statusError)) {
             subfolders.push_back(it->path());
-        } else if (hasXmlExtension(it->path().filename().string())) {
-            out.push_back({it->path().string(), {}});
+        } else if (hasXmlExtension(Utf8FromPath(it->path().filename()))) {
+            out.push_back({Utf8FromPath(it->path()), {}});
         }
     }
-    if (error) out.push_back({folder.string(), "não foi possível ler a pasta: " + error.message()});
+    if (error) out.push_back({Utf8FromPath(folder), "não foi possível ler a pasta: " + systemMessage(error)});
     for (const fs::path& subfolder : subfolders) walkFolder(subfolder, out);
+}
+
+// Paths in path order. Windows joins the names below a folder with "\\", which
+// sorts after letters where "/" sorts before them: it is taken as "/" there,
+// so that a folder lists in the same order on both systems.
+bool comesBefore(const std::string& a, const std::string& b) {
+#if defined(_WIN32)
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return static_cast<unsigned char>(x == '\\' ? '/' : x) <
+               static_cast<unsigned char>(y == '\\' ? '/' : y);
+    });
+#else
+    return a < b;
+#endif
 }
 
 // A folder's entries sorted by path, the folders that could not be listed
 // among them.
 void collectFolder(const std::string& folder, std::vector<InputFile>& out) {
     std::vector<InputFile> found;
-    walkFolder(folder, found);
+    walkFolder(PathFromUtf8(folder), found);
     if (found.empty()) {
         out.push_back({folder, "nenhum arquivo *.xml na pasta"});
         return;
     }
     std::sort(found.begin(), found.end(),
-              [](const InputFile& a, const InputFile& b) { return a.path < b.path; });
+              [](const InputFile& a, const InputFile& b) { return comesBefore(a.path, b.path); });
     for (InputFile& file : found) out.push_back(std::move(file));
 }
 
@@ -61,7 +85,7 @@ std::vector<InputFile> collectInputFiles(const std::vector<std::string>& paths) 
     std::vector<InputFile> files;
     for (const std::string& path : paths) {
         std::error_code error;
-        if (fs::is_directory(path, error)) {
+        if (fs::is_directory(PathFromUtf8(path), error)) {
             collectFolder(path, files);
         } else {
             files.push_back({path, {}});

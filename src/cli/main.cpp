@@ -1,11 +1,10 @@
 // quorbel-check: the barcode check of NF-e files from the command line.
-#include <unistd.h>
-
 #include <exception>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "cli/platform.h"
 #include "cli/run_check.h"
 
 #if defined(__GLIBC__)
@@ -25,16 +24,33 @@ void keepFreedMemoryForReuse() {
 #endif
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    keepFreedMemoryForReuse();
-    std::ios::sync_with_stdio(false);
+int run(const std::vector<std::string>& args) {
     try {
-        const std::vector<std::string> args(argv + 1, argv + argc);
-        return quorbel::cli::runCheck(args, std::cout, std::cerr, isatty(STDERR_FILENO) != 0);
+        return quorbel::cli::runCheck(args, std::cout, std::cerr,
+                                      quorbel::cli::stderrIsTerminal());
     } catch (const std::exception& error) {
         std::cerr << "quorbel-check: " << error.what() << "\n";
         return 2;
     }
 }
+
+void setUp() {
+    keepFreedMemoryForReuse();
+    std::ios::sync_with_stdio(false);
+    quorbel::cli::setUpStandardStreams();
+}
+
+}  // namespace
+
+#if defined(_WIN32)
+// The UTF-16 command line, which holds any file name.
+int wmain(int argc, wchar_t** argv) {
+    setUp();
+    return run(quorbel::cli::argumentsFromWide(argc, argv));
+}
+#else
+int main(int argc, char** argv) {
+    setUp();
+    return run(std::vector<std::string>(argv + 1, argv + argc));
+}
+#endif

@@ -2,12 +2,12 @@
 
 #include <chrono>
 #include <ostream>
-#include <thread>
 
 #include "cli/check_file.h"
 #include "cli/file_list.h"
 #include "cli/options.h"
 #include "cli/ordered_run.h"
+#include "cli/platform.h"
 #include "cli/report.h"
 
 #ifndef QUORBEL_VERSION
@@ -54,9 +54,7 @@ private:
 };
 
 unsigned jobsFor(const Options& options) {
-    if (options.jobs > 0) return options.jobs;
-    const unsigned cores = std::thread::hardware_concurrency();
-    return cores > 0 ? cores : 1;
+    return options.jobs > 0 ? options.jobs : coreCount();
 }
 
 }  // namespace

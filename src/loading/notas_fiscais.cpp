@@ -13,6 +13,7 @@
 #include "codes/nfe_codes.h"
 #include "codes/shared_codes.h"
 #include "core/errors.h"
+#include "core/file_path.h"
 #include "core/strconv.h"
 #include "reader/field_values.h"
 #include "loading/componente_nfe.h"
@@ -116,7 +117,7 @@ struct CloseFile {
 // Why a path is not a regular file that can be read whole, links followed;
 // nullptr when it is one, or when opening it will say what is wrong. A FIFO
 // would block the read forever and a device such as /dev/zero never end.
-const char* NotARegularFile(const std::string& path) {
+const char* NotARegularFile(const std::filesystem::path& path) {
     namespace fs = std::filesystem;
     std::error_code error;
     const fs::file_status status = fs::status(path, error);
@@ -144,19 +145,30 @@ const char* NotARegularFile(const std::string& path) {
     }
 }
 
+// Opens a file named in UTF-8 for reading bytes. Windows' narrow fopen reads
+// the name in the system's code page, so there the name goes as UTF-16.
+std::FILE* OpenForReading(const std::filesystem::path& path) {
+#if defined(_WIN32)
+    return _wfopen(path.c_str(), L"rb");
+#else
+    return std::fopen(path.c_str(), "rb");
+#endif
+}
+
 // The file's bytes, whole.
 ByteString ReadWholeFile(const std::string& path) {
-    if (const char* reason = NotARegularFile(path))
+    const std::filesystem::path name = PathFromUtf8(path);
+    if (const char* reason = NotARegularFile(name))
         throw EFileError(T("Não foi possível abrir o arquivo: ") + FromUtf8(path) + u" (" +
                          T(reason) + u")");
-    std::unique_ptr<std::FILE, CloseFile> file(std::fopen(path.c_str(), "rb"));
+    std::unique_ptr<std::FILE, CloseFile> file(OpenForReading(name));
     if (!file)
         throw EFileError(FileErrorMessage("Não foi possível abrir o arquivo: ", path, errno));
     // Read straight into a buffer of the file's size when it has one; the
     // loop then picks up anything beyond it, and reads what has no size.
     ByteString bytes;
     std::error_code sizeError;
-    const auto size = std::filesystem::file_size(path, sizeError);
+    const auto size = std::filesystem::file_size(name, sizeError);
     if (!sizeError && size > 0) {
         bytes.resize(static_cast<std::size_t>(size));
         bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file.get()));

@@ -9,6 +9,7 @@
 
 #include "core/ascii.h"
 #include "core/errors.h"
+#include "core/file_path.h"
 #include "core/strconv.h"
 #include "reader/field_values.h"
 
@@ -257,7 +258,7 @@ std::size_t TLeitor::TagPos(TextView name, bool endTag) {
 }
 
 bool TLeitor::CarregarArquivo(const std::string& CaminhoArquivo) {
-    std::ifstream file(CaminhoArquivo, std::ios::binary);
+    std::ifstream file(PathFromUtf8(CaminhoArquivo), std::ios::binary);
     if (!file) throw EFileError(u"Cannot open file \"" + FromUtf8(CaminhoArquivo) + u"\".");
     const std::string bytes((std::istreambuf_iterator<char>(file)),
                             std::istreambuf_iterator<char>());

@@ -1,11 +1,14 @@
 #include "program_runner.h"
 
+#include <gtest/gtest.h>
+
 #include <fcntl.h>
 #include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -27,10 +30,8 @@ std::string scratchFile(const char* tag) {
     return path;
 }
 
-}  // namespace
-
-ProgramRun runQuorbelCheck(const std::vector<std::string>& args, const std::string& cwd,
-                           bool stderrTerminal) {
+ProgramRun run(std::vector<std::string> argv, const std::vector<std::string>& args,
+               const std::string& cwd, bool stderrTerminal) {
     const std::string outPath = scratchFile("out");
     const std::string errPath = scratchFile("err");
     int master = -1;
@@ -39,7 +40,6 @@ ProgramRun runQuorbelCheck(const std::vector<std::string>& args, const std::stri
         throw std::runtime_error("openpty failed");
     }
 
-    std::vector<std::string> argv{QUORBEL_CHECK_PROGRAM};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> cargs;
     for (std::string& a : argv) cargs.push_back(a.data());
@@ -56,11 +56,11 @@ ProgramRun runQuorbelCheck(const std::vector<std::string>& args, const std::stri
         dup2(out, 1);
         dup2(err, 2);
         if (master >= 0) close(master);
-        execv(cargs[0], cargs.data());
+        execvp(cargs[0], cargs.data());
         _exit(127);
     }
 
-    ProgramRun run;
+    ProgramRun result;
     if (stderrTerminal) {
         close(slave);
         // Read until the program closes its end; Linux reports that as EIO.
@@ -68,7 +68,7 @@ ProgramRun runQuorbelCheck(const std::vector<std::string>& args, const std::stri
         for (;;) {
             const ssize_t n = read(master, buffer, sizeof buffer);
             if (n > 0) {
-                run.err.append(buffer, static_cast<std::size_t>(n));
+                result.err.append(buffer, static_cast<std::size_t>(n));
             } else if (n < 0 && errno == EINTR) {
                 continue;
             } else {
@@ -80,12 +80,62 @@ ProgramRun runQuorbelCheck(const std::vector<std::string>& args, const std::stri
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = readWhole(outPath);
-    if (!stderrTerminal) run.err = readWhole(errPath);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.out = readWhole(outPath);
+    if (!stderrTerminal) result.err = readWhole(errPath);
     std::remove(outPath.c_str());
     std::remove(errPath.c_str());
-    return run;
+    return result;
+}
+
+}  // namespace
+
+bool runsWindowsBuild() {
+    const char* command = std::getenv("QUORBEL_CHECK_COMMAND");
+    return command != nullptr && *command != '\0';
+}
+
+ProgramRun runWindowsBuild(const std::vector<std::string>& args, const std::string& cwd) {
+    std::vector<std::string> command;
+    std::istringstream in(std::getenv("QUORBEL_CHECK_COMMAND"));
+    for (std::string word; in >> word;) command.push_back(word);
+    return run(std::move(command), args, cwd, false);
+}
+
+bool sameApartFromSeparators(const std::string& linux, const std::string& windows) {
+    std::size_t j = 0;
+    for (const char c : linux) {
+        if (j < windows.size() && windows[j] == c) {
+            ++j;
+        } else if (c == '/' && j < windows.size() && windows[j] == '\\') {
+            j += j + 1 < windows.size() && windows[j + 1] == '\\' ? 2 : 1;
+        } else {
+            return false;
+        }
+    }
+    return j == windows.size();
+}
+
+ProgramRun runBuiltQuorbelCheck(const std::vector<std::string>& args, const std::string& cwd) {
+    return run({QUORBEL_CHECK_PROGRAM}, args, cwd, false);
+}
+
+ProgramRun runQuorbelCheck(const std::vector<std::string>& args, const std::string& cwd,
+                           bool stderrTerminal) {
+    ProgramRun built = run({QUORBEL_CHECK_PROGRAM}, args, cwd, stderrTerminal);
+    // A terminal is left out: wine draws a console of its own on it.
+    if (!runsWindowsBuild() || stderrTerminal) return built;
+    const ProgramRun windows = runWindowsBuild(args, cwd);
+    std::string command;
+    for (const std::string& arg : args) command += " " + arg;
+    EXPECT_EQ(windows.status, built.status) << "Windows build, arguments:" << command;
+    EXPECT_TRUE(sameApartFromSeparators(built.out, windows.out))
+        << "Windows build, arguments:" << command << "\nstdout:\n" << windows.out
+        << "\nwhere the built program wrote:\n" << built.out;
+    EXPECT_TRUE(sameApartFromSeparators(built.err, windows.err))
+        << "Windows build, arguments:" << command << "\nstderr:\n" << windows.err
+        << "\nwhere the built program wrote:\n" << built.err;
+    return built;
 }
 
 }  // namespace quorbel::test

@@ -3,14 +3,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 
+#include "csv_reader.h"
 #include "json_value.h"
 #include "program_runner.h"
 #include "test_support.h"
 
 namespace quorbel::cli {
 namespace {
+
+namespace fs = std::filesystem;
 
 using test::JsonReader;
 using test::runQuorbelCheck;
@@ -159,7 +164,8 @@ TEST(Program, ReadsRegularFilesOnlyAndReportsEveryOtherPath) {
     ASSERT_EQ(mkfifo((dir / "fila").c_str(), 0600), 0);
 
     // A FIFO given or found would block the run, /dev/zero would never end.
-    const auto run = runQuorbelCheck({"pasta", "fila", "/dev/zero"}, dir.string());
+    // These are POSIX kinds of file: the Windows build is not run on them.
+    const auto run = test::runBuiltQuorbelCheck({"pasta", "fila", "/dev/zero"}, dir.string());
     fs::remove_all(dir);
     EXPECT_EQ(run.status, 2);
     const auto err = lines(run.err);
@@ -176,6 +182,97 @@ TEST(Program, ReadsRegularFilesOnlyAndReportsEveryOtherPath) {
     EXPECT_EQ(lines(run.out).back(),
               "1 arquivo lido, 1 documento, 8 itens verificados, 4 produtos listados, 5 arquivos "
               "inválidos");
+}
+
+TEST(Program, ChecksTheSample) {
+    const auto run = runQuorbelCheck({"-f", "tsv", "exemplo-nfe.xml"}, QUORBEL_SAMPLES);
+    EXPECT_EQ(run.status, 1);
+    std::vector<std::string> listed;
+    for (const std::string& line : lines(run.out)) listed.push_back(splitTabs(line).at(3));
+    EXPECT_EQ(listed.size(), 6u) << run.out;
+    EXPECT_NE(std::find(listed.begin(), listed.end(), "LIM-0042"), listed.end()) << run.out;
+    EXPECT_NE(run.err.find("5 produtos listados, 0 arquivos inválidos"), std::string::npos) << run.err;
+}
+
+TEST(Program, WritesExcelCsvThatReadsBackAsTheTsvCells) {
+    const auto excel = runQuorbelCheck({"--format", "excel", "produtos.xml", "pasta"}, kData);
+    const auto tsv = runQuorbelCheck({"--format", "tsv", "produtos.xml", "pasta"}, kData);
+    EXPECT_EQ(excel.status, 1);
+    EXPECT_EQ(excel.err, tsv.err);
+    ASSERT_EQ(excel.out.substr(0, 3), "\xEF\xBB\xBF");
+    const auto rows = test::readCsv(std::string_view(excel.out).substr(3), ';');
+    const auto expected = lines(tsv.out);
+    ASSERT_EQ(rows.size(), expected.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        std::vector<std::string> shown;
+        for (const std::string& cell : rows[i]) shown.push_back(test::excelShows(cell));
+        EXPECT_EQ(shown, splitTabs(expected[i])) << "row " << i;
+    }
+    EXPECT_EQ(rows.at(1).at(4), "=\"7891000100104\"") << "the barcode is text, not a number";
+    EXPECT_EQ(rows.at(2).at(3), "77") << "a numeric product code stays a number";
+}
+
+// A scratch copy of fixtures under names with accents and blanks.
+class AccentedFolder {
+public:
+    AccentedFolder() : m_root(fs::temp_directory_path() / ("quorbel-acentos-" + std::to_string(getpid()))) {
+        fs::remove_all(m_root);
+        fs::create_directories(m_root / "Notas de São Paulo" / "março");
+        fs::copy_file(kData + "/produtos.xml", m_root / "Notas de São Paulo" / "ação — 1.xml");
+        fs::copy_file(kData + "/pasta/b.XML", m_root / "Notas de São Paulo" / "março" / "Feijão.XML");
+    }
+    ~AccentedFolder() { fs::remove_all(m_root); }
+    std::string root() const { return m_root.string(); }
+
+private:
+    fs::path m_root;
+};
+
+TEST(Program, ReadsPathsWithAccentsAndBlanks) {
+    AccentedFolder folder;
+    const auto run = runQuorbelCheck({"-f", "tsv", "Notas de São Paulo"}, folder.root());
+    EXPECT_EQ(run.status, 1) << run.err;
+    const auto out = lines(run.out);
+    ASSERT_EQ(out.size(), 6u) << run.out;
+    EXPECT_EQ(splitTabs(out[1])[0], "Notas de São Paulo/ação — 1.xml");
+    EXPECT_EQ(splitTabs(out[5])[0], "Notas de São Paulo/março/Feijão.XML");
+
+    const auto file = runQuorbelCheck({"Notas de São Paulo/março/Feijão.XML"}, folder.root());
+    EXPECT_EQ(file.status, 1) << file.err;
+    EXPECT_NE(file.out.find("Notas de São Paulo/março/Feijão.XML  NFe4115"), std::string::npos)
+        << file.out;
+}
+
+// Windows names a file by drive letter, and by \\?\ and \\.\ forms that
+// take the path apart as a UNC name (\\server\share) is; wine, which has no
+// network shares, maps \\?\unix\ names onto its own file system.
+TEST(Program, WindowsBuildTakesDriveLettersAndUncForms) {
+    if (!test::runsWindowsBuild()) GTEST_SKIP() << "QUORBEL_CHECK_COMMAND names no Windows build";
+    std::string windowsData = kData;
+    for (char& c : windowsData) if (c == '/') c = '\\';
+    // A folder, then a file named with the form's separator (a \\?\ name takes no "/").
+    const struct {
+        std::string data;
+        char separator;
+    } forms[] = {
+        {"Z:" + windowsData, '\\'},
+        {"Z:" + kData, '/'},
+        {"\\\\?\\Z:" + windowsData, '\\'},
+        {"\\\\.\\Z:" + windowsData, '\\'},
+        {"\\\\?\\unix" + windowsData, '\\'},
+    };
+    for (const auto& [data, separator] : forms) {
+        SCOPED_TRACE(data);
+        const std::string pasta = data + separator + "pasta";
+        const std::string produtos = data + separator + "produtos.xml";
+        const auto run = test::runWindowsBuild({"-f", "csv", pasta, produtos}, "/");
+        EXPECT_EQ(run.status, 1) << run.err;
+        const auto out = lines(run.out);
+        ASSERT_EQ(out.size(), 8u) << run.out;
+        EXPECT_EQ(out[1].rfind(pasta + "\\b.XML,NFe4115", 0), 0u) << out[1];
+        EXPECT_EQ(out[2].rfind(pasta + "\\sub\\c.Xml,NFe3124", 0), 0u) << out[2];
+        EXPECT_EQ(out[4].rfind(produtos + ",NFe3524", 0), 0u) << out[4];
+    }
 }
 
 TEST(Program, ExitStatusTellsTheOutcome) {
