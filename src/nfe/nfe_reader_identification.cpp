@@ -4,14 +4,209 @@
 #include "nfe/nfe_reader.h"
 
 namespace quorbel {
+namespace {
 
-// Not read yet: the members keep their values.
-void TNFeR::ReadIde() {}
-void TNFeR::ReadEmit() {}
-void TNFeR::ReadAvulsa() {}
-void TNFeR::ReadDest() {}
-void TNFeR::ReadRetirada() {}
-void TNFeR::ReadEntrega() {}
-void TNFeR::ReadAutXML() {}
+using enum TTipoCampo;
+
+bool LayoutThreeOrLater(TNFe& nfe) { return nfe.infNFe.Versao() >= 3; }
+
+// One NFref group, the current group of the tag reader. A refNF or refNFP
+// element with content brings its sub-fields, searched in the whole NFref
+// group; the coupon fields are read whatever the reference is, so the mod of
+// a paper invoice lands in RefECF.modelo as an unlisted code.
+void ReadNFref(TLeitor& l, TNFrefCollectionItem& ref) {
+    bool ok = false;  // an unlisted code is no error: the conversion's fallback stands
+    ref.refNFe = l.rCampo(tcEsp, u"refNFe").AsString();
+
+    // Field contents come trimmed: an element of blanks counts as empty.
+    if (!l.rCampo(tcEsp, u"refNF").AsString().empty()) {
+        TRefNF& nf = ref.RefNF;
+        nf.cUF = l.rCampo(tcInt, u"cUF").AsInteger();
+        nf.AAMM = l.rCampo(tcEsp, u"AAMM").AsString();
+        nf.CNPJ = l.rCampo(tcEsp, u"CNPJ").AsString();
+        nf.modelo = l.rCampo(tcInt, u"mod").AsInteger();
+        nf.serie = l.rCampo(tcInt, u"serie").AsInteger();
+        nf.nNF = l.rCampo(tcInt, u"nNF").AsInteger();
+    }
+
+    if (!l.rCampo(tcEsp, u"refNFP").AsString().empty()) {
+        TRefNFP& nfp = ref.RefNFP;
+        nfp.cUF = l.rCampo(tcInt, u"cUF").AsInteger();
+        nfp.AAMM = l.rCampo(tcEsp, u"AAMM").AsString();
+        nfp.CNPJCPF = l.rCampoCNPJCPF();
+        nfp.IE = l.rCampo(tcEsp, u"IE").AsString();
+        // The number's decimal text: "04" is kept as "4", an absent mod as "0".
+        nfp.modelo = l.rCampo(tcInt, u"mod").AsString();
+        nfp.serie = l.rCampo(tcInt, u"serie").AsInteger();
+        nfp.nNF = l.rCampo(tcInt, u"nNF").AsInteger();
+    }
+
+    ref.refCTe = l.rCampo(tcEsp, u"refCTe").AsString();
+
+    ref.RefECF.modelo = StrToECFModRef(ok, l.rCampo(tcStr, u"mod").AsString());
+    ref.RefECF.nECF = l.rCampo(tcStr, u"nECF").AsString();
+    ref.RefECF.nCOO = l.rCampo(tcStr, u"nCOO").AsString();
+}
+
+// The address of the current group: enderEmit or enderDest. A country left
+// out (or written 0) is Brazil.
+template <class Endereco>
+void ReadEndereco(TLeitor& l, Endereco& ender) {
+    ender.xLgr = l.rCampo(tcStr, u"xLgr").AsString();
+    ender.nro = l.rCampo(tcStr, u"nro").AsString();
+    ender.xCpl = l.rCampo(tcStr, u"xCpl").AsString();
+    ender.xBairro = l.rCampo(tcStr, u"xBairro").AsString();
+    ender.cMun = l.rCampo(tcInt, u"cMun").AsInteger();
+    ender.xMun = l.rCampo(tcStr, u"xMun").AsString();
+    ender.UF = l.rCampo(tcStr, u"UF").AsString();
+    ender.CEP = l.rCampo(tcInt, u"CEP").AsInteger();
+    ender.cPais = l.rCampo(tcInt, u"cPais").AsInteger();
+    if (ender.cPais == 0) ender.cPais = 1058;
+    ender.xPais = l.rCampo(tcStr, u"xPais").AsString();
+    if (ender.xPais.empty()) ender.xPais = u"BRASIL";
+    ender.fone = l.rCampo(tcStr, u"fone").AsString();
+}
+
+// The party's address (enderEmit inside emit, enderDest inside dest), when
+// both groups are there.
+template <class Endereco>
+void ReadEnderecoIn(TLeitor& l, TextView party, TextView tag, Endereco& ender) {
+    if (l.rExtrai(1, party).empty() || l.rExtrai(2, tag).empty()) return;
+    ReadEndereco(l, ender);
+}
+
+// A pick-up or delivery place, when the document holds its group.
+template <class Local>
+void ReadLocal(TLeitor& l, TextView tag, Local& local) {
+    if (l.rExtrai(1, tag).empty()) return;
+    local.CNPJCPF = l.rCampoCNPJCPF();
+    local.xLgr = l.rCampo(tcStr, u"xLgr").AsString();
+    local.nro = l.rCampo(tcStr, u"nro").AsString();
+    local.xCpl = l.rCampo(tcStr, u"xCpl").AsString();
+    local.xBairro = l.rCampo(tcStr, u"xBairro").AsString();
+    local.cMun = l.rCampo(tcInt, u"cMun").AsInteger();
+    local.xMun = l.rCampo(tcStr, u"xMun").AsString();
+    local.UF = l.rCampo(tcStr, u"UF").AsString();
+}
+
+}  // namespace
+
+void TNFeR::ReadIde() {
+    TLeitor& l = m_leitor;
+    if (l.rExtrai(1, u"ide").empty()) return;
+    TIde& ide = NFe().Ide;
+    const bool v3 = LayoutThreeOrLater(NFe());
+    bool ok = false;  // an unlisted code is no error: the conversion's fallback stands
+
+    ide.cUF = l.rCampo(tcInt, u"cUF").AsInteger();
+    // The access key's code is never 0; absent, empty or unreadable is -2.
+    ide.cNF = l.rCampo(tcInt, u"cNF").AsInteger();
+    if (ide.cNF == 0) ide.cNF = -2;
+    ide.natOp = l.rCampo(tcStr, u"natOp").AsString();
+    ide.indPag = StrToIndpag(ok, l.rCampo(tcStr, u"indPag").AsString());
+    ide.modelo = l.rCampo(tcInt, u"mod").AsInteger();
+    ide.serie = l.rCampo(tcInt, u"serie").AsInteger();
+    ide.nNF = l.rCampo(tcInt, u"nNF").AsInteger();
+    if (v3) {
+        // The time-zone offset is dropped: the time as written.
+        ide.dEmi = l.rCampo(tcDatHor, u"dhEmi").AsDateTime();
+        ide.dSaiEnt = l.rCampo(tcDatHor, u"dhSaiEnt").AsDateTime();
+    } else {
+        ide.dEmi = l.rCampo(tcDat, u"dEmi").AsDateTime();
+        ide.dSaiEnt = l.rCampo(tcDat, u"dSaiEnt").AsDateTime();
+        ide.hSaiEnt = l.rCampo(tcHor, u"hSaiEnt").AsDateTime();
+    }
+    ide.tpNF = StrToTpNF(ok, l.rCampo(tcStr, u"tpNF").AsString());
+    if (v3) ide.idDest = StrToDestinoOperacao(ok, l.rCampo(tcStr, u"idDest").AsString());
+    ide.cMunFG = l.rCampo(tcInt, u"cMunFG").AsInteger();
+    ide.tpImp = StrToTpImp(ok, l.rCampo(tcStr, u"tpImp").AsString());
+    ide.tpEmis = StrToTpEmis(ok, l.rCampo(tcStr, u"tpEmis").AsString());
+    ide.cDV = l.rCampo(tcInt, u"cDV").AsInteger();
+    ide.tpAmb = StrToTpAmb(ok, l.rCampo(tcStr, u"tpAmb").AsString());
+    ide.finNFe = StrToFinNFe(ok, l.rCampo(tcStr, u"finNFe").AsString());
+    if (v3) {
+        ide.indFinal = StrToConsumidorFinal(ok, l.rCampo(tcStr, u"indFinal").AsString());
+        ide.indPres = StrToPresencaComprador(ok, l.rCampo(tcStr, u"indPres").AsString());
+    }
+    ide.procEmi = StrToprocEmi(ok, l.rCampo(tcStr, u"procEmi").AsString());
+    ide.verProc = l.rCampo(tcStr, u"verProc").AsString();
+    ide.dhCont = l.rCampo(tcDatHor, u"dhCont").AsDateTime();
+    ide.xJust = l.rCampo(tcStr, u"xJust").AsString();
+
+    // The ide-level mod, serie, nNF and cUF come before NFref in the layout,
+    // so the searches above find those and not a reference's.
+    l.rExtrai(1, u"ide");
+    ide.NFref.Clear();
+    for (int n = 1; !l.rExtrai(2, u"NFref", {}, n).empty(); ++n) ReadNFref(l, ide.NFref.Add());
+}
+
+void TNFeR::ReadEmit() {
+    TLeitor& l = m_leitor;
+    if (!l.rExtrai(1, u"emit").empty()) {
+        TEmit& emit = NFe().Emit;
+        bool ok = false;  // an unlisted code is no error: the conversion's fallback stands
+        emit.CNPJCPF = l.rCampoCNPJCPF();
+        emit.xNome = l.rCampo(tcStr, u"xNome").AsString();
+        emit.xFant = l.rCampo(tcStr, u"xFant").AsString();
+        emit.IE = l.rCampo(tcStr, u"IE").AsString();
+        emit.IEST = l.rCampo(tcStr, u"IEST").AsString();
+        emit.IM = l.rCampo(tcStr, u"IM").AsString();
+        emit.CNAE = l.rCampo(tcStr, u"CNAE").AsString();
+        emit.CRT = StrToCRT(ok, l.rCampo(tcStr, u"CRT").AsString());
+    }
+    ReadEnderecoIn(l, u"emit", u"enderEmit", NFe().Emit.EnderEmit);
+}
+
+void TNFeR::ReadAvulsa() {
+    TLeitor& l = m_leitor;
+    if (l.rExtrai(1, u"avulsa").empty()) return;
+    TAvulsa& avulsa = NFe().Avulsa;
+    avulsa.CNPJ = l.rCampo(tcStr, u"CNPJ").AsString();
+    avulsa.xOrgao = l.rCampo(tcStr, u"xOrgao").AsString();
+    avulsa.matr = l.rCampo(tcStr, u"matr").AsString();
+    avulsa.xAgente = l.rCampo(tcStr, u"xAgente").AsString();
+    avulsa.fone = l.rCampo(tcStr, u"fone").AsString();
+    avulsa.UF = l.rCampo(tcStr, u"UF").AsString();
+    avulsa.nDAR = l.rCampo(tcStr, u"nDAR").AsString();
+    avulsa.dEmi = l.rCampo(tcDat, u"dEmi").AsDateTime();
+    avulsa.vDAR = l.rCampo(tcDe2, u"vDAR").AsCurrency();
+    avulsa.repEmi = l.rCampo(tcStr, u"repEmi").AsString();
+    avulsa.dPag = l.rCampo(tcDat, u"dPag").AsDateTime();
+}
+
+void TNFeR::ReadDest() {
+    TLeitor& l = m_leitor;
+    TDest& dest = NFe().Dest;
+    if (l.rExtrai(1, u"dest").empty()) {
+        // No recipient (a consumer's NFC-e): not a taxpayer.
+        dest.indIEDest = TindIEDest::inNaoContribuinte;
+        return;
+    }
+    const bool v3 = LayoutThreeOrLater(NFe());
+    bool ok = false;  // an unlisted code is no error: the conversion's fallback stands
+    dest.CNPJCPF = l.rCampoCNPJCPF();
+    if (v3) dest.idEstrangeiro = l.rCampo(tcStr, u"idEstrangeiro").AsString();
+    dest.xNome = l.rCampo(tcStr, u"xNome").AsString();
+    if (v3) dest.indIEDest = StrToindIEDest(ok, l.rCampo(tcStr, u"indIEDest").AsString());
+    dest.IE = l.rCampo(tcStr, u"IE").AsString();
+    dest.ISUF = l.rCampo(tcStr, u"ISUF").AsString();
+    if (v3) dest.IM = l.rCampo(tcStr, u"IM").AsString();
+    dest.Email = l.rCampo(tcStr, u"email").AsString();
+
+    ReadEnderecoIn(l, u"dest", u"enderDest", dest.EnderDest);
+}
+
+void TNFeR::ReadRetirada() { ReadLocal(m_leitor, u"retirada", NFe().Retirada); }
+
+void TNFeR::ReadEntrega() { ReadLocal(m_leitor, u"entrega", NFe().Entrega); }
+
+void TNFeR::ReadAutXML() {
+    TLeitor& l = m_leitor;
+    TautXMLCollection& autXML = NFe().autXML;
+    autXML.Clear();
+    // Counted over the whole document, not inside any group.
+    for (int n = 1; !l.rExtrai(1, u"autXML", {}, n).empty(); ++n)
+        autXML.Add().CNPJCPF = l.rCampoCNPJCPF();
+}
 
 }  // namespace quorbel

@@ -128,7 +128,7 @@ TEST(NFeModel, AssignCopiesEverythingAndSharesNothing) {
     source.Emit.EnderEmit.nro = u"1";
     ASSERT_EQ(copy.Det.Count(), 3);
     EXPECT_EQ(U8(copy.Det.Items(2).Prod.cProd), "1003");
-    EXPECT_EQ(U8(copy.Emit.EnderEmit.nro), "");
+    EXPECT_EQ(U8(copy.Emit.EnderEmit.nro), "100");
 }
 
 TEST(NFeModel, AssignCopiesTheVersionAsRead) {
