@@ -1,6 +1,7 @@
 // The identification and parties steps of TNFeR::LerXml: ide with its referenced
 // documents, emit, avulsa, dest, retirada, entrega and autXML.
 
+#include "nfe/group_reading.h"
 #include "nfe/nfe_reader.h"
 
 namespace quorbel {
@@ -48,17 +49,25 @@ void ReadNFref(TLeitor& l, TNFrefCollectionItem& ref) {
     ref.RefECF.nCOO = l.rCampo(tcStr, u"nCOO").AsString();
 }
 
-// The address of the current group: enderEmit or enderDest. A country left
-// out (or written 0) is Brazil.
+// Street, number, complement, district, municipality and state, which an
+// address and a pick-up or delivery place share.
+template <class Place>
+void ReadLogradouro(TLeitor& l, Place& place) {
+    place.xLgr = l.rCampo(tcStr, u"xLgr").AsString();
+    place.nro = l.rCampo(tcStr, u"nro").AsString();
+    place.xCpl = l.rCampo(tcStr, u"xCpl").AsString();
+    place.xBairro = l.rCampo(tcStr, u"xBairro").AsString();
+    place.cMun = l.rCampo(tcInt, u"cMun").AsInteger();
+    place.xMun = l.rCampo(tcStr, u"xMun").AsString();
+    place.UF = l.rCampo(tcStr, u"UF").AsString();
+}
+
+// The party's address (enderEmit inside emit, enderDest inside dest), when
+// both groups are there. A country left out (or written 0) is Brazil.
 template <class Endereco>
-void ReadEndereco(TLeitor& l, Endereco& ender) {
-    ender.xLgr = l.rCampo(tcStr, u"xLgr").AsString();
-    ender.nro = l.rCampo(tcStr, u"nro").AsString();
-    ender.xCpl = l.rCampo(tcStr, u"xCpl").AsString();
-    ender.xBairro = l.rCampo(tcStr, u"xBairro").AsString();
-    ender.cMun = l.rCampo(tcInt, u"cMun").AsInteger();
-    ender.xMun = l.rCampo(tcStr, u"xMun").AsString();
-    ender.UF = l.rCampo(tcStr, u"UF").AsString();
+void ReadEndereco(TLeitor& l, TextView party, TextView tag, Endereco& ender) {
+    if (l.rExtrai(1, party).empty() || l.rExtrai(2, tag).empty()) return;
+    ReadLogradouro(l, ender);
     ender.CEP = l.rCampo(tcInt, u"CEP").AsInteger();
     ender.cPais = l.rCampo(tcInt, u"cPais").AsInteger();
     if (ender.cPais == 0) ender.cPais = 1058;
@@ -67,26 +76,12 @@ void ReadEndereco(TLeitor& l, Endereco& ender) {
     ender.fone = l.rCampo(tcStr, u"fone").AsString();
 }
 
-// The party's address (enderEmit inside emit, enderDest inside dest), when
-// both groups are there.
-template <class Endereco>
-void ReadEnderecoIn(TLeitor& l, TextView party, TextView tag, Endereco& ender) {
-    if (l.rExtrai(1, party).empty() || l.rExtrai(2, tag).empty()) return;
-    ReadEndereco(l, ender);
-}
-
 // A pick-up or delivery place, when the document holds its group.
 template <class Local>
 void ReadLocal(TLeitor& l, TextView tag, Local& local) {
     if (l.rExtrai(1, tag).empty()) return;
     local.CNPJCPF = l.rCampoCNPJCPF();
-    local.xLgr = l.rCampo(tcStr, u"xLgr").AsString();
-    local.nro = l.rCampo(tcStr, u"nro").AsString();
-    local.xCpl = l.rCampo(tcStr, u"xCpl").AsString();
-    local.xBairro = l.rCampo(tcStr, u"xBairro").AsString();
-    local.cMun = l.rCampo(tcInt, u"cMun").AsInteger();
-    local.xMun = l.rCampo(tcStr, u"xMun").AsString();
-    local.UF = l.rCampo(tcStr, u"UF").AsString();
+    ReadLogradouro(l, local);
 }
 
 }  // namespace
@@ -136,8 +131,7 @@ void TNFeR::ReadIde() {
     // The ide-level mod, serie, nNF and cUF come before NFref in the layout,
     // so the searches above find those and not a reference's.
     l.rExtrai(1, u"ide");
-    ide.NFref.Clear();
-    for (int n = 1; !l.rExtrai(2, u"NFref", {}, n).empty(); ++n) ReadNFref(l, ide.NFref.Add());
+    ReadRepeatedGroup(l, 2, u"NFref", ide.NFref, [&](auto& ref) { ReadNFref(l, ref); });
 }
 
 void TNFeR::ReadEmit() {
@@ -154,7 +148,7 @@ void TNFeR::ReadEmit() {
         emit.CNAE = l.rCampo(tcStr, u"CNAE").AsString();
         emit.CRT = StrToCRT(ok, l.rCampo(tcStr, u"CRT").AsString());
     }
-    ReadEnderecoIn(l, u"emit", u"enderEmit", NFe().Emit.EnderEmit);
+    ReadEndereco(l, u"emit", u"enderEmit", NFe().Emit.EnderEmit);
 }
 
 void TNFeR::ReadAvulsa() {
@@ -193,7 +187,7 @@ void TNFeR::ReadDest() {
     if (v3) dest.IM = l.rCampo(tcStr, u"IM").AsString();
     dest.Email = l.rCampo(tcStr, u"email").AsString();
 
-    ReadEnderecoIn(l, u"dest", u"enderDest", dest.EnderDest);
+    ReadEndereco(l, u"dest", u"enderDest", dest.EnderDest);
 }
 
 void TNFeR::ReadRetirada() { ReadLocal(m_leitor, u"retirada", NFe().Retirada); }
@@ -202,11 +196,9 @@ void TNFeR::ReadEntrega() { ReadLocal(m_leitor, u"entrega", NFe().Entrega); }
 
 void TNFeR::ReadAutXML() {
     TLeitor& l = m_leitor;
-    TautXMLCollection& autXML = NFe().autXML;
-    autXML.Clear();
     // Counted over the whole document, not inside any group.
-    for (int n = 1; !l.rExtrai(1, u"autXML", {}, n).empty(); ++n)
-        autXML.Add().CNPJCPF = l.rCampoCNPJCPF();
+    ReadRepeatedGroup(l, 1, u"autXML", NFe().autXML,
+                      [&](auto& aut) { aut.CNPJCPF = l.rCampoCNPJCPF(); });
 }
 
 }  // namespace quorbel
