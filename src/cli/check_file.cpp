@@ -9,6 +9,7 @@
 #include "loading/componente_nfe.h"
 #include "validation/gtin_rules.h"
 #include "validation/product_rules.h"
+#include "validation/written_gtins.h"
 
 namespace quorbel::cli {
 
@@ -35,10 +36,14 @@ Row productRow(const std::string& arquivo, const TNFe& nfe, const TProd& prod) {
     return row;
 }
 
-void checkDocument(const std::string& arquivo, const TNFe& nfe, RuleSet rules,
+void checkDocument(const std::string& arquivo, const NotaFiscal& nota, RuleSet rules,
                    FileResult& result) {
+    const TNFe& nfe = nota.NFe();
     const bool versao4 = nfe.infNFe.Versao() >= 4;
     const int count = nfe.Det.Count();
+    // The authorisation judges the codes as the document writes them.
+    std::vector<WrittenGtin> written;
+    if (rules == RuleSet::Sefaz) written = WrittenGtins(nota);
     for (int j = 0; j < count; ++j) {
         const TProd& prod = nfe.Det.Items(j).Prod;
         ++result.items;
@@ -47,10 +52,11 @@ void checkDocument(const std::string& arquivo, const TNFe& nfe, RuleSet rules,
             result.rows.push_back(productRow(arquivo, nfe, prod));
             continue;
         }
+        const WrittenGtin& codes = written[static_cast<std::size_t>(j)];
         for (GtinFinding& finding :
-             CheckGtinRules(prod.cEAN, prod.cEANTrib, versao4, PrefixTable::Embedded())) {
+             CheckGtinRules(codes.cEAN, codes.cEANTrib, versao4, PrefixTable::Embedded())) {
             Row row = productRow(arquivo, nfe, prod);
-            if (finding.tributavel) row.barras = ToUtf8(prod.cEANTrib);
+            row.barras = ToUtf8(finding.tributavel ? codes.cEANTrib : codes.cEAN);
             if (finding.codigo != 0) row.codigo = finding.codigo;
             row.mensagem = std::move(finding.mensagem);
             result.rows.push_back(std::move(row));
@@ -101,7 +107,7 @@ FileResult checkFile(const InputFile& file, const Options& options) {
             if (options.dump)
                 appendDocumentDump(documents, dumped, nota.NFe());
             else
-                checkDocument(result.arquivo, nota.NFe(), options.rules, result);
+                checkDocument(result.arquivo, nota, options.rules, result);
         });
         result.documents = visited;
         if (visited == 0) {

@@ -292,7 +292,8 @@ void NotaFiscal::ReadPiece(std::shared_ptr<const ByteString> source, std::string
     // turns every other byte into characters that are not ASCII; its
     // declaration holds no "<signature": the piece gives the same answer.
     m_assinado = XmlEstaAssinado(piece);
-    Read(piece, declaresUtf8 && !alreadyDecoded);
+    m_pieceIsUtf8 = declaresUtf8 && !alreadyDecoded;
+    Read(piece, m_pieceIsUtf8);
 }
 
 TNotasFiscais::TNotasFiscais(TComponent* AOwner)

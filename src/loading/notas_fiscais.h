@@ -47,6 +47,15 @@ public:
     const Text& XMLOriginal() const;
     // Stores the UTF-8 form of AValue; XMLAssinado follows when it is signed.
     void SetXMLOriginal(TextView AValue);
+    // The document's text in the load's own bytes, read in place: UTF-8 when
+    // `utf8` is set, Windows-1252 otherwise. No bytes for a document given
+    // its text (LerXML), nor once XMLOriginal is made: that then holds it.
+    struct LoadedText {
+        std::string_view bytes;
+        bool utf8 = false;
+    };
+    LoadedText Loaded() const { return m_source ? LoadedText{m_piece, m_pieceIsUtf8} : LoadedText{}; }
+
     // XMLOriginal when it holds a signature element, else empty.
     const Text& XMLAssinado() const { return m_assinado ? XMLOriginal() : kNoText; }
 
@@ -81,6 +90,8 @@ private:
     // The piece is UTF-8 encoded as it stands, rather than given to
     // ConverteXMLtoUTF8.
     bool m_encodePiece = false;
+    // The piece is read as UTF-8; otherwise its bytes are Windows-1252.
+    bool m_pieceIsUtf8 = false;
     // XMLAssinado is XMLOriginal or empty: a flag rather than a second copy.
     bool m_assinado = false;
     Text m_nomeArq;

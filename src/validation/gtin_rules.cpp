@@ -4,6 +4,7 @@
 #include <charconv>
 #include <stdexcept>
 
+#include "core/ascii.h"
 #include "validation/ean13.h"
 
 namespace quorbel {
@@ -13,9 +14,13 @@ extern const char kGs1PrefixesTsv[];
 
 namespace {
 
-bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
-
 int DigitAt(TextView code, std::size_t i) { return code[i] - u'0'; }
+
+// The blanks and line breaks of XML text.
+bool IsXmlBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
+
+// A field that does not match its schema pattern.
+constexpr int kSchemaRejection = 225;
 
 int ParseThreeDigits(std::string_view field) {
     int value = -1;
@@ -44,17 +49,23 @@ struct FieldTexts {
     const char* semInformacao;
     const char* prefixo;
     const char* nome;
+    const char* espacos;
     int codigoInvalido;
     int codigoSemInformacao;
     int codigoPrefixo;
 };
 
 constexpr FieldTexts kCEan{"GTIN (cEAN) inválido", "GTIN (cEAN) sem informação",
-                           "GTIN (cEAN) com prefixo inválido", "cEAN", 611, 883, 882};
+                           "GTIN (cEAN) com prefixo inválido", "cEAN",
+                           "Rejeição: Falha no Schema XML: cEAN com espaços ou quebras de linha",
+                           611, 883, 882};
 constexpr FieldTexts kCEanTrib{"GTIN da unidade tributável (cEANTrib) inválido",
                                "GTIN da unidade tributável (cEANTrib) sem informação",
                                "GTIN da unidade tributável (cEANTrib) com prefixo inválido",
-                               "cEANTrib", 612, 888, 884};
+                               "cEANTrib",
+                               "Rejeição: Falha no Schema XML: cEANTrib com espaços ou quebras "
+                               "de linha",
+                               612, 888, 884};
 
 std::string ThreeDigits(int prefix) {
     std::string text = std::to_string(prefix);
@@ -74,6 +85,15 @@ void CheckField(TextView code, bool versao4, const FieldTexts& texts, bool tribu
     }
     if (code == kSemGtin) {
         if (!versao4) add(texts.codigoInvalido, texts.invalido);
+        return;
+    }
+    // The schema keeps every blank of these fields and allows none, whatever
+    // the version: a blank around the code, or inside one, fails the invoice
+    // before any GTIN rule. A placeholder misspelt with blanks inside it is
+    // told as such below.
+    const bool blankAround = IsXmlBlank(code.front()) || IsXmlBlank(code.back());
+    if (blankAround || (std::any_of(code.begin(), code.end(), IsXmlBlank) && !IsMisspeltSemGtin(code))) {
+        add(kSchemaRejection, texts.espacos);
         return;
     }
     if (!IsValidGtin(code)) {
@@ -148,7 +168,7 @@ const PrefixRange* PrefixTable::Find(int prefix) const {
 bool IsGtinShape(TextView code) {
     const std::size_t n = code.size();
     if (n != 8 && n != 12 && n != 13 && n != 14) return false;
-    return std::all_of(code.begin(), code.end(), IsDigit);
+    return std::all_of(code.begin(), code.end(), IsAsciiDigit<char16_t>);
 }
 
 bool IsValidGtin(TextView code) {
@@ -158,6 +178,10 @@ bool IsValidGtin(TextView code) {
 
 int Gs1Prefix(TextView code) {
     if (!IsGtinShape(code)) return -1;
+    // Leading zeros only pad a shorter GTIN: a GTIN-8 padded to 12, 13 or 14
+    // digits is that GTIN-8.
+    const std::size_t padding = code.size() - 8;
+    if (padding > 0 && code.find_first_not_of(u'0') >= padding) code.remove_prefix(padding);
     std::size_t first = 0;
     switch (code.size()) {
         case 12:

@@ -48,7 +48,8 @@ bool IsValidGtin(TextView code);
 
 // The GS1 prefix of a GTIN shape: the first three digits of its 13-digit form
 // (a GTIN-12 with a zero in front, a GTIN-14 without its indicator digit); a
-// GTIN-8 gives its own first three digits. -1 for anything else.
+// GTIN-8 gives its own first three digits, and so does one padded with zeros
+// to 12, 13 or 14 digits ("000014044731" gives 140). -1 for anything else.
 int Gs1Prefix(TextView code);
 
 // The exact placeholder that NF-e 4.00 requires for a product without GTIN.
@@ -68,8 +69,11 @@ struct GtinFinding {
     bool tributavel = false;
 };
 
-// Every finding for one item, cEAN's before cEANTrib's, then the pairing.
-// `versao4` selects the 4.00 rules ("SEM GTIN", no empty code, pairing).
+// Every finding for one item, cEAN's before cEANTrib's, then the pairing, for
+// the codes as written between their tags: a blank or line break around or
+// inside a code, or a field of blanks only, is a schema failure (225), the
+// field's only finding. `versao4` selects the 4.00 rules ("SEM GTIN", no
+// empty code, pairing).
 std::vector<GtinFinding> CheckGtinRules(TextView cEAN, TextView cEANTrib, bool versao4,
                                         const PrefixTable& prefixes);
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "csv_reader.h"
 #include "json_value.h"
@@ -117,6 +118,61 @@ TEST(Program, AppliesTheAuthorisationRules) {
                            "tributável\"\r\n"),
               std::string::npos)
         << csv.out;
+}
+
+// written_codes.xml writes each code as the row says, between its tags: a
+// 4.00 document, then a 3.10 one. Its file keeps the item 8's CR LF.
+TEST(Program, AuthorisationRulesJudgeTheCodesAsWritten) {
+    const auto run = runQuorbelCheck({"--regras", "sefaz", "-f", "tsv", "written_codes.xml"}, kData);
+    EXPECT_EQ(run.status, 1);
+    // "versao nItem" -> the item's findings as "codigo barras", barras as TSV writes it.
+    std::map<std::string, std::vector<std::string>> found;
+    for (const std::string& line : lines(run.out)) {
+        const auto cells = splitTabs(line);
+        ASSERT_EQ(cells.size(), 8u) << line;
+        if (cells[2] == "nItem") continue;
+        const std::string versao =
+            cells[1] == "NFe35240712345678000195550010000004001000000010" ? "4.00" : "3.10";
+        found[versao + " " + cells[2]].push_back(cells[6] + " " + cells[4]);
+    }
+    struct Row {
+        const char* why;
+        const char* item;
+        std::vector<std::string> findings;
+    } rows[] = {
+        {"blank before", "4.00 1", {"225  7891000100103"}},
+        {"blank after", "4.00 2", {"225 7891000100103 "}},
+        {"blanks on both sides", "4.00 3", {"225   7891000100103  "}},
+        {"line break after, in cEANTrib", "4.00 4", {"225 7891000100103\\n"}},
+        {"tab before", "4.00 5", {"225 \\t7891000100103"}},
+        {"blanks only: a schema failure, not an empty code", "4.00 6", {"225    "}},
+        {"the placeholder with a blank after", "4.00 7", {"225 SEM GTIN "}},
+        {"CR LF inside, which the reader cuts out", "4.00 8", {"225 7891000\\r\\n100103"}},
+        {"a blank written as a character reference", "4.00 9", {"225  7891000100103"}},
+        {"GTIN-8 padded to 12 digits: prefix 140", "4.00 10",
+         {"882 000014044731", "884 000014044731"}},
+        {"GTIN-8 padded to 13 digits", "4.00 11", {"882 0000014044731", "884 0000014044731"}},
+        {"GTIN-8 padded to 14 digits", "4.00 12", {"882 00000014044731", "884 00000014044731"}},
+        {"14 digits with one zero: a GTIN-13, prefix 789", "4.00 13", {}},
+        {"a clean code", "4.00 14", {}},
+        {"blanks count before 4.00 too", "3.10 1", {"225  7891000100103"}},
+        {"blanks only in cEANTrib before 4.00", "3.10 2", {"225    "}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.why);
+        EXPECT_EQ(found[row.item], row.findings);
+    }
+    std::size_t listed = 0;
+    for (const auto& [item, findings] : found) listed += findings.size();
+    EXPECT_EQ(listed, 17u) << "no item but those of the table has a finding";
+
+    const auto json = runQuorbelCheck({"--regras", "sefaz", "-f", "json", "written_codes.xml"}, kData);
+    const auto objects = JsonReader::parseSequence(json.out);
+    ASSERT_FALSE(objects.empty());
+    EXPECT_EQ(objects[0]["mensagem"].text,
+              "Rejeição: Falha no Schema XML: cEAN com espaços ou quebras de linha");
+    EXPECT_EQ(objects[3]["mensagem"].text,
+              "Rejeição: Falha no Schema XML: cEANTrib com espaços ou quebras de linha");
 }
 
 TEST(Program, ChecksFoldersRecursivelyInTheSameOrderWhateverTheJobs) {

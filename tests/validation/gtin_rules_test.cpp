@@ -48,6 +48,12 @@ TEST(GtinPrefix, IsTakenFromTheThirteenDigitForm) {
         {"GTIN-12: a zero in front, then its first two digits", "980000000005", 98},
         {"GTIN-14: the indicator digit is skipped", "17891000100100", 789},
         {"GTIN-8: its own first three digits", "96385074", 963},
+        {"GTIN-8 padded to 12 digits", "000014044731", 140},
+        {"GTIN-8 padded to 13 digits", "0000014044731", 140},
+        {"GTIN-8 padded to 14 digits", "00000014044731", 140},
+        {"14 digits, one zero: a GTIN-13 with a zero in front", "07891000100103", 789},
+        {"12 digits, three zeros: a GTIN-12", "000789100010", 0},
+        {"all zeros: the GTIN-8 00000000", "000000000000", 0},
         {"no GTIN shape", "12345", -1},
     };
     for (const auto& row : rows) {
@@ -163,6 +169,15 @@ TEST(AuthorisationRules, FindEachRejectionOfAnItem) {
         {"GTIN-8 of the Global Office only warns", "96300008", "96300008", true, {0, 0}},
         {"misspelt SEM GTIN", "sem gtin", "SEM  GTIN", true, {611, 612}},
         {"prefix rule applies before 4.00 too", "1400000000007", "", false, {882}},
+        {"blank before", " 7891000100103", "7891000100103", true, {225}},
+        {"line break after, in cEANTrib", "7891000100103", "7891000100103\n", true, {225}},
+        {"blank inside a code", "7891000 100103", "SEM GTIN", true, {225}},
+        {"blanks only, not an empty code", "SEM GTIN", "  ", true, {225}},
+        {"the placeholder with a blank around", "SEM GTIN\t", " SEM GTIN", true, {225, 225}},
+        {"blanks are a schema failure before 4.00 too", " 1", "\r\n", false, {225, 225}},
+        {"a blank code pairs with nothing", "7891000100103", " ", true, {225}},
+        {"padded GTIN-8 takes the GTIN-8's prefix", "0000014044731", "0000014044731", true,
+         {882, 884}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.why);
@@ -197,6 +212,12 @@ TEST(AuthorisationRules, MessagesNameTheFieldAndTheRejection) {
          "GTIN (cEAN) inválido: \"SEM GTIN\" deve ser escrito exatamente assim", false},
         {"misspelt placeholder before 4.00 is a plain 611", "Sem Gtin", "", false,
          "GTIN (cEAN) inválido", false},
+        {"225", " 7891000100103", "SEM GTIN", true,
+         "Rejeição: Falha no Schema XML: cEAN com espaços ou quebras de linha", false},
+        {"225 in cEANTrib", "SEM GTIN", "SEM GTIN ", true,
+         "Rejeição: Falha no Schema XML: cEANTrib com espaços ou quebras de linha", true},
+        {"a placeholder misspelt with blanks inside is told so", "SEM  GTIN", "SEM GTIN", true,
+         "GTIN (cEAN) inválido: \"SEM GTIN\" deve ser escrito exatamente assim", false},
         {"special prefix", "9780306406157", "9780306406157", true,
          "Aviso: cEAN com prefixo GS1 de uso especial 978 (Bookland (ISBN))", false},
     };

@@ -1,0 +1,152 @@
+#include "validation/written_gtins.h"
+
+#include <cstddef>
+#include <optional>
+
+#include "core/ascii.h"
+
+namespace quorbel {
+namespace {
+
+constexpr std::size_t npos = std::string_view::npos;
+
+// 0-based position of the first `tag` in text at or after `from`, its name
+// matched without regard to ASCII letter case, as the reader matches field
+// tags; npos when absent.
+std::size_t FindTagAnyCase(std::string_view text, std::string_view tag) {
+    for (std::size_t at = text.find('<'); at != npos; at = text.find('<', at + 1)) {
+        if (text.size() - at < tag.size()) return npos;
+        if (EqualsIgnoringAsciiCase(text.substr(at, tag.size()), tag)) return at;
+    }
+    return npos;
+}
+
+// The value of a character reference's digits, when it is a character.
+std::optional<char32_t> ReferenceValue(TextView digits, bool hex) {
+    if (digits.empty() || digits.size() > 8) return std::nullopt;
+    char32_t value = 0;
+    for (const char16_t c : digits) {
+        const int digit = hex ? HexDigitValue(c) : IsAsciiDigit(c) ? c - u'0' : -1;
+        if (digit < 0) return std::nullopt;
+        value = value * (hex ? 16 : 10) + static_cast<char32_t>(digit);
+    }
+    if (value == 0 || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return std::nullopt;
+    return value;
+}
+
+// The field's text as an XML reader gives it: the five predefined entities
+// and decimal or hexadecimal character references decoded in one pass; any
+// other "&" stays as written.
+Text DecodeReferences(TextView text) {
+    if (text.find(u'&') == npos) return Text(text);
+    static constexpr struct {
+        TextView name;
+        char16_t character;
+    } kPredefined[] = {{u"lt", u'<'}, {u"gt", u'>'}, {u"amp", u'&'}, {u"quot", u'"'}, {u"apos", u'\''}};
+    Text out;
+    out.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const std::size_t semicolon = text[i] == u'&' ? text.find(u';', i + 1) : npos;
+        if (semicolon == npos) {
+            out += text[i++];
+            continue;
+        }
+        const TextView name = text.substr(i + 1, semicolon - i - 1);
+        std::optional<char32_t> character;
+        if (name.size() > 1 && name[0] == u'#') {
+            const bool hex = name[1] == u'x';
+            character = ReferenceValue(name.substr(hex ? 2 : 1), hex);
+        } else {
+            for (const auto& entity : kPredefined)
+                if (name == entity.name) character = entity.character;
+        }
+        if (!character) {
+            out += text[i++];
+            continue;
+        }
+        AppendCodePoint(out, *character);
+        i = semicolon + 1;
+    }
+    return out;
+}
+
+
+
+// The text between the first <tag> of the group and its closing tag, as the
+// reader cuts a field: the closing tag is the group's first, and a field
+// closed before it opens is empty.
+Text WrittenField(std::string_view group, std::string_view name, bool utf8) {
+    const std::string open = "<" + std::string(name) + ">";
+    const std::string close = "</" + std::string(name) + ">";
+    const std::size_t start = FindTagAnyCase(group, open);
+    if (start == npos) return {};
+    const std::size_t end = FindTagAnyCase(group, close);
+    const std::size_t from = start + open.size();
+    if (end == npos || end <= from) return {};
+    const std::string_view bytes = group.substr(from, end - from);
+    return DecodeReferences(utf8 ? FromUtf8(bytes) : Widen(bytes));
+}
+
+// The item's prod group, from "<prod>" (or "<prod " with attributes) through
+// the item's first "</prod>"; empty when the item has none.
+std::string_view ProdGroup(std::string_view item) {
+    const std::size_t end = item.find("</prod>");
+    if (end == npos) return {};
+    std::size_t start = item.substr(0, end).find("<prod>");
+    if (start == npos) start = item.substr(0, end).find("<prod ");
+    if (start == npos) return {};
+    return item.substr(start, end - start);
+}
+
+// What the reader keeps of a written code: the item's CR LF pairs are cut
+// out before it reads, and every field is trimmed.
+Text AsTheReaderKeepsIt(TextView written) {
+    return Trim(ReplaceAll(Text(written), u"\r\n", u""));
+}
+
+}  // namespace
+
+std::vector<WrittenGtin> ScanWrittenGtins(std::string_view document, bool utf8) {
+    static constexpr std::string_view kDetStart = "<det nItem=";
+    static constexpr std::string_view kDetEnd = "</det>";
+    std::vector<WrittenGtin> items;
+    const std::size_t first = Find(document, kDetStart);
+    const std::size_t total = Find(document, "<total");
+    if (first == npos || total == npos || total < first) return items;
+    const std::string_view region = document.substr(0, total);
+    for (std::size_t at = first;;) {
+        const std::size_t start = Find(region, kDetStart, at);
+        const std::size_t end = Find(region, kDetEnd, at);
+        if (start == npos || end == npos || end < start) break;
+        const std::string_view prod = ProdGroup(region.substr(start, end - start));
+        items.push_back({WrittenField(prod, "cEAN", utf8), WrittenField(prod, "cEANTrib", utf8)});
+        at = end + kDetEnd.size();
+    }
+    return items;
+}
+
+std::vector<WrittenGtin> WrittenGtins(const NotaFiscal& nota) {
+    NotaFiscal::LoadedText text = nota.Loaded();
+    // A document that keeps no bytes of its own has them in XMLOriginal.
+    ByteString original;
+    if (text.bytes.empty()) {
+        original = Narrow(nota.XMLOriginal());
+        text = {original, true};
+    }
+    const TNFe& nfe = nota.NFe();
+    const int count = nfe.Det.Count();
+    std::vector<WrittenGtin> written = ScanWrittenGtins(text.bytes, text.utf8);
+    const bool sameItems = written.size() == static_cast<std::size_t>(count);
+    if (!sameItems) written.assign(static_cast<std::size_t>(count), {});
+    for (int i = 0; i < count; ++i) {
+        const TProd& prod = nfe.Det.Items(i).Prod;
+        WrittenGtin& item = written[static_cast<std::size_t>(i)];
+        if (!sameItems || AsTheReaderKeepsIt(item.cEAN) != prod.cEAN) item.cEAN = prod.cEAN;
+        if (!sameItems || AsTheReaderKeepsIt(item.cEANTrib) != prod.cEANTrib)
+            item.cEANTrib = prod.cEANTrib;
+    }
+    return written;
+}
+
+}  // namespace quorbel
