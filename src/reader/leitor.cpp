@@ -177,6 +177,25 @@ Currency FieldValue::AsCurrency() const {
     throw CastError(m_kind, u"Currency");
 }
 
+std::size_t RepeatedGroupCursor::Resume(int nivel, TextView endTag, int skips, int& done) const {
+    done = 0;
+    if (nivel != m_nivel || m_skips > skips || endTag != m_endTag) return 0;
+    done = m_skips;
+    return m_offset;
+}
+
+void RepeatedGroupCursor::Remember(int nivel, TextView endTag, int skips, std::size_t offset) {
+    m_nivel = nivel;
+    m_endTag.assign(endTag);
+    m_skips = skips;
+    m_offset = offset;
+}
+
+void RepeatedGroupCursor::LevelChanged(int k) {
+    // Walks over level k are walks of level k + 1's extractions.
+    if (m_nivel == k + 1) m_nivel = -1;
+}
+
 TLeitor::TLeitor() = default;
 
 void TLeitor::SetArquivo(Text value) {
@@ -184,6 +203,7 @@ void TLeitor::SetArquivo(Text value) {
     if (m_nivel0IsArquivo) {
         m_nivel[0] = std::move(m_arquivo);
         m_nivel0IsArquivo = false;
+        m_skips.LevelChanged(0);
     }
     m_arquivo = std::move(value);
 }
@@ -279,6 +299,7 @@ const Text& TLeitor::rExtrai(int nivel, TextView TagInicio, TextView TagFim, int
     if (!m_nivel0IsArquivo) {
         Text().swap(m_nivel[0]);
         m_nivel0IsArquivo = true;
+        m_skips.LevelChanged(0);
     }
     const TextView S = TrimView(TagInicio);
     TextView F = TrimView(TagFim);
@@ -299,12 +320,16 @@ const Text& TLeitor::rExtrai(int nivel, TextView TagInicio, TextView TagFim, int
 
     // Skip the groups before the wanted one. Without an end tag the cut still
     // drops the first lenF + 2 characters (kept: it is how repeated groups
-    // have always been counted).
-    for (int k = 1; k < item && !texto.empty(); ++k) {
-        const auto p = Find(texto, endTag);
-        const std::size_t from = p != npos ? p + lenF + 3 : lenF + 2;
-        texto = texto.substr(std::min(from, texto.size()));
+    // have always been counted). Walking occurrences 1, 2, 3... resumes where
+    // the previous call stopped.
+    int skipped = 0;
+    std::size_t offset = m_skips.Resume(nivel, endTag, item - 1, skipped);
+    for (; skipped < item - 1 && offset < texto.size(); ++skipped) {
+        const auto p = Find(texto, endTag, offset);
+        offset = std::min(p != npos ? p + lenF + 3 : offset + lenF + 2, texto.size());
     }
+    m_skips.Remember(nivel, endTag, item - 1, offset);
+    texto = texto.substr(offset);
 
     // Only a start tag before the first end tag can be found: the text is cut
     // one character past that end tag (or to lenF + 3 characters without one).
@@ -326,6 +351,7 @@ const Text& TLeitor::rExtrai(int nivel, TextView TagInicio, TextView TagFim, int
 
     if (nivel >= static_cast<int>(m_nivel.size())) throw ListIndexError(nivel);
     Store(m_nivel[static_cast<std::size_t>(nivel)], result);
+    m_skips.LevelChanged(nivel);
     Store(m_grupo, result);
     return m_grupo;
 }

@@ -78,6 +78,27 @@ private:
     double m_real;
 };
 
+// Where the last skipping over a level's repeated groups stopped, so that
+// extracting occurrence n + 1 after occurrence n resumes there instead of
+// skipping n groups from the start again.
+class RepeatedGroupCursor {
+public:
+    // The offset into level nivel - 1 after `skips` groups ending at endTag,
+    // as far as a remembered walk over the same level text gets (at most
+    // `skips`; `done` tells how many); 0 when nothing applies.
+    std::size_t Resume(int nivel, TextView endTag, int skips, int& done) const;
+    // Records that `skips` groups end before `offset` in level nivel - 1.
+    void Remember(int nivel, TextView endTag, int skips, std::size_t offset);
+    // The text of level k changed: what was remembered over it no longer holds.
+    void LevelChanged(int k);
+
+private:
+    int m_nivel = -1;
+    Text m_endTag;
+    int m_skips = 0;
+    std::size_t m_offset = 0;
+};
+
 class TLeitor {
 public:
     // Empty text, empty group, ten empty levels.
@@ -147,6 +168,7 @@ private:
     // Level 0 is Arquivo itself until Arquivo is replaced, so extracting does
     // not copy the whole document on every call.
     bool m_nivel0IsArquivo = false;
+    RepeatedGroupCursor m_skips;
     // rCampo looks for tags where Grupo has a "<", found and indexed once
     // per group, not once per field.
     std::vector<std::size_t> m_tagStarts;

@@ -124,6 +124,39 @@ TEST(TLeitorExtrai, LevelZeroIsTheTextAsOfTheLastExtraction) {
     EXPECT_EQ(U8(leitor.Nivel(0)), "<a>2</a>");
 }
 
+// A walk over repeated groups resumes where the previous extraction stopped;
+// every call must still give what a fresh reader gives for the same call.
+TEST(TLeitorExtrai, RepeatedGroupsGiveWhatAFreshReaderGives) {
+    const char* text =
+        "<a><med>1</med><x/><med>2</med><med>3<med>3b</med></med><b><med>4</med></b>"
+        "<med >5</med></a>";
+    const char* other = "<a><x>a longer start</x><med>9</med><med>8</med><med>7</med></a>";
+    struct Call {
+        int nivel;
+        const char* tag;
+        int item;
+        const char* arquivo;  // replaces the text first when set
+    } calls[] = {
+        {1, "a", 1, text},   {2, "med", 1, nullptr}, {2, "med", 2, nullptr},
+        {2, "med", 3, nullptr}, {3, "med", 1, nullptr}, {2, "med", 4, nullptr},
+        {2, "med", 6, nullptr}, {2, "med", 2, nullptr}, {2, "b", 1, nullptr},
+        {2, "med", 5, nullptr}, {2, "med", 2, nullptr}, {1, "a", 1, other},  {2, "med", 2, nullptr},
+        {2, "med", 1, nullptr}, {2, "med", 3, nullptr}, {1, "med", 2, nullptr},
+        {1, "med", 3, text},
+    };
+    TLeitor walker;
+    for (const Call& call : calls) {
+        if (call.arquivo) walker.SetArquivo(W(call.arquivo));
+        SCOPED_TRACE(std::string(call.tag) + " #" + std::to_string(call.item) + " at level " +
+                     std::to_string(call.nivel));
+        // A reader that never walked, given the walker's parent level as its text.
+        TLeitor reference;
+        reference.SetArquivo(call.nivel == 1 ? walker.Arquivo() : walker.Nivel(call.nivel - 1));
+        const std::string expected = U8(reference.rExtrai(1, W(call.tag), u"", call.item));
+        EXPECT_EQ(U8(walker.rExtrai(call.nivel, W(call.tag), u"", call.item)), expected);
+    }
+}
+
 TEST(TLeitorExtrai, LevelsOutsideOneToNineRaise) {
     struct Row {
         const char* why;
