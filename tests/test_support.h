@@ -119,4 +119,40 @@ void ExpectMembers(const M& model, const std::vector<MemberValue>& expected) {
     }
 }
 
+// Gives every member of a model a value other than its starting one, walked
+// through the member lists: texts, numbers and dates from a counter, each
+// enumerator a non-zero ordinal, each collection two new items filled the
+// same way. A different seed gives different texts, numbers and dates, so a
+// model filled this way shows any member that a copy misses or shares.
+struct Scribble {
+    int seed = 1;
+    int counter = 0;
+
+    template <class T>
+    void operator()(const char* name, T& value) {
+        ++counter;
+        if constexpr (quorbel::ModelCollection<T>) {
+            value.Describe(*this);
+            for (int i = 0; i < 2; ++i) value.Add().Describe(*this);
+        } else if constexpr (requires { value.Describe(*this); }) {
+            value.Describe(*this);
+        } else if constexpr (std::is_same_v<T, quorbel::Text>) {
+            value = W(std::to_string(seed) + name + std::to_string(counter));
+        } else if constexpr (std::is_same_v<T, quorbel::Currency>) {
+            value = quorbel::Currency::FromRaw(seed * 100000 + counter);
+        } else if constexpr (std::is_same_v<T, bool>) {
+            value = true;
+        } else if constexpr (std::is_enum_v<T>) {
+            const auto count = static_cast<int>(quorbel::EnumTraits<T>::names.size());
+            value = static_cast<T>(1 + (seed + counter) % (count - 1));
+        } else {
+            value = static_cast<T>(seed * 1000 + counter);
+        }
+    }
+    void operator()(const char*, quorbel::DateMember<quorbel::TDateTime> date) {
+        ++counter;
+        date.value = 40000 + seed * 1000 + counter;
+    }
+};
+
 }  // namespace quorbel::test
