@@ -71,14 +71,16 @@ Text DecodeReferences(TextView text) {
     return out;
 }
 
-
-
 // The text between the first <tag> of the group and its closing tag, as the
 // reader cuts a field: the closing tag is the group's first, and a field
 // closed before it opens is empty.
 Text WrittenField(std::string_view group, std::string_view name, bool utf8) {
-    const std::string open = "<" + std::string(name) + ">";
-    const std::string close = "</" + std::string(name) + ">";
+    // Appended piece by piece: "<" + std::string(name) trips GCC 12's false
+    // -Wrestrict at -O3.
+    std::string open;
+    open.append("<").append(name).append(">");
+    std::string close;
+    close.append("</").append(name).append(">");
     const std::size_t start = FindTagAnyCase(group, open);
     if (start == npos) return {};
     const std::size_t end = FindTagAnyCase(group, close);
