@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/ascii.h"
 #include "core/errors.h"
 
 namespace quorbel {
@@ -9,19 +10,17 @@ namespace {
 
 constexpr std::size_t npos = TextView::npos;
 
-bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
-
-char16_t UpperChar(char16_t c) {
-    return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c;
-}
+// The blanks XML allows between a tag's name and its attributes (narrower
+// than what trimming removes).
+bool IsXmlSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
 
 bool IsNameCharacter(char16_t c) {
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || IsAsciiDigit(c) ||
            c == u'_' || c == u'-' || c == u'.' || c == u':';
 }
 
 std::size_t SkipBlanks(TextView text, std::size_t at) {
-    while (at < text.size() && IsBlank(text[at])) ++at;
+    while (at < text.size() && IsXmlSpace(text[at])) ++at;
     return at;
 }
 
@@ -56,7 +55,7 @@ std::size_t CountItemStartTags(TextView text) {
     std::size_t count = 0;
     for (auto p = Find(text, kOpen); p != npos; p = Find(text, kOpen, p + kOpen.size())) {
         const std::size_t after = p + kOpen.size();
-        if (after < text.size() && IsBlank(text[after]) && HasItemNumber(text, after)) ++count;
+        if (after < text.size() && IsXmlSpace(text[after]) && HasItemNumber(text, after)) ++count;
     }
     return count;
 }
@@ -68,7 +67,7 @@ std::size_t FindBlankedTag(TextView text, TextView name) {
         if (k + name.size() >= text.size()) break;
         bool same = true;
         for (std::size_t i = 0; same && i < name.size(); ++i)
-            same = UpperChar(text[k + i]) == UpperChar(name[i]);
+            same = UpperAsciiChar(text[k + i]) == UpperAsciiChar(name[i]);
         if (!same) continue;
         const std::size_t after = k + name.size();
         if (text[after] == u'>') {
@@ -76,7 +75,7 @@ std::size_t FindBlankedTag(TextView text, TextView name) {
             if (k == p + 1 || (k == p + 2 && text[p + 1] == u'/')) continue;
             return p;
         }
-        if (!IsBlank(text[after])) continue;
+        if (!IsXmlSpace(text[after])) continue;
         const std::size_t close = text.find(u'>', after);
         if (close == npos) return p;
         if (text[close - 1] == u'/') continue;
