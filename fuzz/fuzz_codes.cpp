@@ -38,7 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         if (const auto number = ProductCodeNumber(*code)) sink = sink + static_cast<std::size_t>(*number);
     }
-    for (const bool versao4 : {false, true})
-        sink = sink + CheckGtinRules(first, second, versao4, PrefixTable::Embedded()).size();
+    for (const bool versao4 : {false, true}) {
+        for (const bool servico : {false, true})
+            sink = sink + CheckGtinRules(first, second, versao4, PrefixTable::Embedded(), servico).size();
+    }
     return 0;
 }

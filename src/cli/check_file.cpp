@@ -45,7 +45,8 @@ void checkDocument(const std::string& arquivo, const NotaFiscal& nota, RuleSet r
     std::vector<WrittenGtin> written;
     if (rules == RuleSet::Sefaz) written = WrittenGtins(nota);
     for (int j = 0; j < count; ++j) {
-        const TProd& prod = nfe.Det.Items(j).Prod;
+        const TDetCollectionItem& item = nfe.Det.Items(j);
+        const TProd& prod = item.Prod;
         ++result.items;
         if (rules == RuleSet::Window) {
             if (!IsInvalidBarcode(prod.cEAN)) continue;
@@ -54,7 +55,8 @@ void checkDocument(const std::string& arquivo, const NotaFiscal& nota, RuleSet r
         }
         const WrittenGtin& codes = written[static_cast<std::size_t>(j)];
         for (GtinFinding& finding :
-             CheckGtinRules(codes.cEAN, codes.cEANTrib, versao4, PrefixTable::Embedded())) {
+             CheckGtinRules(codes.cEAN, codes.cEANTrib, versao4, PrefixTable::Embedded(),
+                            HasISSQN(item.Imposto))) {
             Row row = productRow(arquivo, nfe, prod);
             row.barras = ToUtf8(finding.tributavel ? codes.cEANTrib : codes.cEAN);
             if (finding.codigo != 0) row.codigo = finding.codigo;

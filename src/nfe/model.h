@@ -135,6 +135,36 @@ public:
     }
 };
 
+// Compares two objects member by member: sub-objects and collections item by
+// item, plain values and dates by value.
+struct SameMembersVisitor {
+    bool same = true;
+
+    template <class T>
+    void operator()(const char*, const T& a, const T& b) {
+        if (!same) return;
+        if constexpr (ModelCollection<T>) {
+            same = a.Count() == b.Count();
+            T::Members(*this, a, b);
+            for (int i = 0; same && i < a.Count(); ++i) (*this)("", a.Items(i), b.Items(i));
+        } else if constexpr (requires { T::Members(*this, a, b); }) {
+            T::Members(*this, a, b);
+        } else {
+            same = a == b;
+        }
+    }
+    void operator()(const char*, DateMember<const TDateTime> a, DateMember<const TDateTime> b) {
+        same = same && a.value == b.value;
+    }
+};
+
+template <class M>
+bool SameMembers(const M& a, const M& b) {
+    SameMembersVisitor v;
+    v("", a, b);
+    return v.same;
+}
+
 }  // namespace quorbel
 
 // Opens the member declarations of a model class (inside its public part).

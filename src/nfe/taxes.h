@@ -196,4 +196,10 @@ public:
     QUORBEL_MEMBERS_END;
 };
 
+// Whether the item's imposto held an ISSQN group, which makes it a service
+// item. The reading leaves an absent group as created, and a group that the
+// layout accepts always differs from that (its cMunFG and cListServ are
+// required).
+inline bool HasISSQN(const TImposto& Imposto) { return !SameMembers(Imposto.ISSQN, TISSQN{}); }
+
 }  // namespace quorbel

@@ -207,7 +207,7 @@ bool IsMisspeltSemGtin(TextView code) {
 }
 
 std::vector<GtinFinding> CheckGtinRules(TextView cEAN, TextView cEANTrib, bool versao4,
-                                        const PrefixTable& prefixes) {
+                                        const PrefixTable& prefixes, bool servico) {
     std::vector<GtinFinding> findings;
     CheckField(cEAN, versao4, kCEan, false, prefixes, findings);
     CheckField(cEANTrib, versao4, kCEanTrib, true, prefixes, findings);
@@ -219,6 +219,11 @@ std::vector<GtinFinding> CheckGtinRules(TextView cEAN, TextView cEANTrib, bool v
         } else if (IsValidGtin(cEANTrib) && missing(cEAN)) {
             findings.push_back(
                 {886, "GTIN da unidade tributável informado, mas não informado o GTIN", true});
+        }
+        // A service has no GTIN: both fields must hold the placeholder.
+        if (servico && (cEAN != kSemGtin || cEANTrib != kSemGtin)) {
+            findings.push_back({887, "Item de Serviço e informado GTIN diferente de SEM GTIN",
+                                cEAN == kSemGtin});
         }
     }
     return findings;

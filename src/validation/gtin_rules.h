@@ -73,8 +73,9 @@ struct GtinFinding {
 // the codes as written between their tags: a blank or line break around or
 // inside a code, or a field of blanks only, is a schema failure (225), the
 // field's only finding. `versao4` selects the 4.00 rules ("SEM GTIN", no
-// empty code, pairing).
+// empty code, pairing, and for a service item, one with an ISSQN group, both
+// fields "SEM GTIN").
 std::vector<GtinFinding> CheckGtinRules(TextView cEAN, TextView cEANTrib, bool versao4,
-                                        const PrefixTable& prefixes);
+                                        const PrefixTable& prefixes, bool servico = false);
 
 }  // namespace quorbel

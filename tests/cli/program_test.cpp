@@ -120,6 +120,27 @@ TEST(Program, AppliesTheAuthorisationRules) {
         << csv.out;
 }
 
+// servicos.xml: a 4.00 document with three service items (an ISSQN group)
+// and one of goods, then a 3.10 document with a service item.
+TEST(Program, ServiceItemsMustWriteSemGtinInBothFields) {
+    const auto run = runQuorbelCheck({"--regras", "sefaz", "-f", "tsv", "servicos.xml"}, kData);
+    EXPECT_EQ(run.status, 1);
+    std::vector<std::string> found;
+    for (const std::string& line : lines(run.out)) {
+        const auto cells = splitTabs(line);
+        ASSERT_EQ(cells.size(), 8u) << line;
+        if (cells[2] != "nItem") found.push_back(cells[2] + " " + cells[6] + " " + cells[4] + " " + cells[7]);
+    }
+    const std::string rejection = "Item de Serviço e informado GTIN diferente de SEM GTIN";
+    EXPECT_EQ(found, (std::vector<std::string>{
+                         "2 887 7891000100103 " + rejection,
+                         "3 886 7891000100103 GTIN da unidade tributável informado, "
+                         "mas não informado o GTIN",
+                         "3 887 7891000100103 " + rejection,
+                     }))
+        << "the goods item and the service item before 4.00 have no finding";
+}
+
 // written_codes.xml writes each code as the row says, between its tags: a
 // 4.00 document, then a 3.10 one. Its file keeps the item 8's CR LF.
 TEST(Program, AuthorisationRulesJudgeTheCodesAsWritten) {

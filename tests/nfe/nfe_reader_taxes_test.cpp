@@ -225,6 +225,8 @@ TEST(NFeReaderTaxes, IpiImportPisCofinsServiceTaxAndReturnedTax) {
                  {"Det[3].pDevol", "25"},
                  {"Det[3].vIPIDevol", "2.5"},
              });
+    // Only the item with an ISSQN group is a service.
+    for (int i = 0; i < nfe.Det.Count(); ++i) EXPECT_EQ(HasISSQN(nfe.Det.Items(i).Imposto), i == 2) << i;
 }
 
 // The IPI CST is preset from the document's direction and stays so only when

@@ -187,6 +187,35 @@ TEST(AuthorisationRules, FindEachRejectionOfAnItem) {
     }
 }
 
+TEST(AuthorisationRules, ServiceItemsWriteSemGtinInBothFields) {
+    struct Row {
+        const char* why;
+        const char* cEAN;
+        const char* cEANTrib;
+        bool versao4;
+        std::vector<int> expected;
+        bool tributavel;
+    } rows[] = {
+        {"both placeholders", "SEM GTIN", "SEM GTIN", true, {}, false},
+        {"a GTIN in both fields", "7891000100103", "7891000100103", true, {887}, false},
+        {"a GTIN in the taxable unit only", "SEM GTIN", "7891000100103", true, {886, 887}, true},
+        {"empty fields", "", "", true, {883, 888, 887}, false},
+        {"a misspelt placeholder", "sem gtin", "SEM GTIN", true, {611, 887}, false},
+        {"no such rule before 4.00", "7891000100103", "7891000100103", false, {}, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.why);
+        const auto findings = CheckGtinRules(W(row.cEAN), W(row.cEANTrib), row.versao4,
+                                             PrefixTable::Embedded(), true);
+        EXPECT_EQ(Codes(findings), row.expected);
+        if (!findings.empty() && findings.back().codigo == 887) {
+            EXPECT_EQ(findings.back().mensagem,
+                      "Item de Serviço e informado GTIN diferente de SEM GTIN");
+            EXPECT_EQ(findings.back().tributavel, row.tributavel);
+        }
+    }
+}
+
 TEST(AuthorisationRules, MessagesNameTheFieldAndTheRejection) {
     const PrefixTable& table = PrefixTable::Embedded();
     struct Row {
