@@ -1,6 +1,7 @@
 #include "loading/document_checks.h"
 
 #include <string>
+#include <vector>
 
 #include "core/ascii.h"
 #include "core/errors.h"
@@ -48,20 +49,10 @@ std::size_t LineOf(TextView text, std::size_t at) {
 
 Text Count(std::size_t n) { return IntToText(static_cast<long long>(n)); }
 
-}  // namespace
-
-std::size_t CountItemStartTags(TextView text) {
-    constexpr TextView kOpen = u"<det";
-    std::size_t count = 0;
-    for (auto p = Find(text, kOpen); p != npos; p = Find(text, kOpen, p + kOpen.size())) {
-        const std::size_t after = p + kOpen.size();
-        if (after < text.size() && IsXmlSpace(text[after]) && HasItemNumber(text, after)) ++count;
-    }
-    return count;
-}
-
-std::size_t FindBlankedTag(TextView text, TextView name) {
-    for (auto p = text.find(u'<'); p != npos; p = text.find(u'<', p + 1)) {
+// FindBlankedTag over the places of every "<" of the text, found once for
+// every name looked for.
+std::size_t FindBlankedTagAt(TextView text, TextView name, const std::vector<std::size_t>& tagStarts) {
+    for (const std::size_t p : tagStarts) {
         std::size_t k = SkipBlanks(text, p + 1);
         if (k < text.size() && text[k] == u'/') k = SkipBlanks(text, k + 1);
         if (k + name.size() >= text.size()) break;
@@ -84,9 +75,29 @@ std::size_t FindBlankedTag(TextView text, TextView name) {
     return npos;
 }
 
+}  // namespace
+
+std::size_t CountItemStartTags(TextView text) {
+    constexpr TextView kOpen = u"<det";
+    std::size_t count = 0;
+    for (auto p = Find(text, kOpen); p != npos; p = Find(text, kOpen, p + kOpen.size())) {
+        const std::size_t after = p + kOpen.size();
+        if (after < text.size() && IsXmlSpace(text[after]) && HasItemNumber(text, after)) ++count;
+    }
+    return count;
+}
+
+std::size_t FindBlankedTag(TextView text, TextView name) {
+    std::vector<std::size_t> tagStarts;
+    AppendPositions(text, u'<', tagStarts);
+    return FindBlankedTagAt(text, name, tagStarts);
+}
+
 ReadWholeCheck::ReadWholeCheck(TextView text) : m_itemStartTags(CountItemStartTags(text)) {
+    std::vector<std::size_t> tagStarts;
+    AppendPositions(text, u'<', tagStarts);
     for (const TextView name : {TextView(u"cEAN"), TextView(u"cEANTrib")}) {
-        const std::size_t at = FindBlankedTag(text, name);
+        const std::size_t at = FindBlankedTagAt(text, name, tagStarts);
         if (at == npos) continue;
         m_blankedTag = name;
         m_blankedLine = LineOf(text, at);
