@@ -1,7 +1,7 @@
 #include "reader/leitor.h"
 
 #include <algorithm>
-#include <bit>
+#include <cstring>
 #include <fstream>
 #include <istream>
 #include <iterator>
@@ -18,10 +18,9 @@ namespace {
 
 constexpr std::size_t npos = TextView::npos;
 
-// What a tag is known by at a glance: its second and third characters,
-// upper-cased.
-std::uint32_t TagKey(char16_t second, char16_t third) {
-    return static_cast<std::uint32_t>(second) << 16 | third;
+// Equal texts, compared a block at a time.
+bool SameText(TextView a, TextView b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
 }
 
 // Fills `target` with `value` in the buffer it has, unless that buffer is far
@@ -196,85 +195,55 @@ void RepeatedGroupCursor::LevelChanged(int k) {
     if (m_nivel == k + 1) m_nivel = -1;
 }
 
-TLeitor::TLeitor() = default;
+TLeitor::TLeitor() : m_arquivo(std::make_shared<const IndexedText>(Text())) {
+    const auto empty = std::make_shared<const IndexedText>(Text());
+    for (TextRange& level : m_nivel) level = {empty, 0, 0};
+    m_grupoRange = {empty, 0, 0};
+}
 
 void TLeitor::SetArquivo(Text value) {
     // Level 0 keeps the text it had at the last extraction.
-    if (m_nivel0IsArquivo) {
-        m_nivel[0] = std::move(m_arquivo);
-        m_nivel0IsArquivo = false;
-        m_skips.LevelChanged(0);
+    if (m_nivel[0].text == m_arquivo) m_skips.LevelChanged(0);
+    if (!m_replaced || m_arquivo->Get().size() >= m_replaced->Get().size()) m_replaced = m_arquivo;
+    if (SameText(m_replaced->Get(), value)) {
+        m_arquivo = m_replaced;
+        return;
     }
-    m_arquivo = std::move(value);
+    // A text as large or larger takes its place from now on.
+    if (value.size() >= m_replaced->Get().size()) m_replaced.reset();
+    m_arquivo = std::make_shared<const IndexedText>(std::move(value));
+}
+
+TextRange TLeitor::RangeOf(const Text& value) const {
+    const TextView arquivo = m_arquivo->Get();
+    if (SameText(arquivo.substr(0, value.size()), value)) return {m_arquivo, 0, value.size()};
+    return {std::make_shared<const IndexedText>(value), 0, value.size()};
 }
 
 void TLeitor::SetGrupo(Text value) {
     m_grupo = std::move(value);
-    m_tagsIndexed = false;
+    m_grupoRange = RangeOf(m_grupo);
 }
 
 const Text& TLeitor::Nivel(int k) const {
     if (k < 0 || k >= static_cast<int>(m_nivel.size())) throw ListIndexError(k);
-    if (k == 0 && m_nivel0IsArquivo) return m_arquivo;
-    return m_nivel[static_cast<std::size_t>(k)];
-}
-
-TextView TLeitor::ParentLevel(int nivel) const { return Nivel(nivel - 1); }
-
-void TLeitor::IndexTags() {
-    if (m_tagsIndexed) return;
-    m_tagStarts.clear();
-    AppendPositions(m_grupo, u'<', m_tagStarts);
-    // Places are chained in buckets by their key, about one bucket per place.
-    // Filled from the last place back, so each chain runs in the order of the
-    // group.
-    m_bucketBits = std::max(1, static_cast<int>(std::bit_width(m_tagStarts.size())));
-    m_bucketFirst.assign(std::size_t{1} << m_bucketBits, npos);
-    m_tagKeys.resize(m_tagStarts.size());
-    m_nextInBucket.resize(m_tagStarts.size());
-    const auto upperAt = [&](std::size_t at) {
-        return at < m_grupo.size() ? UpperAsciiChar(m_grupo[at]) : u'\0';
-    };
-    for (std::size_t i = m_tagStarts.size(); i-- > 0;) {
-        const std::size_t at = m_tagStarts[i];
-        m_tagKeys[i] = TagKey(upperAt(at + 1), upperAt(at + 2));
-        std::size_t& first = m_bucketFirst[BucketOf(m_tagKeys[i])];
-        m_nextInBucket[i] = first;
-        first = i;
+    const auto i = static_cast<std::size_t>(k);
+    // Level 0 is a whole text, never a piece of one.
+    if (k == 0) return m_nivel[0].text->Get();
+    if (!m_nivelTextMade[i]) {
+        m_nivelText[i].assign(m_nivel[i].View());
+        m_nivelTextMade[i] = true;
     }
-    m_tagsIndexed = true;
-}
-
-std::size_t TLeitor::BucketOf(std::uint32_t key) const {
-    return static_cast<std::uint32_t>(key * 0x9E3779B1u) >> (32 - m_bucketBits);
+    return m_nivelText[i];
 }
 
 std::size_t TLeitor::TagPos(TextView name, bool endTag) {
     // The search is Pos of "<NAME>" (or "</NAME>") in the upper-cased group.
-    // Upper-casing changes no "<", so a match can only start where Grupo has
-    // one: trying those places in order finds the first occurrence. Only the
-    // places whose next two characters agree with the tag's are tried.
-    IndexTags();
-    const std::size_t open = endTag ? 2 : 1;
-    const std::size_t length = open + name.size() + 1;
-    const auto matchesAt = [&](std::size_t at) {
-        if (at + length > m_grupo.size()) return false;
-        const TextView candidate = TextView(m_grupo).substr(at, length);
-        return candidate.back() == u'>' && (!endTag || candidate[1] == u'/') &&
-               EqualsIgnoringAsciiCase(candidate.substr(open, name.size()), name);
-    };
-    if (length <= 2) {
-        const auto found = std::find_if(m_tagStarts.begin(), m_tagStarts.end(), matchesAt);
-        return found == m_tagStarts.end() ? 0 : *found + 1;
-    }
-    const auto needleAt = [&](std::size_t offset) -> char16_t {
-        if (offset < open) return u'/';
-        return offset < length - 1 ? UpperAsciiChar(name[offset - open]) : u'>';
-    };
-    const std::uint32_t key = TagKey(needleAt(1), needleAt(2));
-    for (std::size_t i = m_bucketFirst[BucketOf(key)]; i != npos; i = m_nextInBucket[i])
-        if (m_tagKeys[i] == key && matchesAt(m_tagStarts[i])) return m_tagStarts[i] + 1;
-    return 0;
+    m_needle.assign(endTag ? u"</" : u"<");
+    m_needle.append(name);
+    m_needle += u'>';
+    const std::size_t at = m_grupoRange.FindFieldTag(m_needle);
+    return at == npos ? 0 : at + 1;
 }
 
 bool TLeitor::CarregarArquivo(const std::string& CaminhoArquivo) {
@@ -296,25 +265,32 @@ bool TLeitor::CarregarArquivo(std::istream& Stream) {
 }
 
 const Text& TLeitor::rExtrai(int nivel, TextView TagInicio, TextView TagFim, int item) {
-    if (!m_nivel0IsArquivo) {
-        Text().swap(m_nivel[0]);
-        m_nivel0IsArquivo = true;
+    if (m_nivel[0].text != m_arquivo) {
+        m_nivel[0] = {m_arquivo, 0, m_arquivo->Get().size()};
         m_skips.LevelChanged(0);
     }
     const TextView S = TrimView(TagInicio);
     TextView F = TrimView(TagFim);
     if (F.empty()) F = S;
 
-    TextView texto = ParentLevel(nivel);
+    if (nivel - 1 < 0 || nivel - 1 >= static_cast<int>(m_nivel.size()))
+        throw ListIndexError(nivel - 1);
+    const TextRange& parentRange = m_nivel[static_cast<std::size_t>(nivel - 1)];
+    const TextView parent = parentRange.View();
     m_grupo.clear();
-    m_tagsIndexed = false;
+    m_grupoRange.size = 0;
 
+    // Every search below runs in the parent level from `from` and ends by
+    // `limit`: the cuts of the text are kept as offsets into it.
     const Text endTag = Tag(u"</", F, u">");
     const Text prefixedEndTag = Tag(u"</", F, u":");
     const std::size_t lenF = F.size();
-    const auto findEnd = [&](TextView in) {
-        auto p = Find(in, endTag);
-        if (p == npos) p = Find(in, prefixedEndTag);
+    const auto find = [&](TextView needle, std::size_t from, std::size_t limit) {
+        return parentRange.FindGroupTag(needle, from, limit);
+    };
+    const auto findEnd = [&](std::size_t from, std::size_t limit) {
+        auto p = find(endTag, from, limit);
+        if (p == npos) p = find(prefixedEndTag, from, limit);
         return p;
     };
 
@@ -324,33 +300,42 @@ const Text& TLeitor::rExtrai(int nivel, TextView TagInicio, TextView TagFim, int
     // the previous call stopped.
     int skipped = 0;
     std::size_t offset = m_skips.Resume(nivel, endTag, item - 1, skipped);
-    for (; skipped < item - 1 && offset < texto.size(); ++skipped) {
-        const auto p = Find(texto, endTag, offset);
-        offset = std::min(p != npos ? p + lenF + 3 : offset + lenF + 2, texto.size());
+    for (; skipped < item - 1 && offset < parent.size(); ++skipped) {
+        const auto p = find(endTag, offset, parent.size());
+        offset = std::min(p != npos ? p + lenF + 3 : offset + lenF + 2, parent.size());
     }
     m_skips.Remember(nivel, endTag, item - 1, offset);
-    texto = texto.substr(offset);
 
     // Only a start tag before the first end tag can be found: the text is cut
     // one character past that end tag (or to lenF + 3 characters without one).
-    const auto firstEnd = findEnd(texto);
+    const std::size_t rest = parent.size() - offset;
+    const auto firstEndAt = findEnd(offset, parent.size());
+    const std::size_t firstEnd = firstEndAt == npos ? npos : firstEndAt - offset;
     const std::size_t keep = firstEnd != npos ? firstEnd + 1 + lenF + 3 : lenF + 3;
-    texto = texto.substr(0, std::min(keep, texto.size()));
+    const std::size_t limit = offset + std::min(keep, rest);
 
-    auto start = Find(texto, Tag(u"<", S, u">"));
-    if (start == npos) start = Find(texto, Tag(u"<", S, u" "));
-    if (start == npos) start = Find(texto, Tag(u"<", S, u":"));
-    if (start == npos) return m_grupo;
-    texto = texto.substr(start);
+    auto startAt = find(Tag(u"<", S, u">"), offset, limit);
+    if (startAt == npos) startAt = find(Tag(u"<", S, u" "), offset, limit);
+    if (startAt == npos) startAt = find(Tag(u"<", S, u":"), offset, limit);
+    if (startAt == npos) return m_grupo;
+    const std::size_t start = startAt - offset;
 
     // The cut text holds the first end tag whole, so from a start at or
     // before it, searching again would find that same end tag.
-    const auto end = start <= firstEnd && firstEnd != npos ? firstEnd - start : findEnd(texto);
+    std::size_t end = npos;
+    if (start <= firstEnd && firstEnd != npos) {
+        end = firstEnd - start;
+    } else if (const auto endAt = findEnd(startAt, limit); endAt != npos) {
+        end = endAt - startAt;
+    }
     const std::size_t length = (end != npos ? end + 1 : 0) + lenF + 2;
-    const TextView result = TrimRightView(texto.substr(0, std::min(length, texto.size())));
+    const TextView result = TrimRightView(parent.substr(startAt, std::min(length, limit - startAt)));
 
     if (nivel >= static_cast<int>(m_nivel.size())) throw ListIndexError(nivel);
-    Store(m_nivel[static_cast<std::size_t>(nivel)], result);
+    const auto i = static_cast<std::size_t>(nivel);
+    m_grupoRange = {parentRange.text, parentRange.begin + startAt, result.size()};
+    m_nivel[i] = m_grupoRange;
+    m_nivelTextMade[i] = false;
     m_skips.LevelChanged(nivel);
     Store(m_grupo, result);
     return m_grupo;

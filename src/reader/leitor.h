@@ -6,12 +6,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <iosfwd>
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "core/currency.h"
 #include "core/datetime.h"
 #include "core/text.h"
+#include "reader/tag_positions.h"
 
 namespace quorbel {
 
@@ -105,7 +106,7 @@ public:
     TLeitor();
 
     // The text being read, normally one whole document.
-    const Text& Arquivo() const { return m_arquivo; }
+    const Text& Arquivo() const { return m_arquivo->Get(); }
     void SetArquivo(Text value);
 
     // The text that rCampo, rCampoCNPJCPF and rAtributo search.
@@ -152,31 +153,30 @@ public:
     static std::size_t PosLast(TextView SubStr, TextView S);
 
 private:
-    TextView ParentLevel(int nivel) const;
-    // Finds every "<" of Grupo, once per group, and indexes the places by
-    // the two characters after each, upper-cased.
-    void IndexTags();
-    std::size_t BucketOf(std::uint32_t key) const;
     // 1-based position in Grupo of the first "<name>", or "</name>" for an
     // end tag, the name matched without regard to ASCII letter case; 0 when
     // absent.
     std::size_t TagPos(TextView name, bool endTag);
+    // A text of its own, or a piece of Arquivo when it is one, so that
+    // Arquivo's indexes serve it.
+    TextRange RangeOf(const Text& value) const;
 
-    Text m_arquivo;
+    // Arquivo, and every level and the group as pieces of the text they were
+    // cut from: a level or group is searched through the indexes of that
+    // text, made once, instead of being indexed again.
+    std::shared_ptr<const IndexedText> m_arquivo;
+    // The largest Arquivo replaced so far: the same text set again (a whole
+    // document back after its items) takes its indexes back.
+    std::shared_ptr<const IndexedText> m_replaced;
+    std::array<TextRange, 10> m_nivel;
+    TextRange m_grupoRange;
     Text m_grupo;
-    std::array<Text, 10> m_nivel;
-    // Level 0 is Arquivo itself until Arquivo is replaced, so extracting does
-    // not copy the whole document on every call.
-    bool m_nivel0IsArquivo = false;
+    // Levels above 0 as Nivel hands them out, made when asked for.
+    mutable std::array<Text, 10> m_nivelText;
+    mutable std::array<bool, 10> m_nivelTextMade{};
     RepeatedGroupCursor m_skips;
-    // rCampo looks for tags where Grupo has a "<", found and indexed once
-    // per group, not once per field.
-    std::vector<std::size_t> m_tagStarts;
-    std::vector<std::uint32_t> m_tagKeys;
-    std::vector<std::size_t> m_nextInBucket;
-    std::vector<std::size_t> m_bucketFirst;
-    int m_bucketBits = 0;
-    bool m_tagsIndexed = false;
+    // The tag looked for, built in place.
+    Text m_needle;
 };
 
 }  // namespace quorbel

@@ -124,6 +124,31 @@ TEST(TLeitorExtrai, LevelZeroIsTheTextAsOfTheLastExtraction) {
     EXPECT_EQ(U8(leitor.Nivel(0)), "<a>2</a>");
 }
 
+// Levels and groups are searched through the text they were cut from: they
+// must outlive that text being replaced, and a text set again, or a group
+// that is a piece of Arquivo, must read as any other.
+TEST(TLeitorExtrai, LevelsOutliveTheTextTheyWereCutFrom) {
+    TLeitor leitor = ReaderOf("<NFe><det><prod><cEAN>1</cEAN></prod></det></NFe>");
+    leitor.rExtrai(1, u"det");
+    leitor.rExtrai(2, u"prod");
+    leitor.SetArquivo(u"<det><imposto><vBC>2</vBC></imposto></det>");
+    leitor.rExtrai(1, u"det");
+    EXPECT_EQ(U8(leitor.Nivel(2)), "<prod><cEAN>1</cEAN></prod>");
+    EXPECT_EQ(U8(leitor.rExtrai(3, u"cEAN")), "<cEAN>1</cEAN>");
+    EXPECT_EQ(leitor.rCampo(tcStr, u"CEAN").AsString(), u"1");
+    EXPECT_EQ(U8(leitor.rExtrai(2, u"imposto")), "<imposto><vBC>2</vBC></imposto>");
+
+    leitor.SetArquivo(u"<NFe><det><prod><cEAN>1</cEAN></prod></det></NFe>");
+    EXPECT_EQ(leitor.rExtrai(2, u"prod"), u"") << "level 1 still holds the second text's det";
+    EXPECT_EQ(U8(leitor.rExtrai(1, u"prod")), "<prod><cEAN>1</cEAN></prod>");
+    EXPECT_EQ(U8(leitor.rExtrai(2, u"cEAN")), "<cEAN>1</cEAN>");
+
+    leitor.SetGrupo(u"<NFe><det><prod><cEAN>1</cEAN>");
+    EXPECT_EQ(leitor.rCampo(tcStr, u"cEAN").AsString(), u"1") << "a piece of Arquivo";
+    leitor.SetGrupo(u"<NFe><cEAN>3</cEAN>");
+    EXPECT_EQ(leitor.rCampo(tcStr, u"cEAN").AsString(), u"3") << "a text of its own";
+}
+
 // A walk over repeated groups resumes where the previous extraction stopped;
 // every call must still give what a fresh reader gives for the same call.
 TEST(TLeitorExtrai, RepeatedGroupsGiveWhatAFreshReaderGives) {

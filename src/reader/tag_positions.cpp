@@ -1,0 +1,121 @@
+#include "reader/tag_positions.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+
+#include "core/ascii.h"
+
+namespace quorbel {
+bool TagPositions::KeyAt(TextView text, std::size_t at, std::uint32_t& key) const {
+    // A tag is known by the three characters after its "<": cheap to take,
+    // and few tags of a group share them.
+    if (at + 3 >= text.size()) return false;
+    std::uint64_t k = 0;
+    for (std::size_t i = 1; i <= 3; ++i) {
+        const char16_t c = text[at + i];
+        k = k << 16 | (m_ignoreCase ? UpperAsciiChar(c) : c);
+    }
+    key = static_cast<std::uint32_t>((k * 0x9E3779B97F4A7C15ull) >> 32);
+    return true;
+}
+
+bool TagPositions::Matches(TextView candidate, TextView needle) const {
+    return m_ignoreCase ? EqualsIgnoringAsciiCase(candidate, needle) : candidate == needle;
+}
+
+void TagPositions::Build(TextView text, const std::vector<std::size_t>& tagStarts) {
+    m_built = false;
+    if (text.size() > UINT32_MAX) return;
+    std::vector<std::uint32_t> starts;
+    starts.reserve(tagStarts.size());
+    // A "<" too near the end for a key cannot start a needle long enough to
+    // have one: it is left out.
+    std::vector<std::uint32_t> keys;
+    keys.reserve(tagStarts.size());
+    std::size_t kept = 0;
+    std::uint32_t key = 0;
+    for (const std::size_t at : tagStarts) {
+        if (!KeyAt(text, at, key)) continue;
+        keys.push_back(key);
+        starts.push_back(static_cast<std::uint32_t>(at));
+        ++kept;
+    }
+    // A counting sort by bucket, about one bucket per tag: stable, so each
+    // bucket keeps the order of the text.
+    m_bucketBits = std::max(1, static_cast<int>(std::bit_width(kept)));
+    m_bucketStart.assign((std::size_t{1} << m_bucketBits) + 1, 0);
+    for (const std::uint32_t k : keys) ++m_bucketStart[BucketOf(k) + 1];
+    for (std::size_t b = 1; b < m_bucketStart.size(); ++b) m_bucketStart[b] += m_bucketStart[b - 1];
+    m_tags.resize(kept);
+    for (std::size_t i = 0; i < kept; ++i)
+        m_tags[m_bucketStart[BucketOf(keys[i])]++] = {keys[i], starts[i]};
+    // Each start now stands where the next bucket begins: shift them back.
+    for (std::size_t b = m_bucketStart.size() - 1; b > 0; --b) m_bucketStart[b] = m_bucketStart[b - 1];
+    m_bucketStart[0] = 0;
+    m_built = true;
+}
+
+std::size_t TagPositions::PlainFind(TextView text, TextView needle, std::size_t from,
+                                    std::size_t limit) const {
+    if (from > limit) return TextView::npos;
+    if (!m_ignoreCase) return quorbel::Find(text.substr(0, limit), needle, from);
+    for (std::size_t at = from; at + needle.size() <= limit; ++at)
+        if (Matches(text.substr(at, needle.size()), needle)) return at;
+    return TextView::npos;
+}
+
+std::size_t TagPositions::Find(TextView text, TextView needle, std::size_t from,
+                               std::size_t limit) const {
+    limit = std::min(limit, text.size());
+    std::uint32_t key = 0;
+    if (!m_built || needle.empty() || needle[0] != u'<' || !KeyAt(needle, 0, key))
+        return PlainFind(text, needle, from, limit);
+    const std::size_t bucket = BucketOf(key);
+    const auto first = m_tags.begin() + static_cast<std::ptrdiff_t>(m_bucketStart[bucket]);
+    const auto last = m_tags.begin() + static_cast<std::ptrdiff_t>(m_bucketStart[bucket + 1]);
+    auto it = std::partition_point(first, last, [&](const Tag& tag) { return tag.at < from; });
+    for (; it != last; ++it) {
+        if (it->at + needle.size() > limit) break;
+        if (it->key == key && Matches(text.substr(it->at, needle.size()), needle)) return it->at;
+    }
+    return TextView::npos;
+}
+
+const std::vector<std::size_t>& IndexedText::TagStarts() const {
+    if (!m_tagStartsFound) {
+        AppendPositions(m_text, u'<', m_tagStarts);
+        m_tagStartsFound = true;
+    }
+    return m_tagStarts;
+}
+
+const TagPositions& IndexedText::Groups() const {
+    if (!m_groups.Built()) Index(m_groups);
+    return m_groups;
+}
+
+const TagPositions& IndexedText::Fields() const {
+    if (!m_fields.Built()) Index(m_fields);
+    return m_fields;
+}
+
+void IndexedText::Index(TagPositions& index) const {
+    index.Build(m_text, TagStarts());
+    // Both indexes made: the places are not needed any more.
+    if (m_groups.Built() && m_fields.Built()) std::vector<std::size_t>().swap(m_tagStarts);
+}
+
+std::size_t TextRange::FindGroupTag(TextView needle, std::size_t from, std::size_t limit) const {
+    limit = std::min(limit, size);
+    if (from > limit) return TextView::npos;
+    const auto at = text->Groups().Find(text->Get(), needle, begin + from, begin + limit);
+    return at == TextView::npos ? at : at - begin;
+}
+
+std::size_t TextRange::FindFieldTag(TextView needle) const {
+    const auto at = text->Fields().Find(text->Get(), needle, begin, begin + size);
+    return at == TextView::npos ? at : at - begin;
+}
+
+}  // namespace quorbel

@@ -1,0 +1,93 @@
+#include "reader/tag_positions.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/ascii.h"
+#include "test_support.h"
+
+namespace quorbel {
+namespace {
+
+using test::U8;
+using test::W;
+
+// What the index stands in for: the first occurrence at or after `from`
+// lying whole before `limit`.
+std::size_t PlainFind(TextView text, TextView needle, std::size_t from, std::size_t limit,
+                      bool ignoreCase) {
+    limit = std::min(limit, text.size());
+    for (std::size_t at = from; at + needle.size() <= limit; ++at) {
+        const TextView candidate = text.substr(at, needle.size());
+        if (ignoreCase ? EqualsIgnoringAsciiCase(candidate, needle) : candidate == needle) return at;
+    }
+    return TextView::npos;
+}
+
+std::vector<std::size_t> TagStarts(TextView text) {
+    std::vector<std::size_t> starts;
+    AppendPositions(text, u'<', starts);
+    return starts;
+}
+
+// Every start and limit in the text, for needles the index looks up and for
+// those it leaves to a plain search, in both letter-case modes.
+TEST(TagPositions, FindsWhatAPlainSearchFinds) {
+    struct Row {
+        const char* why;
+        const char* text;
+        std::vector<const char*> needles;
+    } rows[] = {
+        {"start and end tags, prefixes and attributes",
+         "<det nItem=\"1\"><prod><cProd>1</cProd></prod></det><det nItem=\"2\"><prod/></det>"
+         "<ns:det><detExport></detExport></ns:det></det:x>",
+         {"<det>", "<det ", "<det:", "</det>", "</det:", "<detExport>", "</detExport>", "<prod>",
+          "</prod>", "<cProd>", "<ns:det>", "<det nItem=\"2\">", "<de", "<d", "det>"}},
+        {"names in other letter cases and names sharing their first characters",
+         "<vBC>1</vBC><VBC>2</VBC><vBCST>3</vBCST><vbcST>4</vbcST></VBCST>",
+         {"<vBC>", "</vBC>", "<VBC>", "<vBCST>", "</vBCST>", "<vbcst>", "</VBCST>"}},
+        {"tags cut by the end of the text", "<a>1</a><cEAN>7</cEAN><cEA", {"<cEAN>", "<cEA", "<a>", "</a>"}},
+        {"no tag at all", "texto sem marcas", {"<a>", "<abc>"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.why);
+        const Text text = W(row.text);
+        for (const bool ignoreCase : {false, true}) {
+            TagPositions index(ignoreCase);
+            index.Build(text, TagStarts(text));
+            for (const char* needleText : row.needles) {
+                const Text needle = W(needleText);
+                for (std::size_t limit = 0; limit <= text.size() + 1; ++limit)
+                    for (std::size_t from = 0; from <= limit + 1; ++from)
+                        ASSERT_EQ(index.Find(text, needle, from, limit),
+                                  PlainFind(text, needle, from, limit, ignoreCase))
+                            << needleText << " from " << from << " limit " << limit
+                            << (ignoreCase ? " ignoring case" : "");
+            }
+        }
+    }
+}
+
+// A range searches its own part of the text only, and reports places
+// within itself.
+TEST(TextRange, SearchesItsOwnPieceOfTheText) {
+    const auto text = std::make_shared<const IndexedText>(
+        W("<det><prod><CEAN>1</CEAN></prod></det><det><prod><cEAN>2</cEAN></prod></det>"));
+    const std::size_t second = text->Get().find(u"<det>", 1);
+    const TextRange range{text, second, text->Get().size() - second};
+    EXPECT_EQ(U8(range.View()), "<det><prod><cEAN>2</cEAN></prod></det>");
+    EXPECT_EQ(range.FindGroupTag(u"<prod>", 0, range.size), 5u);
+    EXPECT_EQ(range.FindGroupTag(u"<prod>", 6, range.size), TextView::npos);
+    EXPECT_EQ(range.FindGroupTag(u"</prod>", 0, 20), TextView::npos) << "ends past the limit";
+    EXPECT_EQ(range.FindFieldTag(u"<cean>"), 11u);
+    const TextRange first{text, 0, second};
+    EXPECT_EQ(first.FindFieldTag(u"<cEAN>"), 11u) << "letter case ignored";
+    EXPECT_EQ(first.FindFieldTag(u"<det>"), 0u);
+    EXPECT_EQ((TextRange{text, 1, second - 1}.FindFieldTag(u"<det>")), TextView::npos);
+}
+
+}  // namespace
+}  // namespace quorbel
