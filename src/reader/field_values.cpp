@@ -1,9 +1,11 @@
 #include "reader/field_values.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 
 #include "core/ascii.h"
@@ -85,19 +87,19 @@ Text ReplaceDecoded(TextView text, const std::unordered_set<Text>& decoded) {
 }
 
 // Sign, digits with at most one ".", optional exponent; at least one digit.
-bool IsDecimalNumber(TextView s) {
+bool IsDecimalNumber(std::string_view s) {
     std::size_t i = 0;
-    if (i < s.size() && (s[i] == u'+' || s[i] == u'-')) ++i;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
     std::size_t digits = 0;
     while (i < s.size() && IsAsciiDigit(s[i])) ++i, ++digits;
-    if (i < s.size() && s[i] == u'.') {
+    if (i < s.size() && s[i] == '.') {
         ++i;
         while (i < s.size() && IsAsciiDigit(s[i])) ++i, ++digits;
     }
     if (digits == 0) return false;
-    if (i < s.size() && (s[i] == u'e' || s[i] == u'E')) {
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
         ++i;
-        if (i < s.size() && (s[i] == u'+' || s[i] == u'-')) ++i;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
         std::size_t exponentDigits = 0;
         while (i < s.size() && IsAsciiDigit(s[i])) ++i, ++exponentDigits;
         if (exponentDigits == 0) return false;
@@ -208,44 +210,61 @@ Text OnlyNumber(TextView AValue) { return SomenteNumeros(AValue); }
 
 bool EstaVazio(TextView AValue) { return AValue.empty(); }
 
-double StringToFloat(TextView NumString) {
+DecimalRead ReadDecimal(TextView NumString, double& value) {
+    value = 0;
+    const TextView text = TrimView(NumString);
     // The engine's number format uses "." as its decimal separator, so a
-    // comma is turned into one.
+    // comma is taken as one. Only ASCII can make a number: anything else
+    // fails as it would in the number's own check.
+    std::array<char, 64> local;
+    std::string heap;
+    char* ascii = local.data();
+    if (text.size() > local.size()) {
+        heap.resize(text.size());
+        ascii = heap.data();
+    }
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c > 0x7F) return DecimalRead::NotANumber;
+        ascii[i] = c == u',' ? '.' : static_cast<char>(c);
+    }
+    const std::string_view number(ascii, text.size());
+    if (!IsDecimalNumber(number)) return DecimalRead::NotANumber;
+    // from_chars is locale-free and takes no "+".
+    const std::string_view digits = number.substr(number[0] == '+' ? 1 : 0);
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (error == std::errc::result_out_of_range) {
+        // Too small to hold is zero; too large is no number.
+        value = 0;
+        if (DecimalMagnitude(digits) > 0) return DecimalRead::TooLarge;
+        if (digits[0] == '-') value = -0.0;
+        return DecimalRead::Number;
+    }
+    if (error != std::errc() || end != digits.data() + digits.size()) {
+        value = 0;
+        return DecimalRead::NotANumber;
+    }
+    return DecimalRead::Number;
+}
+
+double StringToFloat(TextView NumString) {
+    double value = 0;
+    if (ReadDecimal(NumString, value) == DecimalRead::Number) return value;
     Text text = Trim(NumString);
     for (auto& c : text)
         if (c == u',') c = u'.';
-    if (!IsDecimalNumber(text)) throw InvalidFloatError(text);
-    // from_chars is locale-free and takes no "+".
-    std::string ascii(text.begin() + (text[0] == u'+' ? 1 : 0), text.end());
-    double value = 0;
-    const auto [end, error] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
-    if (error == std::errc::result_out_of_range) {
-        // Too small to hold is zero; too large is no number.
-        if (DecimalMagnitude(ascii) > 0) throw InvalidFloatError(text);
-        return ascii[0] == '-' ? -0.0 : 0.0;
-    }
-    if (error != std::errc() || end != ascii.data() + ascii.size()) throw InvalidFloatError(text);
-    return value;
+    throw InvalidFloatError(text);
 }
 
 bool ExceedsDouble(TextView NumString) {
-    Text text = Trim(NumString);
-    for (auto& c : text)
-        if (c == u',') c = u'.';
-    if (!IsDecimalNumber(text)) return false;
-    const std::string ascii(text.begin() + (text[0] == u'+' ? 1 : 0), text.end());
     double value = 0;
-    const auto [end, error] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
-    return error == std::errc::result_out_of_range && DecimalMagnitude(ascii) > 0;
+    return ReadDecimal(NumString, value) == DecimalRead::TooLarge;
 }
 
 double StringToFloatDef(TextView NumString, double DefaultValue) {
     if (EstaVazio(NumString)) return DefaultValue;
-    try {
-        return StringToFloat(NumString);
-    } catch (...) {
-        return DefaultValue;
-    }
+    double value = 0;
+    return ReadDecimal(NumString, value) == DecimalRead::Number ? value : DefaultValue;
 }
 
 std::size_t RetornarPosEx(TextView SubStr, TextView S, std::size_t Offset) {

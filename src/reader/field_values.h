@@ -36,6 +36,12 @@ bool EstaVazio(TextView AValue);
 // "'%s' is not a valid floating point value" with the text as normalised.
 double StringToFloat(TextView NumString);
 
+// How a text reads as StringToFloat reads it: a number (stored in `value`),
+// no number, or a number beyond the largest double ("1e400"); `value` is 0
+// unless a number.
+enum class DecimalRead : unsigned char { Number, NotANumber, TooLarge };
+DecimalRead ReadDecimal(TextView NumString, double& value);
+
 // True for a number written as StringToFloat reads it whose value lies
 // beyond the largest double ("1e400"); StringToFloat raises on it.
 bool ExceedsDouble(TextView NumString);

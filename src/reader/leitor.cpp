@@ -33,12 +33,33 @@ void Store(Text& target, TextView value) {
         target.assign(value);
 }
 
-Text Tag(TextView open, TextView name, TextView close) {
-    Text tag;
-    tag.reserve(open.size() + name.size() + close.size());
-    tag.append(open).append(name).append(close);
-    return tag;
-}
+// A tag's text, "<" or "</" + name + one closing character, built on the
+// stack when the name is of the usual length: an extraction builds five.
+class Tag {
+public:
+    Tag(TextView open, TextView name, char16_t close)
+        : m_size(open.size() + name.size() + 1) {
+        char16_t* out = m_local.data();
+        if (m_size > m_local.size()) {
+            m_heap.resize(m_size);
+            out = m_heap.data();
+        }
+        out = std::copy(open.begin(), open.end(), out);
+        out = std::copy(name.begin(), name.end(), out);
+        *out = close;
+    }
+    Tag(const Tag&) = delete;
+    Tag& operator=(const Tag&) = delete;
+
+    operator TextView() const {
+        return {m_size > m_local.size() ? m_heap.data() : m_local.data(), m_size};
+    }
+
+private:
+    std::size_t m_size;
+    std::array<char16_t, 40> m_local;
+    Text m_heap;
+};
 
 // Copy(s, from, count) with a 1-based start: past the end gives empty text.
 TextView Piece(TextView s, std::size_t from, std::size_t count) {
@@ -282,8 +303,8 @@ const Text& TLeitor::rExtrai(int nivel, TextView TagInicio, TextView TagFim, int
 
     // Every search below runs in the parent level from `from` and ends by
     // `limit`: the cuts of the text are kept as offsets into it.
-    const Text endTag = Tag(u"</", F, u">");
-    const Text prefixedEndTag = Tag(u"</", F, u":");
+    const Tag endTag(u"</", F, u'>');
+    const Tag prefixedEndTag(u"</", F, u':');
     const std::size_t lenF = F.size();
     const auto find = [&](TextView needle, std::size_t from, std::size_t limit) {
         return parentRange.FindGroupTag(needle, from, limit);
@@ -314,9 +335,9 @@ const Text& TLeitor::rExtrai(int nivel, TextView TagInicio, TextView TagFim, int
     const std::size_t keep = firstEnd != npos ? firstEnd + 1 + lenF + 3 : lenF + 3;
     const std::size_t limit = offset + std::min(keep, rest);
 
-    auto startAt = find(Tag(u"<", S, u">"), offset, limit);
-    if (startAt == npos) startAt = find(Tag(u"<", S, u" "), offset, limit);
-    if (startAt == npos) startAt = find(Tag(u"<", S, u":"), offset, limit);
+    auto startAt = find(Tag(u"<", S, u'>'), offset, limit);
+    if (startAt == npos) startAt = find(Tag(u"<", S, u' '), offset, limit);
+    if (startAt == npos) startAt = find(Tag(u"<", S, u':'), offset, limit);
     if (startAt == npos) return m_grupo;
     const std::size_t start = startAt - offset;
 
@@ -377,10 +398,11 @@ FieldValue TLeitor::rCampo(TTipoCampo Tipo, TextView TAG, TextView TAGparada) {
         case tcDe4:
         case tcDe10:
         case tcDe6: {
-            const double value = StringToFloatDef(content, 0);
+            double value = 0;
             // A number too large for a double is no zero: it fails as one too
-            // large for an amount does when it is stored.
-            if (value == 0 && ExceedsDouble(content)) throw InvalidFloatOperationError();
+            // large for an amount does when it is stored. Other text reads 0.
+            if (ReadDecimal(content, value) == DecimalRead::TooLarge)
+                throw InvalidFloatOperationError();
             return FieldValue::FromReal(value);
         }
         case tcDat:
