@@ -75,8 +75,8 @@ private:
                 MemberCheck own(json, path);
                 value.Describe(own);
                 ASSERT_LT(own.m_index, json.members.size());
-                EXPECT_EQ(json.members[own.m_index].first, "Items");
-                items = &json.members[own.m_index++].second;
+                EXPECT_EQ(json.members[own.m_index].name, "Items");
+                items = &json.members[own.m_index++].value;
             }
             ASSERT_EQ(items->kind, Kind::Array);
             ASSERT_EQ(items->items.size(), static_cast<std::size_t>(value.Count()));

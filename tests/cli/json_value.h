@@ -3,7 +3,6 @@
 // text so a test sees exactly what was written.
 #pragma once
 
-#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -13,26 +12,38 @@
 
 namespace quorbel::test {
 
+struct JsonMember;
+
 struct JsonValue {
     enum class Kind { Null, Bool, Number, String, Array, Object } kind = Kind::Null;
     bool boolean = false;
     std::string text;  // number text or string value
     std::vector<JsonValue> items;
-    // Members in written order; keys are checked for repeats.
-    std::vector<std::pair<std::string, JsonValue>> members;
+    // Members in written order; keys are checked for repeats. A vector may hold
+    // a type still incomplete here, which a std::pair of one may not be.
+    std::vector<JsonMember> members;
 
-    const JsonValue& operator[](std::string_view key) const {
-        for (const auto& [name, value] : members)
-            if (name == key) return value;
-        throw std::out_of_range("no member " + std::string(key));
-    }
+    const JsonValue& operator[](std::string_view key) const;
     const JsonValue& operator[](std::size_t i) const { return items.at(i); }
-    bool has(std::string_view key) const {
-        for (const auto& m : members)
-            if (m.first == key) return true;
-        return false;
-    }
+    bool has(std::string_view key) const;
 };
+
+struct JsonMember {
+    std::string name;
+    JsonValue value;
+};
+
+inline const JsonValue& JsonValue::operator[](std::string_view key) const {
+    for (const auto& [name, value] : members)
+        if (name == key) return value;
+    throw std::out_of_range("no member " + std::string(key));
+}
+
+inline bool JsonValue::has(std::string_view key) const {
+    for (const auto& m : members)
+        if (m.name == key) return true;
+    return false;
+}
 
 class JsonReader {
 public:
@@ -96,7 +107,7 @@ private:
                 std::string key = string();
                 if (v.has(key)) fail("repeated key " + key);
                 expect(':');
-                v.members.emplace_back(std::move(key), value());
+                v.members.push_back({std::move(key), value()});
             } while (take(','));
             expect('}');
         } else if (c == '[') {
