@@ -6,8 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "codes/nfe_codes.h"
-#include "codes/shared_codes.h"
+#include "code_headers.inc"  // every header of src/codes/, listed by the build
 #include "core/errors.h"
 #include "validation/ean13.h"
 #include "validation/gtin_rules.h"
