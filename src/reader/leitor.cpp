@@ -315,14 +315,16 @@ const Text& TLeitor::rExtrai(int nivel, TextView TagInicio, TextView TagFim, int
         return p;
     };
 
-    // Skip the groups before the wanted one. Without an end tag the cut still
-    // drops the first lenF + 2 characters (kept: it is how repeated groups
-    // have always been counted). Walking occurrences 1, 2, 3... resumes where
-    // the previous call stopped.
+    // Skip the groups before the wanted one, each up to its end tag in either
+    // form: a group that ends in the prefixed form is one group, not found
+    // again at every step as it would be if only the plain form counted.
+    // Without an end tag the cut still drops the first lenF + 2 characters
+    // (kept: it is how repeated groups have always been counted). Walking
+    // occurrences 1, 2, 3... resumes where the previous call stopped.
     int skipped = 0;
     std::size_t offset = m_skips.Resume(nivel, endTag, item - 1, skipped);
     for (; skipped < item - 1 && offset < parent.size(); ++skipped) {
-        const auto p = find(endTag, offset, parent.size());
+        const auto p = findEnd(offset, parent.size());
         offset = std::min(p != npos ? p + lenF + 3 : offset + lenF + 2, parent.size());
     }
     m_skips.Remember(nivel, endTag, item - 1, offset);

@@ -192,6 +192,11 @@ TEST(NFeReaderTotals, PaymentsAreReadByLayoutVersion) {
          0,
          {{"pag.vTroco", "0"}}},
         {"layout 2.00 has no payment group", Doc(twoPag + detPag, "2.00"), 0, {}},
+        {"a payment closed by a prefixed end tag far into the document is one payment",
+         Doc("<infAdic><infCpl>" + std::string(2000, 'x') +
+             "</infCpl></infAdic><pag><detPag><tPag>01</tPag><vPag>1.00</vPag></detPag:x></pag>"),
+         1,
+         {{"pag[0].vPag", "1"}}},
         {"an unlisted means of payment falls back to the first code",
          Doc("<pag><detPag><tPag>77</tPag></detPag></pag>"),
          1,

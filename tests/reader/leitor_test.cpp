@@ -85,6 +85,10 @@ TEST(TLeitorExtrai, FindsTheGroupByExactTagForms) {
         {"prefixed end tag closes the group one character on", "<a>1</a:x>", "a", "", 1,
          "<a>1</a:"},
         {"skipping without an end tag drops length + 2 characters", "123<a>4", "a", "", 2, "<a>"},
+        {"groups closed by the prefixed end tag are skipped one by one",
+         "<r><a>1</a:x><a>2</a:x></r>", "a", "", 2, "<a>2</a:"},
+        {"one group closed by the prefixed end tag is not found again further on",
+         "<r><x>a long text before</x><a>1</a:x></r>", "a", "", 2, ""},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.why);
