@@ -1,5 +1,6 @@
 #include "loading/document_checks.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -49,13 +50,18 @@ std::size_t LineOf(TextView text, std::size_t at) {
 
 Text Count(std::size_t n) { return IntToText(static_cast<long long>(n)); }
 
-// FindBlankedTag over the places of every "<" of the text, found once for
-// every name looked for.
-std::size_t FindBlankedTagAt(TextView text, TextView name, const std::vector<std::size_t>& tagStarts) {
+// FindBlankedTag over some places of "<" of the text, in order; `ended`
+// tells that no later place can hold the tag either.
+std::size_t FindBlankedTagAt(TextView text, TextView name, const std::vector<std::size_t>& tagStarts,
+                             bool& ended) {
+    ended = false;
     for (const std::size_t p : tagStarts) {
         std::size_t k = SkipBlanks(text, p + 1);
         if (k < text.size() && text[k] == u'/') k = SkipBlanks(text, k + 1);
-        if (k + name.size() >= text.size()) break;
+        if (k + name.size() >= text.size()) {
+            ended = true;
+            break;
+        }
         bool same = true;
         for (std::size_t i = 0; same && i < name.size(); ++i)
             same = UpperAsciiChar(text[k + i]) == UpperAsciiChar(name[i]);
@@ -90,17 +96,33 @@ std::size_t CountItemStartTags(TextView text) {
 std::size_t FindBlankedTag(TextView text, TextView name) {
     std::vector<std::size_t> tagStarts;
     AppendPositions(text, u'<', tagStarts);
-    return FindBlankedTagAt(text, name, tagStarts);
+    bool ended = false;
+    return FindBlankedTagAt(text, name, tagStarts, ended);
 }
 
 ReadWholeCheck::ReadWholeCheck(TextView text) : m_itemStartTags(CountItemStartTags(text)) {
+    // The places of "<" are found a stretch of the text at a time, for both
+    // names; the first name found anywhere is the one reported.
+    constexpr std::array<TextView, 2> kNames = {u"cEAN", u"cEANTrib"};
+    constexpr std::size_t kStretch = 1 << 16;
+    std::array<std::size_t, 2> found = {npos, npos};
+    std::array<bool, 2> done = {false, false};
     std::vector<std::size_t> tagStarts;
-    AppendPositions(text, u'<', tagStarts);
-    for (const TextView name : {TextView(u"cEAN"), TextView(u"cEANTrib")}) {
-        const std::size_t at = FindBlankedTagAt(text, name, tagStarts);
-        if (at == npos) continue;
-        m_blankedTag = name;
-        m_blankedLine = LineOf(text, at);
+    for (std::size_t from = 0; from < text.size() && !(done[0] && done[1]); from += kStretch) {
+        tagStarts.clear();
+        AppendPositions(text.substr(from, kStretch), u'<', tagStarts);
+        for (std::size_t& at : tagStarts) at += from;
+        for (std::size_t n = 0; n < kNames.size(); ++n) {
+            if (done[n]) continue;
+            bool ended = false;
+            found[n] = FindBlankedTagAt(text, kNames[n], tagStarts, ended);
+            done[n] = ended || found[n] != npos;
+        }
+    }
+    for (std::size_t n = 0; n < kNames.size(); ++n) {
+        if (found[n] == npos) continue;
+        m_blankedTag = kNames[n];
+        m_blankedLine = LineOf(text, found[n]);
         break;
     }
 }

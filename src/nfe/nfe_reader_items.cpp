@@ -116,17 +116,18 @@ void TNFeR::ReadDet() {
     // Items are cut out of an 8-bit copy of the document, and the whole
     // document comes back from that copy afterwards.
     const ByteString document = Narrow(m_leitor.Arquivo());
-    ItemRegion items(document);
     NFe().Det.Clear();
-
-    int index = 0;
-    for (std::string_view item = items.Next(); !item.empty(); item = items.Next()) {
-        m_leitor.SetArquivo(Widen(item, u"Item "));
-        ReadItem(index, ItemNumber(item, static_cast<char>(m_aspas)));
-        ++index;
+    {
+        ItemRegion items(document);
+        int index = 0;
+        for (std::string_view item = items.Next(); !item.empty(); item = items.Next()) {
+            m_leitor.SetArquivo(Widen(item, u"Item "));
+            ReadItem(index, ItemNumber(item, static_cast<char>(m_aspas)));
+            ++index;
+        }
     }
 
-    m_leitor.SetArquivo(Widen(document));
+    m_leitor.SetArquivoFromAnsi(document);
 }
 
 void TNFeR::ReadItem(int index, std::int32_t number) {

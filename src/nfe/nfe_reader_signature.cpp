@@ -22,7 +22,7 @@ void TNFeR::ReadSignature() {
     // are assigned whether the document is signed or not.
     const Text& document = m_leitor.Arquivo();
     const std::size_t protocol = Find(document, u"<protNFe");
-    m_leitor.SetGrupo(protocol == Text::npos ? document : document.substr(0, protocol));
+    m_leitor.SetGrupo(TextView(document).substr(0, protocol));
 
     TSignature& signature = NFe().signature;
     // Plain text: found inside a prefixed Reference element too.

@@ -23,6 +23,16 @@ bool SameText(TextView a, TextView b) {
     return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
 }
 
+// text == Widen(bytes), without making the widened text.
+bool EqualsWidened(TextView text, std::string_view bytes) {
+    if (text.size() != bytes.size()) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (text[i] != (b < 0x80 ? char16_t{b} : AnsiToChar(b))) return false;
+    }
+    return true;
+}
+
 // Fills `target` with `value` in the buffer it has, unless that buffer is far
 // larger: Grupo holds a whole document during the prologue, and a reader
 // lives as long as its document.
@@ -222,28 +232,50 @@ TLeitor::TLeitor() : m_arquivo(std::make_shared<const IndexedText>(Text())) {
     m_grupoRange = {empty, 0, 0};
 }
 
-void TLeitor::SetArquivo(Text value) {
+template <class SameAsReplaced, class MakeText>
+void TLeitor::ReplaceArquivo(SameAsReplaced sameAsReplaced, std::size_t size, MakeText makeText) {
     // Level 0 keeps the text it had at the last extraction.
     if (m_nivel[0].text == m_arquivo) m_skips.LevelChanged(0);
     if (!m_replaced || m_arquivo->Get().size() >= m_replaced->Get().size()) m_replaced = m_arquivo;
-    if (SameText(m_replaced->Get(), value)) {
+    if (sameAsReplaced(m_replaced->Get())) {
         m_arquivo = m_replaced;
         return;
     }
     // A text as large or larger takes its place from now on.
-    if (value.size() >= m_replaced->Get().size()) m_replaced.reset();
-    m_arquivo = std::make_shared<const IndexedText>(std::move(value));
+    if (size >= m_replaced->Get().size()) m_replaced.reset();
+    m_arquivo = std::make_shared<const IndexedText>(makeText());
 }
 
-TextRange TLeitor::RangeOf(const Text& value) const {
+void TLeitor::SetArquivo(Text value) {
+    const std::size_t size = value.size();
+    ReplaceArquivo([&](TextView replaced) { return SameText(replaced, value); }, size,
+                   [&] { return std::move(value); });
+}
+
+void TLeitor::SetArquivoFromAnsi(std::string_view bytes) {
+    ReplaceArquivo([&](TextView replaced) { return EqualsWidened(replaced, bytes); },
+                   bytes.size(), [&] { return Widen(bytes); });
+}
+
+TextRange TLeitor::RangeOf(TextView value) const {
     const TextView arquivo = m_arquivo->Get();
+    if (value.data() == arquivo.data() && value.size() <= arquivo.size())
+        return {m_arquivo, 0, value.size()};
     if (SameText(arquivo.substr(0, value.size()), value)) return {m_arquivo, 0, value.size()};
-    return {std::make_shared<const IndexedText>(value), 0, value.size()};
+    return {std::make_shared<const IndexedText>(Text(value)), 0, value.size()};
 }
 
-void TLeitor::SetGrupo(Text value) {
-    m_grupo = std::move(value);
-    m_grupoRange = RangeOf(m_grupo);
+void TLeitor::SetGrupo(TextView value) {
+    m_grupoRange = RangeOf(value);
+    m_grupoMade = false;
+}
+
+const Text& TLeitor::Grupo() const {
+    if (!m_grupoMade) {
+        Store(m_grupo, m_grupoRange.View());
+        m_grupoMade = true;
+    }
+    return m_grupo;
 }
 
 const Text& TLeitor::Nivel(int k) const {
@@ -299,6 +331,7 @@ const Text& TLeitor::rExtrai(int nivel, TextView TagInicio, TextView TagFim, int
     const TextRange& parentRange = m_nivel[static_cast<std::size_t>(nivel - 1)];
     const TextView parent = parentRange.View();
     m_grupo.clear();
+    m_grupoMade = true;
     m_grupoRange.size = 0;
 
     // Every search below runs in the parent level from `from` and ends by
@@ -381,7 +414,7 @@ FieldValue TLeitor::rCampo(TTipoCampo Tipo, TextView TAG, TextView TAGparada) {
         const std::size_t from = inicio + tag.size() + 2;
         // The end tag is looked for from the start of the group, not from the field.
         const std::size_t fim = TagPos(tag, true);
-        if (fim > from) content = TrimView(TextView(m_grupo).substr(from - 1, fim - from));
+        if (fim > from) content = TrimView(m_grupoRange.View().substr(from - 1, fim - from));
     }
 
     if (Tipo > tcDatHorCFe)
@@ -441,13 +474,14 @@ Text TLeitor::rCampoCNPJCPF(TextView TAGparada) {
 FieldValue TLeitor::rAtributo(TextView Atributo, TextView Tag) {
     const TextView atributo = TrimView(Atributo);
     const TextView tag = TrimView(Tag);
-    const std::size_t pTag = Pos(tag, m_grupo);
-    std::size_t inicio = Pos(atributo, m_grupo);
+    const TextView grupo = m_grupoRange.View();
+    const std::size_t pTag = Pos(tag, grupo);
+    std::size_t inicio = Pos(atributo, grupo);
     // Skips an attribute of the same name on an enclosing element before Tag.
-    if (pTag > 0 && pTag > inicio) inicio = Pos(atributo, m_grupo, pTag);
+    if (pTag > 0 && pTag > inicio) inicio = Pos(atributo, grupo, pTag);
     if (inicio == 0) return FieldValue::FromText({});
 
-    TextView rest = TrimView(TextView(m_grupo).substr(inicio - 1 + atributo.size()));
+    TextView rest = TrimView(grupo.substr(inicio - 1 + atributo.size()));
     const auto q = rest.find_first_of(u"\"'");
     if (q == npos) return FieldValue::FromText({});
     const char16_t quote = rest[q];

@@ -8,6 +8,7 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "core/currency.h"
 #include "core/datetime.h"
@@ -108,10 +109,13 @@ public:
     // The text being read, normally one whole document.
     const Text& Arquivo() const { return m_arquivo->Get(); }
     void SetArquivo(Text value);
+    // SetArquivo(Widen(bytes)), without making the text when it is the one
+    // this reader held before (a whole document back after its items).
+    void SetArquivoFromAnsi(std::string_view bytes);
 
     // The text that rCampo, rCampoCNPJCPF and rAtributo search.
-    const Text& Grupo() const { return m_grupo; }
-    void SetGrupo(Text value);
+    const Text& Grupo() const;
+    void SetGrupo(TextView value);
 
     // Level k (0..9): 0 is the text as of the last rExtrai, k the last group
     // found at level k. Other k raise "List index out of bounds (k)".
@@ -159,7 +163,12 @@ private:
     std::size_t TagPos(TextView name, bool endTag);
     // A text of its own, or a piece of Arquivo when it is one, so that
     // Arquivo's indexes serve it.
-    TextRange RangeOf(const Text& value) const;
+    TextRange RangeOf(TextView value) const;
+    // Makes Arquivo the text `makeText` gives, or the largest text replaced
+    // so far when `sameAsReplaced` says it is that one: it then comes back
+    // with its indexes, and the text is not made again.
+    template <class SameAsReplaced, class MakeText>
+    void ReplaceArquivo(SameAsReplaced sameAsReplaced, std::size_t size, MakeText makeText);
 
     // Arquivo, and every level and the group as pieces of the text they were
     // cut from: a level or group is searched through the indexes of that
@@ -170,7 +179,10 @@ private:
     std::shared_ptr<const IndexedText> m_replaced;
     std::array<TextRange, 10> m_nivel;
     TextRange m_grupoRange;
-    Text m_grupo;
+    // Grupo as a text of its own, made when asked for: a group set to the
+    // whole document is searched in place, not copied.
+    mutable Text m_grupo;
+    mutable bool m_grupoMade = true;
     // Levels above 0 as Nivel hands them out, made when asked for.
     mutable std::array<Text, 10> m_nivelText;
     mutable std::array<bool, 10> m_nivelTextMade{};

@@ -24,32 +24,22 @@ bool TagPositions::Matches(TextView candidate, TextView needle) const {
     return m_ignoreCase ? EqualsIgnoringAsciiCase(candidate, needle) : candidate == needle;
 }
 
-void TagPositions::Build(TextView text, const std::vector<std::size_t>& tagStarts) {
+void TagPositions::Build(TextView text, const std::vector<std::uint32_t>& tagStarts) {
     m_built = false;
     if (text.size() > UINT32_MAX) return;
-    std::vector<std::uint32_t> starts;
-    starts.reserve(tagStarts.size());
-    // A "<" too near the end for a key cannot start a needle long enough to
-    // have one: it is left out.
-    std::vector<std::uint32_t> keys;
-    keys.reserve(tagStarts.size());
-    std::size_t kept = 0;
-    std::uint32_t key = 0;
-    for (const std::size_t at : tagStarts) {
-        if (!KeyAt(text, at, key)) continue;
-        keys.push_back(key);
-        starts.push_back(static_cast<std::uint32_t>(at));
-        ++kept;
-    }
-    // A counting sort by bucket, about one bucket per tag: stable, so each
-    // bucket keeps the order of the text.
-    m_bucketBits = std::max(1, static_cast<int>(std::bit_width(kept)));
+    // A counting sort by bucket, stable, so each bucket keeps the order of
+    // the text; the keys are taken twice rather than held. A "<" too near
+    // the end for a key cannot start a needle long enough to have one: it is
+    // left out.
+    m_bucketBits = std::max(1, static_cast<int>(std::bit_width(tagStarts.size())) - 1);
     m_bucketStart.assign((std::size_t{1} << m_bucketBits) + 1, 0);
-    for (const std::uint32_t k : keys) ++m_bucketStart[BucketOf(k) + 1];
+    std::uint32_t key = 0;
+    for (const std::uint32_t at : tagStarts)
+        if (KeyAt(text, at, key)) ++m_bucketStart[BucketOf(key) + 1];
     for (std::size_t b = 1; b < m_bucketStart.size(); ++b) m_bucketStart[b] += m_bucketStart[b - 1];
-    m_tags.resize(kept);
-    for (std::size_t i = 0; i < kept; ++i)
-        m_tags[m_bucketStart[BucketOf(keys[i])]++] = {keys[i], starts[i]};
+    m_tags.resize(m_bucketStart.back());
+    for (const std::uint32_t at : tagStarts)
+        if (KeyAt(text, at, key)) m_tags[m_bucketStart[BucketOf(key)]++] = {key, at};
     // Each start now stands where the next bucket begins: shift them back.
     for (std::size_t b = m_bucketStart.size() - 1; b > 0; --b) m_bucketStart[b] = m_bucketStart[b - 1];
     m_bucketStart[0] = 0;
@@ -82,9 +72,16 @@ std::size_t TagPositions::Find(TextView text, TextView needle, std::size_t from,
     return TextView::npos;
 }
 
-const std::vector<std::size_t>& IndexedText::TagStarts() const {
-    if (!m_tagStartsFound) {
-        AppendPositions(m_text, u'<', m_tagStarts);
+const std::vector<std::uint32_t>& IndexedText::TagStarts() const {
+    if (!m_tagStartsFound && m_text.size() <= UINT32_MAX) {
+        // Found a stretch of the text at a time, kept in 32 bits.
+        constexpr std::size_t kStretch = 1 << 16;
+        std::vector<std::size_t> found;
+        for (std::size_t from = 0; from < m_text.size(); from += kStretch) {
+            found.clear();
+            AppendPositions(TextView(m_text).substr(from, kStretch), u'<', found);
+            for (const std::size_t at : found) m_tagStarts.push_back(static_cast<std::uint32_t>(from + at));
+        }
         m_tagStartsFound = true;
     }
     return m_tagStarts;
@@ -103,7 +100,7 @@ const TagPositions& IndexedText::Fields() const {
 void IndexedText::Index(TagPositions& index) const {
     index.Build(m_text, TagStarts());
     // Both indexes made: the places are not needed any more.
-    if (m_groups.Built() && m_fields.Built()) std::vector<std::size_t>().swap(m_tagStarts);
+    if (m_groups.Built() && m_fields.Built()) std::vector<std::uint32_t>().swap(m_tagStarts);
 }
 
 std::size_t TextRange::FindGroupTag(TextView needle, std::size_t from, std::size_t limit) const {

@@ -20,7 +20,7 @@ public:
     // by the characters after it. The text itself is not kept: pass the
     // same, unchanged, to Find. A text beyond 32-bit positions is not
     // indexed and takes plain searches.
-    void Build(TextView text, const std::vector<std::size_t>& tagStarts);
+    void Build(TextView text, const std::vector<std::uint32_t>& tagStarts);
     bool Built() const { return m_built; }
 
     // text.substr(0, limit).find(needle, from), letter case ignored if so
@@ -43,7 +43,8 @@ private:
     bool m_ignoreCase;
     bool m_built = false;
     int m_bucketBits = 1;
-    // The tags by bucket of their key, each bucket in the order of the text:
+    // The tags by bucket of their key (about two tags a bucket), each bucket
+    // in the order of the text:
     // bucket b holds m_tags[m_bucketStart[b]] up to m_tags[m_bucketStart[b + 1]].
     std::vector<Tag> m_tags;
     std::vector<std::uint32_t> m_bucketStart;
@@ -61,11 +62,11 @@ public:
 
 private:
     // Where the text has a "<": found once for both indexes.
-    const std::vector<std::size_t>& TagStarts() const;
+    const std::vector<std::uint32_t>& TagStarts() const;
     void Index(TagPositions& index) const;
 
     Text m_text;
-    mutable std::vector<std::size_t> m_tagStarts;
+    mutable std::vector<std::uint32_t> m_tagStarts;
     mutable bool m_tagStartsFound = false;
     mutable TagPositions m_groups{false};
     mutable TagPositions m_fields{true};

@@ -151,6 +151,27 @@ TEST(TLeitorExtrai, LevelsOutliveTheTextTheyWereCutFrom) {
     EXPECT_EQ(leitor.rCampo(tcStr, u"cEAN").AsString(), u"1") << "a piece of Arquivo";
     leitor.SetGrupo(u"<NFe><cEAN>3</cEAN>");
     EXPECT_EQ(leitor.rCampo(tcStr, u"cEAN").AsString(), u"3") << "a text of its own";
+    leitor.SetGrupo(leitor.Grupo());
+    EXPECT_EQ(U8(leitor.Grupo()), "<NFe><cEAN>3</cEAN>") << "the group set to itself";
+}
+
+// Windows-1252 bytes as Arquivo read as their widened text, whether or not it
+// is the text the reader held before.
+TEST(TLeitorExtrai, ArquivoFromAnsiBytesReadsAsTheWidenedText) {
+    const std::string bytes = "<NFe><xProd>A\xC7\xDA" "car \x80 \x81</xProd></NFe>";
+    TLeitor leitor;
+    leitor.SetArquivoFromAnsi(bytes);
+    EXPECT_EQ(leitor.Arquivo(), Widen(bytes));
+    EXPECT_EQ(U8(leitor.rCampo(tcStr, u"xProd").AsString()), "");
+    leitor.rExtrai(1, u"NFe");
+    EXPECT_EQ(U8(leitor.rCampo(tcStr, u"xProd").AsString()), "AÇÚcar € \u0081");
+
+    leitor.SetArquivo(u"<det>1</det>");
+    leitor.SetArquivoFromAnsi(bytes);
+    EXPECT_EQ(leitor.Arquivo(), Widen(bytes)) << "the text held before, back";
+    leitor.SetArquivoFromAnsi("<NFe><xProd>\xC7</xProd></NFe>");
+    EXPECT_EQ(U8(leitor.Arquivo()), "<NFe><xProd>Ç</xProd></NFe>") << "another text";
+    EXPECT_EQ(U8(leitor.rExtrai(1, u"xProd")), "<xProd>Ç</xProd>");
 }
 
 // A walk over repeated groups resumes where the previous extraction stopped;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,10 +28,10 @@ std::size_t PlainFind(TextView text, TextView needle, std::size_t from, std::siz
     return TextView::npos;
 }
 
-std::vector<std::size_t> TagStarts(TextView text) {
-    std::vector<std::size_t> starts;
-    AppendPositions(text, u'<', starts);
-    return starts;
+std::vector<std::uint32_t> TagStarts(TextView text) {
+    std::vector<std::size_t> found;
+    AppendPositions(text, u'<', found);
+    return std::vector<std::uint32_t>(found.begin(), found.end());
 }
 
 // Every start and limit in the text, for needles the index looks up and for
