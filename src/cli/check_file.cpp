@@ -56,7 +56,7 @@ void checkDocument(const std::string& arquivo, const NotaFiscal& nota, RuleSet r
         const WrittenGtin& codes = written[static_cast<std::size_t>(j)];
         for (GtinFinding& finding :
              CheckGtinRules(codes.cEAN, codes.cEANTrib, versao4, PrefixTable::Embedded(),
-                            HasISSQN(item.Imposto))) {
+                            versao4 && HasISSQN(item.Imposto))) {
             Row row = productRow(arquivo, nfe, prod);
             row.barras = ToUtf8(finding.tributavel ? codes.cEANTrib : codes.cEAN);
             if (finding.codigo != 0) row.codigo = finding.codigo;
