@@ -277,6 +277,19 @@ ByteString Narrow(TextView text) {
     return out;
 }
 
+bool HoldsInAnsi(TextView text) {
+    std::size_t i = 0;
+    for (std::array<char, kBlock> bytes; i < text.size();) {
+        if (i + kBlock <= text.size() && NarrowAsciiBlock(text.data() + i, bytes.data())) {
+            i += kBlock;
+            continue;
+        }
+        for (const std::size_t stop = std::min(i + kBlock, text.size()); i < stop; ++i)
+            if (CharToAnsi(text[i]) < 0) return false;
+    }
+    return true;
+}
+
 std::string ToUtf8(TextView text) {
     std::size_t length = 0;
     for (std::size_t i = 0; i < text.size();) length += Utf8Length(CodePointAt(text, i));

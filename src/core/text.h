@@ -27,6 +27,10 @@ Text Widen(std::string_view bytes, TextView prefix = {});
 // becomes "?" (a surrogate pair counts as one character).
 ByteString Narrow(TextView text);
 
+// True when Widen(Narrow(text)) gives the text back: every character is one
+// the code page holds.
+bool HoldsInAnsi(TextView text);
+
 // Standard UTF-8 encoding; a lone surrogate is written as U+FFFD.
 std::string ToUtf8(TextView text);
 

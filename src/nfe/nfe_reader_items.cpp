@@ -12,12 +12,13 @@
 namespace quorbel {
 namespace {
 
-constexpr std::string_view kDetStart = "<det nItem=";
-constexpr std::string_view kDetEnd = "</det>";
-constexpr std::string_view kTotalStart = "<total";
+constexpr TextView kDetStart = u"<det nItem=";
+constexpr TextView kDetEnd = u"</det>";
+constexpr TextView kTotalStart = u"<total";
+constexpr TextView kCrLf = u"\r\n";
 constexpr std::size_t kLongestNeedle = std::max(kDetStart.size(), kDetEnd.size());
 
-// The item region of a document, handed out one item text at a time.
+// The item region of a document, handed out one item at a time.
 //
 // The region runs from the first "<det nItem=" to just before the first
 // "<total", without its CR LF pairs. Each item is the text from the region's
@@ -30,104 +31,113 @@ constexpr std::size_t kLongestNeedle = std::max(kDetStart.size(), kDetEnd.size()
 // not reached yet (m_rest from m_offset), so a cut costs the item's length and
 // not the region's. m_head never holds a whole "<det nItem=" or "</det>" (it
 // is the text before the first of them), so only a match straddling its end
-// needs a look at it.
+// needs a look at it. m_rest is the document itself when the region has no
+// CR LF pair, else a copy without them: either way it is searched through its
+// tag index, and an item lying whole in it is handed out as a piece of it.
 class ItemRegion {
 public:
-    explicit ItemRegion(std::string_view document) {
-        const auto start = Find(document, kDetStart);
-        const auto total = Find(document, kTotalStart);
+    explicit ItemRegion(const TextRange& document) {
+        const auto start = document.FindGroupTag(kDetStart, 0, document.size);
+        const auto total = document.FindGroupTag(kTotalStart, 0, document.size);
         if (start == npos || total == npos || total < start) return;
-        std::string_view region = document.substr(start, total - start);
-        m_rest.reserve(region.size());
-        for (auto cr = region.find(kCrLf); cr != npos; cr = region.find(kCrLf)) {
-            m_rest.append(region.substr(0, cr));
+        m_rest = {document.text, document.begin + start, total - start};
+        TextView region = m_rest.View();
+        if (Find(region, kCrLf) == npos) return;
+        Text joined;
+        joined.reserve(region.size());
+        for (auto cr = Find(region, kCrLf); cr != npos; cr = Find(region, kCrLf)) {
+            joined.append(region.substr(0, cr));
             region.remove_prefix(cr + kCrLf.size());
         }
-        m_rest.append(region);
+        joined.append(region);
+        m_rest = WholeText(std::move(joined));
     }
 
-    // The next item's text, from "<det nItem=" through "</det>"; empty when
-    // there is none. It stays valid until the next call.
-    std::string_view Next() {
+    // The next item, from "<det nItem=" through "</det>"; empty when there is
+    // none.
+    TextRange Next() {
+        if (!m_rest.text) return {};
         const std::size_t start = Locate(kDetStart);
         const std::size_t end = Locate(kDetEnd);
         if (start == npos || end == npos || end < start) return {};
         const std::size_t stop = end + kDetEnd.size();
         const std::size_t head = m_head.size();
+        const TextView rest = m_rest.View();
 
-        std::string_view item;
+        TextRange item;
         if (start >= head) {
-            item = std::string_view(m_rest).substr(m_offset + (start - head), stop - start);
-            m_head.append(m_rest, m_offset, start - head);
+            item = {m_rest.text, m_rest.begin + m_offset + (start - head), stop - start};
+            m_head.append(rest.substr(m_offset, start - head));
         } else {
-            m_item.assign(m_head, start);
-            m_item.append(m_rest, m_offset, stop - head);
+            // An item begun in the text left before a cut is put together.
+            Text joined(TextView(m_head).substr(start));
+            joined.append(rest.substr(m_offset, stop - head));
             m_head.resize(start);
-            item = m_item;
+            item = WholeText(std::move(joined));
         }
         m_offset += stop - head;
         return item;
     }
 
 private:
-    static constexpr std::size_t npos = std::string_view::npos;
-    static constexpr std::string_view kCrLf = "\r\n";
+    static constexpr std::size_t npos = TextView::npos;
 
     // Position of needle in m_head followed by m_rest from m_offset.
-    std::size_t Locate(std::string_view needle) const {
+    std::size_t Locate(TextView needle) const {
         // The last characters of m_head and the first of the rest, where a
         // match straddling the two would lie.
-        std::array<char, 2 * kLongestNeedle> seam{};
+        const TextView rest = m_rest.View();
+        std::array<char16_t, 2 * kLongestNeedle> seam{};
         const std::size_t tail = std::min(m_head.size(), needle.size() - 1);
-        const std::size_t ahead = std::min(m_rest.size() - m_offset, needle.size() - 1);
+        const std::size_t ahead = std::min(rest.size() - m_offset, needle.size() - 1);
         std::copy_n(m_head.end() - static_cast<std::ptrdiff_t>(tail), tail, seam.begin());
-        std::copy_n(m_rest.begin() + static_cast<std::ptrdiff_t>(m_offset), ahead,
+        std::copy_n(rest.begin() + static_cast<std::ptrdiff_t>(m_offset), ahead,
                     seam.begin() + static_cast<std::ptrdiff_t>(tail));
-        const std::size_t inSeam = std::string_view(seam.data(), tail + ahead).find(needle);
+        const std::size_t inSeam = TextView(seam.data(), tail + ahead).find(needle);
         if (inSeam != npos && inSeam < tail) return m_head.size() - tail + inSeam;
-        const std::size_t inRest = Find(m_rest, needle, m_offset);
+        const std::size_t inRest = m_rest.FindGroupTag(needle, m_offset, m_rest.size);
         return inRest == npos ? npos : m_head.size() + (inRest - m_offset);
     }
 
-    ByteString m_head;
-    ByteString m_rest;
+    Text m_head;
+    TextRange m_rest;
     std::size_t m_offset = 0;
-    // An item that straddles m_head and m_rest, put together.
-    ByteString m_item;
 };
 
 // The value of an item's nItem attribute, as its start tag writes it between
 // two quote characters of the document's kind. Text that is no integer (the
 // empty text when the item uses the other quote) raises
 // "'%s' is not a valid integer value".
-std::int32_t ItemNumber(std::string_view item, char aspas) {
+std::int32_t ItemNumber(TextView item, char16_t aspas) {
     const std::size_t quote = item.find(aspas);
-    const std::size_t count = quote == std::string_view::npos ? 0 : quote + 1;
+    const std::size_t count = quote == TextView::npos ? 0 : quote + 1;
     // From the 13th character on: past "<det nItem=" and the opening quote.
-    std::string_view number = item.size() > 12 ? item.substr(12, count) : std::string_view();
+    TextView number = item.size() > 12 ? item.substr(12, count) : TextView();
     const std::size_t closing = number.find(aspas);
-    number = number.substr(0, closing == std::string_view::npos ? 0 : closing);
-    return StrToInt(Widen(number));
+    number = number.substr(0, closing == TextView::npos ? 0 : closing);
+    return StrToInt(Text(number));
 }
 
 }  // namespace
 
 void TNFeR::ReadDet() {
-    // Items are cut out of an 8-bit copy of the document, and the whole
-    // document comes back from that copy afterwards.
-    const ByteString document = Narrow(m_leitor.Arquivo());
+    // Items are read through the 8-bit code page: a document holding
+    // characters it lacks is read, from here on, as its 8-bit copy.
+    if (!HoldsInAnsi(m_leitor.ArquivoRange().View()))
+        m_leitor.SetArquivo(Widen(Narrow(m_leitor.ArquivoRange().View())));
+    const TextRange document = m_leitor.ArquivoRange();
     NFe().Det.Clear();
     {
         ItemRegion items(document);
         int index = 0;
-        for (std::string_view item = items.Next(); !item.empty(); item = items.Next()) {
-            m_leitor.SetArquivo(Widen(item, u"Item "));
-            ReadItem(index, ItemNumber(item, static_cast<char>(m_aspas)));
+        for (TextRange item = items.Next(); item.size != 0; item = items.Next()) {
+            const std::int32_t number = ItemNumber(item.View(), m_aspas);
+            m_leitor.SetArquivo(std::move(item));
+            ReadItem(index, number);
             ++index;
         }
     }
-
-    m_leitor.SetArquivoFromAnsi(document);
+    m_leitor.SetArquivo(document);
 }
 
 void TNFeR::ReadItem(int index, std::int32_t number) {

@@ -20,9 +20,9 @@ void TNFeR::ReadSignature() {
     // The document's own signature lies before its protocol; an nfeProc whose
     // protNFe is signed too must not lend the protocol's values. The fields
     // are assigned whether the document is signed or not.
-    const Text& document = m_leitor.Arquivo();
-    const std::size_t protocol = Find(document, u"<protNFe");
-    m_leitor.SetGrupo(TextView(document).substr(0, protocol));
+    const TextRange& document = m_leitor.ArquivoRange();
+    const std::size_t protocol = document.FindGroupTag(u"<protNFe", 0, document.size);
+    m_leitor.SetGrupo(document.View().substr(0, protocol));
 
     TSignature& signature = NFe().signature;
     // Plain text: found inside a prefixed Reference element too.

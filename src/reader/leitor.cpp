@@ -23,16 +23,6 @@ bool SameText(TextView a, TextView b) {
     return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
 }
 
-// text == Widen(bytes), without making the widened text.
-bool EqualsWidened(TextView text, std::string_view bytes) {
-    if (text.size() != bytes.size()) return false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        if (text[i] != (b < 0x80 ? char16_t{b} : AnsiToChar(b))) return false;
-    }
-    return true;
-}
-
 // Fills `target` with `value` in the buffer it has, unless that buffer is far
 // larger: Grupo holds a whole document during the prologue, and a reader
 // lives as long as its document.
@@ -226,43 +216,36 @@ void RepeatedGroupCursor::LevelChanged(int k) {
     if (m_nivel == k + 1) m_nivel = -1;
 }
 
-TLeitor::TLeitor() : m_arquivo(std::make_shared<const IndexedText>(Text())) {
-    const auto empty = std::make_shared<const IndexedText>(Text());
-    for (TextRange& level : m_nivel) level = {empty, 0, 0};
-    m_grupoRange = {empty, 0, 0};
+TLeitor::TLeitor() : m_arquivo(WholeText({})) {
+    const TextRange empty = WholeText({});
+    m_nivel.fill(empty);
+    m_grupoRange = empty;
 }
 
-template <class SameAsReplaced, class MakeText>
-void TLeitor::ReplaceArquivo(SameAsReplaced sameAsReplaced, std::size_t size, MakeText makeText) {
-    // Level 0 keeps the text it had at the last extraction.
-    if (m_nivel[0].text == m_arquivo) m_skips.LevelChanged(0);
-    if (!m_replaced || m_arquivo->Get().size() >= m_replaced->Get().size()) m_replaced = m_arquivo;
-    if (sameAsReplaced(m_replaced->Get())) {
-        m_arquivo = m_replaced;
-        return;
+const Text& TLeitor::Arquivo() const {
+    if (m_arquivo.IsWholeText()) return m_arquivo.text->Get();
+    if (!m_arquivoTextMade) {
+        m_arquivoText.assign(m_arquivo.View());
+        m_arquivoTextMade = true;
     }
-    // A text as large or larger takes its place from now on.
-    if (size >= m_replaced->Get().size()) m_replaced.reset();
-    m_arquivo = std::make_shared<const IndexedText>(makeText());
+    return m_arquivoText;
 }
 
-void TLeitor::SetArquivo(Text value) {
-    const std::size_t size = value.size();
-    ReplaceArquivo([&](TextView replaced) { return SameText(replaced, value); }, size,
-                   [&] { return std::move(value); });
-}
+void TLeitor::SetArquivo(Text value) { SetArquivo(WholeText(std::move(value))); }
 
-void TLeitor::SetArquivoFromAnsi(std::string_view bytes) {
-    ReplaceArquivo([&](TextView replaced) { return EqualsWidened(replaced, bytes); },
-                   bytes.size(), [&] { return Widen(bytes); });
+void TLeitor::SetArquivo(TextRange piece) {
+    // Level 0 keeps the text it had at the last extraction.
+    m_arquivo = std::move(piece);
+    m_arquivoText.clear();
+    m_arquivoTextMade = false;
 }
 
 TextRange TLeitor::RangeOf(TextView value) const {
-    const TextView arquivo = m_arquivo->Get();
-    if (value.data() == arquivo.data() && value.size() <= arquivo.size())
-        return {m_arquivo, 0, value.size()};
-    if (SameText(arquivo.substr(0, value.size()), value)) return {m_arquivo, 0, value.size()};
-    return {std::make_shared<const IndexedText>(Text(value)), 0, value.size()};
+    const TextView arquivo = m_arquivo.View();
+    if ((value.data() == arquivo.data() && value.size() <= arquivo.size()) ||
+        SameText(arquivo.substr(0, value.size()), value))
+        return {m_arquivo.text, m_arquivo.begin, value.size()};
+    return WholeText(Text(value));
 }
 
 void TLeitor::SetGrupo(TextView value) {
@@ -281,8 +264,7 @@ const Text& TLeitor::Grupo() const {
 const Text& TLeitor::Nivel(int k) const {
     if (k < 0 || k >= static_cast<int>(m_nivel.size())) throw ListIndexError(k);
     const auto i = static_cast<std::size_t>(k);
-    // Level 0 is a whole text, never a piece of one.
-    if (k == 0) return m_nivel[0].text->Get();
+    if (m_nivel[i].IsWholeText()) return m_nivel[i].text->Get();
     if (!m_nivelTextMade[i]) {
         m_nivelText[i].assign(m_nivel[i].View());
         m_nivelTextMade[i] = true;
@@ -292,10 +274,7 @@ const Text& TLeitor::Nivel(int k) const {
 
 std::size_t TLeitor::TagPos(TextView name, bool endTag) {
     // The search is Pos of "<NAME>" (or "</NAME>") in the upper-cased group.
-    m_needle.assign(endTag ? u"</" : u"<");
-    m_needle.append(name);
-    m_needle += u'>';
-    const std::size_t at = m_grupoRange.FindFieldTag(m_needle);
+    const std::size_t at = m_grupoRange.FindFieldTag(Tag(endTag ? u"</" : u"<", name, u'>'));
     return at == npos ? 0 : at + 1;
 }
 
@@ -317,9 +296,10 @@ bool TLeitor::CarregarArquivo(std::istream& Stream) {
     return true;
 }
 
-const Text& TLeitor::rExtrai(int nivel, TextView TagInicio, TextView TagFim, int item) {
-    if (m_nivel[0].text != m_arquivo) {
-        m_nivel[0] = {m_arquivo, 0, m_arquivo->Get().size()};
+TextView TLeitor::rExtrai(int nivel, TextView TagInicio, TextView TagFim, int item) {
+    if (m_nivel[0] != m_arquivo) {
+        m_nivel[0] = m_arquivo;
+        m_nivelTextMade[0] = false;
         m_skips.LevelChanged(0);
     }
     const TextView S = TrimView(TagInicio);
@@ -373,7 +353,7 @@ const Text& TLeitor::rExtrai(int nivel, TextView TagInicio, TextView TagFim, int
     auto startAt = find(Tag(u"<", S, u'>'), offset, limit);
     if (startAt == npos) startAt = find(Tag(u"<", S, u' '), offset, limit);
     if (startAt == npos) startAt = find(Tag(u"<", S, u':'), offset, limit);
-    if (startAt == npos) return m_grupo;
+    if (startAt == npos) return {};
     const std::size_t start = startAt - offset;
 
     // The cut text holds the first end tag whole, so from a start at or
@@ -393,8 +373,8 @@ const Text& TLeitor::rExtrai(int nivel, TextView TagInicio, TextView TagFim, int
     m_nivel[i] = m_grupoRange;
     m_nivelTextMade[i] = false;
     m_skips.LevelChanged(nivel);
-    Store(m_grupo, result);
-    return m_grupo;
+    m_grupoMade = false;
+    return result;
 }
 
 FieldValue TLeitor::rCampo(TTipoCampo Tipo, TextView TAG, TextView TAGparada) {

@@ -107,11 +107,14 @@ public:
     TLeitor();
 
     // The text being read, normally one whole document.
-    const Text& Arquivo() const { return m_arquivo->Get(); }
+    const Text& Arquivo() const;
     void SetArquivo(Text value);
-    // SetArquivo(Widen(bytes)), without making the text when it is the one
-    // this reader held before (a whole document back after its items).
-    void SetArquivoFromAnsi(std::string_view bytes);
+    // Arquivo as a piece of the text it lies in, and Arquivo set to such a
+    // piece: an item read as a piece of its document is searched through the
+    // document's tag index, and the whole document comes back without being
+    // made or indexed again.
+    const TextRange& ArquivoRange() const { return m_arquivo; }
+    void SetArquivo(TextRange piece);
 
     // The text that rCampo, rCampoCNPJCPF and rAtributo search.
     const Text& Grupo() const;
@@ -134,8 +137,8 @@ public:
     // name) inside level nivel - 1; empty when absent. A found group becomes
     // Grupo and level nivel; a missing one empties Grupo and keeps the level.
     // Levels outside 1..9 raise "List index out of bounds (%d)".
-    // The result is Grupo itself.
-    const Text& rExtrai(int nivel, TextView TagInicio, TextView TagFim = {}, int item = 1);
+    // The result is Grupo's text, good until the reader next changes.
+    TextView rExtrai(int nivel, TextView TagInicio, TextView TagFim = {}, int item = 1);
 
     // The trimmed content of the first TAG field (case-insensitive name, plain
     // start tag only) of Grupo, converted by Tipo. A field after the first
@@ -162,33 +165,24 @@ private:
     // absent.
     std::size_t TagPos(TextView name, bool endTag);
     // A text of its own, or a piece of Arquivo when it is one, so that
-    // Arquivo's indexes serve it.
+    // Arquivo's index serves it.
     TextRange RangeOf(TextView value) const;
-    // Makes Arquivo the text `makeText` gives, or the largest text replaced
-    // so far when `sameAsReplaced` says it is that one: it then comes back
-    // with its indexes, and the text is not made again.
-    template <class SameAsReplaced, class MakeText>
-    void ReplaceArquivo(SameAsReplaced sameAsReplaced, std::size_t size, MakeText makeText);
 
-    // Arquivo, and every level and the group as pieces of the text they were
-    // cut from: a level or group is searched through the indexes of that
-    // text, made once, instead of being indexed again.
-    std::shared_ptr<const IndexedText> m_arquivo;
-    // The largest Arquivo replaced so far: the same text set again (a whole
-    // document back after its items) takes its indexes back.
-    std::shared_ptr<const IndexedText> m_replaced;
+    // Arquivo, and every level and the group, as pieces of the text they were
+    // cut from: each is searched through the index of that text, made once,
+    // instead of being indexed again.
+    TextRange m_arquivo;
     std::array<TextRange, 10> m_nivel;
     TextRange m_grupoRange;
-    // Grupo as a text of its own, made when asked for: a group set to the
-    // whole document is searched in place, not copied.
+    // Arquivo, Grupo and the levels as texts of their own, made when asked
+    // for: the reading itself only searches them in place.
+    mutable Text m_arquivoText;
+    mutable bool m_arquivoTextMade = true;
     mutable Text m_grupo;
     mutable bool m_grupoMade = true;
-    // Levels above 0 as Nivel hands them out, made when asked for.
     mutable std::array<Text, 10> m_nivelText;
     mutable std::array<bool, 10> m_nivelTextMade{};
     RepeatedGroupCursor m_skips;
-    // The tag looked for, built in place.
-    Text m_needle;
 };
 
 }  // namespace quorbel

@@ -7,26 +7,41 @@
 #include "core/ascii.h"
 
 namespace quorbel {
-bool TagPositions::KeyAt(TextView text, std::size_t at, std::uint32_t& key) const {
-    // A tag is known by the three characters after its "<": cheap to take,
-    // and few tags of a group share them.
+namespace {
+
+bool Matches(TextView candidate, TextView needle, bool ignoreCase) {
+    return ignoreCase ? EqualsIgnoringAsciiCase(candidate, needle) : candidate == needle;
+}
+
+// Where the text has a "<", found a stretch at a time and kept in 32 bits.
+std::vector<std::uint32_t> TagStartsOf(TextView text) {
+    constexpr std::size_t kStretch = 1 << 16;
+    std::vector<std::uint32_t> starts;
+    std::vector<std::size_t> found;
+    for (std::size_t from = 0; from < text.size(); from += kStretch) {
+        found.clear();
+        AppendPositions(text.substr(from, kStretch), u'<', found);
+        for (const std::size_t at : found) starts.push_back(static_cast<std::uint32_t>(from + at));
+    }
+    return starts;
+}
+
+}  // namespace
+
+bool TagPositions::KeyAt(TextView text, std::size_t at, std::uint32_t& key) {
+    // A tag is known by the three characters after its "<", upper-cased:
+    // cheap to take, and few tags of a group share them.
     if (at + 3 >= text.size()) return false;
     std::uint64_t k = 0;
-    for (std::size_t i = 1; i <= 3; ++i) {
-        const char16_t c = text[at + i];
-        k = k << 16 | (m_ignoreCase ? UpperAsciiChar(c) : c);
-    }
+    for (std::size_t i = 1; i <= 3; ++i) k = k << 16 | UpperAsciiChar(text[at + i]);
     key = static_cast<std::uint32_t>((k * 0x9E3779B97F4A7C15ull) >> 32);
     return true;
 }
 
-bool TagPositions::Matches(TextView candidate, TextView needle) const {
-    return m_ignoreCase ? EqualsIgnoringAsciiCase(candidate, needle) : candidate == needle;
-}
-
-void TagPositions::Build(TextView text, const std::vector<std::uint32_t>& tagStarts) {
+void TagPositions::Build(TextView text) {
     m_built = false;
     if (text.size() > UINT32_MAX) return;
+    const std::vector<std::uint32_t> tagStarts = TagStartsOf(text);
     // A counting sort by bucket, stable, so each bucket keeps the order of
     // the text; the keys are taken twice rather than held. A "<" too near
     // the end for a key cannot start a needle long enough to have one: it is
@@ -47,72 +62,52 @@ void TagPositions::Build(TextView text, const std::vector<std::uint32_t>& tagSta
 }
 
 std::size_t TagPositions::PlainFind(TextView text, TextView needle, std::size_t from,
-                                    std::size_t limit) const {
+                                    std::size_t limit, bool ignoreCase) {
     if (from > limit) return TextView::npos;
-    if (!m_ignoreCase) return quorbel::Find(text.substr(0, limit), needle, from);
+    if (!ignoreCase) return quorbel::Find(text.substr(0, limit), needle, from);
     for (std::size_t at = from; at + needle.size() <= limit; ++at)
-        if (Matches(text.substr(at, needle.size()), needle)) return at;
+        if (Matches(text.substr(at, needle.size()), needle, true)) return at;
     return TextView::npos;
 }
 
 std::size_t TagPositions::Find(TextView text, TextView needle, std::size_t from,
-                               std::size_t limit) const {
+                               std::size_t limit, bool ignoreCase) const {
     limit = std::min(limit, text.size());
     std::uint32_t key = 0;
     if (!m_built || needle.empty() || needle[0] != u'<' || !KeyAt(needle, 0, key))
-        return PlainFind(text, needle, from, limit);
+        return PlainFind(text, needle, from, limit, ignoreCase);
     const std::size_t bucket = BucketOf(key);
     const auto first = m_tags.begin() + static_cast<std::ptrdiff_t>(m_bucketStart[bucket]);
     const auto last = m_tags.begin() + static_cast<std::ptrdiff_t>(m_bucketStart[bucket + 1]);
     auto it = std::partition_point(first, last, [&](const Tag& tag) { return tag.at < from; });
     for (; it != last; ++it) {
         if (it->at + needle.size() > limit) break;
-        if (it->key == key && Matches(text.substr(it->at, needle.size()), needle)) return it->at;
+        if (it->key == key && Matches(text.substr(it->at, needle.size()), needle, ignoreCase))
+            return it->at;
     }
     return TextView::npos;
 }
 
-const std::vector<std::uint32_t>& IndexedText::TagStarts() const {
-    if (!m_tagStartsFound && m_text.size() <= UINT32_MAX) {
-        // Found a stretch of the text at a time, kept in 32 bits.
-        constexpr std::size_t kStretch = 1 << 16;
-        std::vector<std::size_t> found;
-        for (std::size_t from = 0; from < m_text.size(); from += kStretch) {
-            found.clear();
-            AppendPositions(TextView(m_text).substr(from, kStretch), u'<', found);
-            for (const std::size_t at : found) m_tagStarts.push_back(static_cast<std::uint32_t>(from + at));
-        }
-        m_tagStartsFound = true;
-    }
-    return m_tagStarts;
-}
-
-const TagPositions& IndexedText::Groups() const {
-    if (!m_groups.Built()) Index(m_groups);
-    return m_groups;
-}
-
-const TagPositions& IndexedText::Fields() const {
-    if (!m_fields.Built()) Index(m_fields);
-    return m_fields;
-}
-
-void IndexedText::Index(TagPositions& index) const {
-    index.Build(m_text, TagStarts());
-    // Both indexes made: the places are not needed any more.
-    if (m_groups.Built() && m_fields.Built()) std::vector<std::uint32_t>().swap(m_tagStarts);
+const TagPositions& IndexedText::Tags() const {
+    if (!m_tags.Built()) m_tags.Build(m_text);
+    return m_tags;
 }
 
 std::size_t TextRange::FindGroupTag(TextView needle, std::size_t from, std::size_t limit) const {
     limit = std::min(limit, size);
     if (from > limit) return TextView::npos;
-    const auto at = text->Groups().Find(text->Get(), needle, begin + from, begin + limit);
+    const auto at = text->Tags().Find(text->Get(), needle, begin + from, begin + limit, false);
     return at == TextView::npos ? at : at - begin;
 }
 
 std::size_t TextRange::FindFieldTag(TextView needle) const {
-    const auto at = text->Fields().Find(text->Get(), needle, begin, begin + size);
+    const auto at = text->Tags().Find(text->Get(), needle, begin, begin + size, true);
     return at == TextView::npos ? at : at - begin;
+}
+
+TextRange WholeText(Text text) {
+    const std::size_t size = text.size();
+    return {std::make_shared<const IndexedText>(std::move(text)), 0, size};
 }
 
 }  // namespace quorbel

@@ -13,34 +13,31 @@ namespace quorbel {
 
 class TagPositions {
 public:
-    // Names compared exactly, or without regard to ASCII letter case.
-    explicit TagPositions(bool ignoreAsciiCase) : m_ignoreCase(ignoreAsciiCase) {}
-
-    // Indexes every "<" of `text`, at `tagStarts` (all of them, in order),
-    // by the characters after it. The text itself is not kept: pass the
+    // Indexes every "<" of `text` by the characters after it, their ASCII
+    // letter case ignored, so that one index serves exact searches and
+    // searches in any letter case. The text itself is not kept: pass the
     // same, unchanged, to Find. A text beyond 32-bit positions is not
     // indexed and takes plain searches.
-    void Build(TextView text, const std::vector<std::uint32_t>& tagStarts);
+    void Build(TextView text);
     bool Built() const { return m_built; }
 
-    // text.substr(0, limit).find(needle, from), letter case ignored if so
-    // made. A needle that starts with "<" and has three characters more is
+    // text.substr(0, limit).find(needle, from), letter case ignored when
+    // asked. A needle that starts with "<" and has three characters more is
     // looked up; any other takes a plain search.
-    std::size_t Find(TextView text, TextView needle, std::size_t from, std::size_t limit) const;
+    std::size_t Find(TextView text, TextView needle, std::size_t from, std::size_t limit,
+                     bool ignoreCase) const;
 
 private:
     // Key of the tag at `at` (a "<"); false when the text ends too soon.
-    bool KeyAt(TextView text, std::size_t at, std::uint32_t& key) const;
-    bool Matches(TextView candidate, TextView needle) const;
-    std::size_t PlainFind(TextView text, TextView needle, std::size_t from,
-                          std::size_t limit) const;
+    static bool KeyAt(TextView text, std::size_t at, std::uint32_t& key);
+    static std::size_t PlainFind(TextView text, TextView needle, std::size_t from,
+                                 std::size_t limit, bool ignoreCase);
     std::size_t BucketOf(std::uint32_t key) const { return key >> (32 - m_bucketBits); }
 
     struct Tag {
         std::uint32_t key;
         std::uint32_t at;
     };
-    bool m_ignoreCase;
     bool m_built = false;
     int m_bucketBits = 1;
     // The tags by bucket of their key (about two tags a bucket), each bucket
@@ -50,41 +47,39 @@ private:
     std::vector<std::uint32_t> m_bucketStart;
 };
 
-// A text that the tag reader searches many times, with its two indexes made
-// on first use: exact names for groups, names in any letter case for fields.
+// A text that the tag reader searches many times, with its index made on
+// first use.
 class IndexedText {
 public:
     explicit IndexedText(Text text) : m_text(std::move(text)) {}
 
     const Text& Get() const { return m_text; }
-    const TagPositions& Groups() const;
-    const TagPositions& Fields() const;
+    const TagPositions& Tags() const;
 
 private:
-    // Where the text has a "<": found once for both indexes.
-    const std::vector<std::uint32_t>& TagStarts() const;
-    void Index(TagPositions& index) const;
-
     Text m_text;
-    mutable std::vector<std::uint32_t> m_tagStarts;
-    mutable bool m_tagStartsFound = false;
-    mutable TagPositions m_groups{false};
-    mutable TagPositions m_fields{true};
+    mutable TagPositions m_tags;
 };
 
-// A piece of an indexed text: a level of the tag reader or its group. Pieces
-// of one text share its indexes, so a group cut from a level is searched
-// without indexing it again.
+// A piece of an indexed text: the text the tag reader reads, one of its
+// levels or its group. Pieces of one text share its index, so a group cut
+// from a level, or an item cut from a document, is searched without
+// indexing it again.
 struct TextRange {
     std::shared_ptr<const IndexedText> text;
     std::size_t begin = 0;
     std::size_t size = 0;
 
     TextView View() const { return TextView(text->Get()).substr(begin, size); }
+    bool IsWholeText() const { return begin == 0 && size == text->Get().size(); }
+    bool operator==(const TextRange& other) const = default;
     // View().substr(0, limit).find(needle, from) for a group's tag.
     std::size_t FindGroupTag(TextView needle, std::size_t from, std::size_t limit) const;
     // The first needle in View(), letter case ignored, for a field's tag.
     std::size_t FindFieldTag(TextView needle) const;
 };
+
+// A text of its own as a range over the whole of it.
+TextRange WholeText(Text text);
 
 }  // namespace quorbel

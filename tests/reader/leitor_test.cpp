@@ -93,7 +93,7 @@ TEST(TLeitorExtrai, FindsTheGroupByExactTagForms) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.why);
         TLeitor leitor = ReaderOf(row.text);
-        const Text result = leitor.rExtrai(1, W(row.inicio), W(row.fim), row.item);
+        const Text result(leitor.rExtrai(1, W(row.inicio), W(row.fim), row.item));
         EXPECT_EQ(U8(result), row.expected);
         EXPECT_EQ(U8(leitor.Grupo()), row.expected);
         EXPECT_EQ(U8(leitor.Nivel(1)), row.expected);
@@ -155,23 +155,40 @@ TEST(TLeitorExtrai, LevelsOutliveTheTextTheyWereCutFrom) {
     EXPECT_EQ(U8(leitor.Grupo()), "<NFe><cEAN>3</cEAN>") << "the group set to itself";
 }
 
-// Windows-1252 bytes as Arquivo read as their widened text, whether or not it
-// is the text the reader held before.
-TEST(TLeitorExtrai, ArquivoFromAnsiBytesReadsAsTheWidenedText) {
-    const std::string bytes = "<NFe><xProd>A\xC7\xDA" "car \x80 \x81</xProd></NFe>";
+// Arquivo set to a piece of a larger text (an item of its document) reads as
+// the same text of its own would, wherever the piece begins and ends, and the
+// whole text comes back as it was.
+TEST(TLeitorExtrai, APieceOfATextReadsAsThatTextOnItsOwn) {
+    const Text document =
+        W("<NFe><det nItem=\"1\"><prod><cEAN>1</cEAN></prod></det>"
+          "<det nItem=\"2\"><prod><CEAN>2</CEAN><xProd>B</xProd></prod></det><total></total></NFe>");
+    const auto readings = [](TLeitor& leitor) {
+        std::vector<std::string> seen;
+        seen.push_back(U8(leitor.Arquivo()));
+        seen.push_back(U8(leitor.rExtrai(1, u"det")));
+        seen.push_back(U8(leitor.Nivel(0)));
+        seen.push_back(U8(leitor.rCampo(tcStr, u"cEAN").AsString()));
+        seen.push_back(U8(leitor.rExtrai(2, u"prod")));
+        seen.push_back(U8(leitor.rCampo(tcStr, u"xProd").AsString()));
+        seen.push_back(U8(leitor.rExtrai(1, u"det", {}, 2)));
+        seen.push_back(U8(leitor.rExtrai(1, u"total")));
+        return seen;
+    };
+    const TextRange whole = WholeText(document);
+    for (std::size_t begin = 0; begin <= document.size(); ++begin)
+        for (std::size_t end = begin; end <= document.size(); ++end) {
+            TLeitor leitor;
+            leitor.SetArquivo(TextRange{whole.text, begin, end - begin});
+            TLeitor alone;
+            alone.SetArquivo(document.substr(begin, end - begin));
+            ASSERT_EQ(readings(leitor), readings(alone)) << "piece " << begin << ".." << end;
+        }
     TLeitor leitor;
-    leitor.SetArquivoFromAnsi(bytes);
-    EXPECT_EQ(leitor.Arquivo(), Widen(bytes));
-    EXPECT_EQ(U8(leitor.rCampo(tcStr, u"xProd").AsString()), "");
-    leitor.rExtrai(1, u"NFe");
-    EXPECT_EQ(U8(leitor.rCampo(tcStr, u"xProd").AsString()), "AÇÚcar € \u0081");
-
-    leitor.SetArquivo(u"<det>1</det>");
-    leitor.SetArquivoFromAnsi(bytes);
-    EXPECT_EQ(leitor.Arquivo(), Widen(bytes)) << "the text held before, back";
-    leitor.SetArquivoFromAnsi("<NFe><xProd>\xC7</xProd></NFe>");
-    EXPECT_EQ(U8(leitor.Arquivo()), "<NFe><xProd>Ç</xProd></NFe>") << "another text";
-    EXPECT_EQ(U8(leitor.rExtrai(1, u"xProd")), "<xProd>Ç</xProd>");
+    leitor.SetArquivo(TextRange{whole.text, 6, 20});
+    leitor.rExtrai(1, u"det");
+    leitor.SetArquivo(whole);
+    EXPECT_EQ(&leitor.Arquivo(), &whole.text->Get()) << "the whole text back, not made again";
+    EXPECT_EQ(U8(leitor.rExtrai(1, u"det", {}, 2)).substr(0, 15), "<det nItem=\"2\">");
 }
 
 // A walk over repeated groups resumes where the previous extraction stopped;

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,12 +27,6 @@ std::size_t PlainFind(TextView text, TextView needle, std::size_t from, std::siz
     return TextView::npos;
 }
 
-std::vector<std::uint32_t> TagStarts(TextView text) {
-    std::vector<std::size_t> found;
-    AppendPositions(text, u'<', found);
-    return std::vector<std::uint32_t>(found.begin(), found.end());
-}
-
 // Every start and limit in the text, for needles the index looks up and for
 // those it leaves to a plain search, in both letter-case modes.
 TEST(TagPositions, FindsWhatAPlainSearchFinds) {
@@ -56,14 +49,14 @@ TEST(TagPositions, FindsWhatAPlainSearchFinds) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.why);
         const Text text = W(row.text);
+        TagPositions index;
+        index.Build(text);
         for (const bool ignoreCase : {false, true}) {
-            TagPositions index(ignoreCase);
-            index.Build(text, TagStarts(text));
             for (const char* needleText : row.needles) {
                 const Text needle = W(needleText);
                 for (std::size_t limit = 0; limit <= text.size() + 1; ++limit)
                     for (std::size_t from = 0; from <= limit + 1; ++from)
-                        ASSERT_EQ(index.Find(text, needle, from, limit),
+                        ASSERT_EQ(index.Find(text, needle, from, limit, ignoreCase),
                                   PlainFind(text, needle, from, limit, ignoreCase))
                             << needleText << " from " << from << " limit " << limit
                             << (ignoreCase ? " ignoring case" : "");
