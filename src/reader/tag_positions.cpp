@@ -40,6 +40,7 @@ bool TagPositions::KeyAt(TextView text, std::size_t at, std::uint32_t& key) {
 
 void TagPositions::Build(TextView text) {
     m_built = false;
+    m_hints.fill(Hint{});
     if (text.size() > UINT32_MAX) return;
     const std::vector<std::uint32_t> tagStarts = TagStartsOf(text);
     // A counting sort by bucket, stable, so each bucket keeps the order of
@@ -77,15 +78,37 @@ std::size_t TagPositions::Find(TextView text, TextView needle, std::size_t from,
     if (!m_built || needle.empty() || needle[0] != u'<' || !KeyAt(needle, 0, key))
         return PlainFind(text, needle, from, limit, ignoreCase);
     const std::size_t bucket = BucketOf(key);
-    const auto first = m_tags.begin() + static_cast<std::ptrdiff_t>(m_bucketStart[bucket]);
     const auto last = m_tags.begin() + static_cast<std::ptrdiff_t>(m_bucketStart[bucket + 1]);
-    auto it = std::partition_point(first, last, [&](const Tag& tag) { return tag.at < from; });
-    for (; it != last; ++it) {
+    for (auto it = m_tags.begin() + static_cast<std::ptrdiff_t>(FirstAtOrAfter(bucket, from));
+         it != last; ++it) {
         if (it->at + needle.size() > limit) break;
         if (it->key == key && Matches(text.substr(it->at, needle.size()), needle, ignoreCase))
             return it->at;
     }
     return TextView::npos;
+}
+
+std::size_t TagPositions::FirstAtOrAfter(std::size_t bucket, std::size_t from) const {
+    const std::size_t first = m_bucketStart[bucket];
+    const std::size_t last = m_bucketStart[bucket + 1];
+    const auto before = [&](std::size_t i) { return m_tags[i].at < from; };
+    Hint& hint = m_hints[bucket % m_hints.size()];
+    // Every tag before the hint lying before `from`, the answer is at or
+    // after the hint.
+    std::size_t i = first;
+    if (hint.bucket == bucket && hint.index > first && before(hint.index - 1)) i = hint.index;
+    // A few steps, then a binary search over what is left.
+    for (int steps = 0; i < last && before(i); ++i) {
+        if (++steps == 4) {
+            const auto rest = std::partition_point(
+                m_tags.begin() + static_cast<std::ptrdiff_t>(i), m_tags.begin() + static_cast<std::ptrdiff_t>(last),
+                [&](const Tag& tag) { return tag.at < from; });
+            i = static_cast<std::size_t>(rest - m_tags.begin());
+            break;
+        }
+    }
+    hint = {static_cast<std::uint32_t>(bucket), static_cast<std::uint32_t>(i)};
+    return i;
 }
 
 const TagPositions& IndexedText::Tags() const {

@@ -2,6 +2,7 @@
 // start or end tag in a large text costs a lookup instead of a pass over it.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -33,6 +34,9 @@ private:
     static std::size_t PlainFind(TextView text, TextView needle, std::size_t from,
                                  std::size_t limit, bool ignoreCase);
     std::size_t BucketOf(std::uint32_t key) const { return key >> (32 - m_bucketBits); }
+    // Index of the bucket's first tag placed at or after `from` (its end
+    // when none is).
+    std::size_t FirstAtOrAfter(std::size_t bucket, std::size_t from) const;
 
     struct Tag {
         std::uint32_t key;
@@ -45,6 +49,14 @@ private:
     // bucket b holds m_tags[m_bucketStart[b]] up to m_tags[m_bucketStart[b + 1]].
     std::vector<Tag> m_tags;
     std::vector<std::uint32_t> m_bucketStart;
+    // Where the last searches of a few buckets stopped. The reading goes
+    // forward through the text, so a bucket's next search mostly starts just
+    // past its last one: a step or two from there instead of a binary search.
+    struct Hint {
+        std::uint32_t bucket = UINT32_MAX;
+        std::uint32_t index = 0;
+    };
+    mutable std::array<Hint, 256> m_hints{};
 };
 
 // A text that the tag reader searches many times, with its index made on
