@@ -50,12 +50,38 @@ std::size_t LineOf(TextView text, std::size_t at) {
 
 Text Count(std::size_t n) { return IntToText(static_cast<long long>(n)); }
 
-// FindBlankedTag over some places of "<" of the text, in order; `ended`
-// tells that no later place can hold the tag either.
+// True when the tag at `at` (a "<") plainly names something else: its name,
+// right after "<" or "</", starts with another letter. Most tags are told
+// apart so, before the full look.
+bool OtherName(TextView text, std::size_t at, char16_t first) {
+    std::size_t k = at + 1;
+    if (k < text.size() && text[k] == u'/') ++k;
+    if (k >= text.size()) return false;
+    const char16_t c = text[k];
+    return !IsXmlSpace(c) && UpperAsciiChar(c) != UpperAsciiChar(first);
+}
+
+// An item start tag at `at`: "<det", one or more blanks, then attributes
+// among which nItem (blanks allowed around its "="). The forms the reader
+// skips ("<det  nItem=", "<det nItem = ") count as well as the one it reads.
+bool IsItemStartTag(TextView text, std::size_t at) {
+    constexpr TextView kOpen = u"<det";
+    const std::size_t after = at + kOpen.size();
+    return text.substr(at, kOpen.size()) == kOpen && after < text.size() &&
+           IsXmlSpace(text[after]) && HasItemNumber(text, after);
+}
+
+// Where a cEAN-like tag `name` (matched without regard to ASCII letter case,
+// as fields are) is written with blanks inside its angle brackets ("<cEAN >",
+// "</ cEAN>", "<cEAN x=''>"), over some places of "<" of the text, in order;
+// npos when none. An empty-element tag ("<cEAN />") reads as empty either
+// way and is no finding. `ended` tells that no later place can hold the tag
+// either.
 std::size_t FindBlankedTagAt(TextView text, TextView name, const std::vector<std::size_t>& tagStarts,
                              bool& ended) {
     ended = false;
     for (const std::size_t p : tagStarts) {
+        if (OtherName(text, p, name[0])) continue;
         std::size_t k = SkipBlanks(text, p + 1);
         if (k < text.size() && text[k] == u'/') k = SkipBlanks(text, k + 1);
         if (k + name.size() >= text.size()) {
@@ -83,35 +109,22 @@ std::size_t FindBlankedTagAt(TextView text, TextView name, const std::vector<std
 
 }  // namespace
 
-std::size_t CountItemStartTags(TextView text) {
-    constexpr TextView kOpen = u"<det";
-    std::size_t count = 0;
-    for (auto p = Find(text, kOpen); p != npos; p = Find(text, kOpen, p + kOpen.size())) {
-        const std::size_t after = p + kOpen.size();
-        if (after < text.size() && IsXmlSpace(text[after]) && HasItemNumber(text, after)) ++count;
-    }
-    return count;
-}
-
-std::size_t FindBlankedTag(TextView text, TextView name) {
-    std::vector<std::size_t> tagStarts;
-    AppendPositions(text, u'<', tagStarts);
-    bool ended = false;
-    return FindBlankedTagAt(text, name, tagStarts, ended);
-}
-
-ReadWholeCheck::ReadWholeCheck(TextView text) : m_itemStartTags(CountItemStartTags(text)) {
-    // The places of "<" are found a stretch of the text at a time, for both
-    // names; the first name found anywhere is the one reported.
+ReadWholeCheck::ReadWholeCheck(TextView text) {
+    // The places of "<" are found a stretch of the text at a time, for the
+    // item start tags and both names; the first name found anywhere is the
+    // one reported.
     constexpr std::array<TextView, 2> kNames = {u"cEAN", u"cEANTrib"};
     constexpr std::size_t kStretch = 1 << 16;
     std::array<std::size_t, 2> found = {npos, npos};
     std::array<bool, 2> done = {false, false};
     std::vector<std::size_t> tagStarts;
-    for (std::size_t from = 0; from < text.size() && !(done[0] && done[1]); from += kStretch) {
+    for (std::size_t from = 0; from < text.size(); from += kStretch) {
         tagStarts.clear();
         AppendPositions(text.substr(from, kStretch), u'<', tagStarts);
-        for (std::size_t& at : tagStarts) at += from;
+        for (std::size_t& at : tagStarts) {
+            at += from;
+            if (IsItemStartTag(text, at)) ++m_itemStartTags;
+        }
         for (std::size_t n = 0; n < kNames.size(); ++n) {
             if (done[n]) continue;
             bool ended = false;

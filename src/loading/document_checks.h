@@ -9,18 +9,6 @@
 
 namespace quorbel {
 
-// The item start tags of a document: "<det", one or more blanks, then
-// attributes among which nItem (blanks allowed around its "="). Counts the
-// forms the reader skips ("<det  nItem=", "<det nItem = ") as well as the one
-// it reads.
-std::size_t CountItemStartTags(TextView text);
-
-// 0-based position of the first start or end tag of `name` (matched without
-// regard to ASCII letter case, as fields are) written with blanks inside its
-// angle brackets ("<cEAN >", "</ cEAN>", "<cEAN x=''>"); npos when none. An
-// empty-element tag ("<cEAN />") reads as empty either way and is no finding.
-std::size_t FindBlankedTag(TextView text, TextView name);
-
 // What a document's text holds that its reading must account for, taken
 // before the text goes to the reader.
 class ReadWholeCheck {

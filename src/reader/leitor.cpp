@@ -44,8 +44,9 @@ public:
             m_heap.resize(m_size);
             out = m_heap.data();
         }
-        out = std::copy(open.begin(), open.end(), out);
-        out = std::copy(name.begin(), name.end(), out);
+        // Plain loops: the pieces are a few characters long.
+        for (const char16_t c : open) *out++ = c;
+        for (const char16_t c : name) *out++ = c;
         *out = close;
     }
     Tag(const Tag&) = delete;

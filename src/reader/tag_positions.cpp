@@ -9,8 +9,16 @@
 namespace quorbel {
 namespace {
 
+// The same tag, letter case ignored if asked. Tags are mostly written as
+// looked for: each character is compared as it stands first.
 bool Matches(TextView candidate, TextView needle, bool ignoreCase) {
-    return ignoreCase ? EqualsIgnoringAsciiCase(candidate, needle) : candidate == needle;
+    if (candidate.size() != needle.size()) return false;
+    for (std::size_t i = 0; i < needle.size(); ++i) {
+        const char16_t a = candidate[i];
+        const char16_t b = needle[i];
+        if (a != b && (!ignoreCase || UpperAsciiChar(a) != UpperAsciiChar(b))) return false;
+    }
+    return true;
 }
 
 // Where the text has a "<", found a stretch at a time and kept in 32 bits.
