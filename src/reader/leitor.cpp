@@ -317,16 +317,16 @@ TextView TLeitor::rExtrai(int nivel, TextView TagInicio, TextView TagFim, int it
 
     // Every search below runs in the parent level from `from` and ends by
     // `limit`: the cuts of the text are kept as offsets into it.
+    // The end tag is "</F>", failing that the prefixed "</F:"; the start tag
+    // "<S>", failing that "<S " (attributes), failing that "<S:". The forms
+    // of a tag are looked for together.
     const Tag endTag(u"</", F, u'>');
-    const Tag prefixedEndTag(u"</", F, u':');
+    const TextView endStem = TextView(endTag).substr(0, F.size() + 2);
+    const Tag startTag(u"<", S, u'>');
+    const TextView startStem = TextView(startTag).substr(0, S.size() + 1);
     const std::size_t lenF = F.size();
-    const auto find = [&](TextView needle, std::size_t from, std::size_t limit) {
-        return parentRange.FindGroupTag(needle, from, limit);
-    };
     const auto findEnd = [&](std::size_t from, std::size_t limit) {
-        auto p = find(endTag, from, limit);
-        if (p == npos) p = find(prefixedEndTag, from, limit);
-        return p;
+        return parentRange.FindGroupTagForms(endStem, u">:", from, limit);
     };
 
     // Skip the groups before the wanted one, each up to its end tag in either
@@ -351,9 +351,7 @@ TextView TLeitor::rExtrai(int nivel, TextView TagInicio, TextView TagFim, int it
     const std::size_t keep = firstEnd != npos ? firstEnd + 1 + lenF + 3 : lenF + 3;
     const std::size_t limit = offset + std::min(keep, rest);
 
-    auto startAt = find(Tag(u"<", S, u'>'), offset, limit);
-    if (startAt == npos) startAt = find(Tag(u"<", S, u' '), offset, limit);
-    if (startAt == npos) startAt = find(Tag(u"<", S, u':'), offset, limit);
+    const auto startAt = parentRange.FindGroupTagForms(startStem, u"> :", offset, limit);
     if (startAt == npos) return {};
     const std::size_t start = startAt - offset;
 

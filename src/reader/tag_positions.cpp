@@ -96,6 +96,42 @@ std::size_t TagPositions::Find(TextView text, TextView needle, std::size_t from,
     return TextView::npos;
 }
 
+std::size_t TagPositions::FindFirstForm(TextView text, TextView stem, TextView closings,
+                                       std::size_t from, std::size_t limit) const {
+    std::uint32_t key = 0;
+    if (!m_built || stem.empty() || stem[0] != u'<' || !KeyAt(stem, 0, key) || closings.size() > 4) {
+        Text needle(stem);
+        for (const char16_t closing : closings) {
+            needle.resize(stem.size());
+            needle += closing;
+            if (const auto at = Find(text, needle, from, limit, false); at != TextView::npos) return at;
+        }
+        return TextView::npos;
+    }
+    // The stem holds the three characters the key is made of: every form
+    // lies in the stem's bucket. The first place of each form is noted on
+    // the way; the first form found ends the walk.
+    limit = std::min(limit, text.size());
+    std::array<std::size_t, 4> first;
+    first.fill(TextView::npos);
+    const std::size_t bucket = BucketOf(key);
+    const auto last = m_tags.begin() + static_cast<std::ptrdiff_t>(m_bucketStart[bucket + 1]);
+    for (auto it = m_tags.begin() + static_cast<std::ptrdiff_t>(FirstAtOrAfter(bucket, from));
+         it != last; ++it) {
+        if (it->at + stem.size() + 1 > limit) break;
+        if (it->key != key || text.substr(it->at, stem.size()) != stem) continue;
+        const char16_t closing = text[it->at + stem.size()];
+        for (std::size_t k = 0; k < closings.size(); ++k) {
+            if (closing != closings[k] || first[k] != TextView::npos) continue;
+            if (k == 0) return it->at;
+            first[k] = it->at;
+        }
+    }
+    for (std::size_t k = 0; k < closings.size(); ++k)
+        if (first[k] != TextView::npos) return first[k];
+    return TextView::npos;
+}
+
 std::size_t TagPositions::FirstAtOrAfter(std::size_t bucket, std::size_t from) const {
     const std::size_t first = m_bucketStart[bucket];
     const std::size_t last = m_bucketStart[bucket + 1];
@@ -128,6 +164,14 @@ std::size_t TextRange::FindGroupTag(TextView needle, std::size_t from, std::size
     limit = std::min(limit, size);
     if (from > limit) return TextView::npos;
     const auto at = text->Tags().Find(text->Get(), needle, begin + from, begin + limit, false);
+    return at == TextView::npos ? at : at - begin;
+}
+
+std::size_t TextRange::FindGroupTagForms(TextView stem, TextView closings, std::size_t from,
+                                        std::size_t limit) const {
+    limit = std::min(limit, size);
+    if (from > limit) return TextView::npos;
+    const auto at = text->Tags().FindFirstForm(text->Get(), stem, closings, begin + from, begin + limit);
     return at == TextView::npos ? at : at - begin;
 }
 

@@ -28,6 +28,12 @@ public:
     std::size_t Find(TextView text, TextView needle, std::size_t from, std::size_t limit,
                      bool ignoreCase) const;
 
+    // The place Find(stem + closings[0]) gives, exactly; failing that, the
+    // place of stem + closings[1], and so on (at most four closings): the
+    // forms of one tag found in a single walk when they share their key.
+    std::size_t FindFirstForm(TextView text, TextView stem, TextView closings, std::size_t from,
+                              std::size_t limit) const;
+
 private:
     // Key of the tag at `at` (a "<"); false when the text ends too soon.
     static bool KeyAt(TextView text, std::size_t at, std::uint32_t& key);
@@ -87,6 +93,9 @@ struct TextRange {
     bool operator==(const TextRange& other) const = default;
     // View().substr(0, limit).find(needle, from) for a group's tag.
     std::size_t FindGroupTag(TextView needle, std::size_t from, std::size_t limit) const;
+    // FindGroupTag of stem + closings[0], failing that of stem + closings[1]...
+    std::size_t FindGroupTagForms(TextView stem, TextView closings, std::size_t from,
+                                  std::size_t limit) const;
     // The first needle in View(), letter case ignored, for a field's tag.
     std::size_t FindFieldTag(TextView needle) const;
 };

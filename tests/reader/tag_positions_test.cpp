@@ -65,6 +65,29 @@ TEST(TagPositions, FindsWhatAPlainSearchFinds) {
     }
 }
 
+// The forms of a tag found in one walk: the first form's first place, failing
+// that the second's, and so on, as one search per form in that order gives.
+TEST(TagPositions, FindsTheFirstFormAsSearchesFormByFormDo) {
+    const Text text = W("<r><det:a>1</det:a><det x='1'>2</det><Det>3</Det><det>4</det></det:b><de>5</de></r>");
+    TagPositions index;
+    index.Build(text);
+    for (const char* stemText : {"<det", "</det", "<Det", "<de", "<r", "<x"}) {
+        const Text stem = W(stemText);
+        for (const TextView closings : {TextView(u"> :"), TextView(u">:"), TextView(u":")}) {
+            for (std::size_t limit = 0; limit <= text.size() + 1; ++limit)
+                for (std::size_t from = 0; from <= limit + 1; ++from) {
+                    std::size_t expected = TextView::npos;
+                    for (const char16_t closing : closings) {
+                        expected = PlainFind(text, stem + closing, from, limit, false);
+                        if (expected != TextView::npos) break;
+                    }
+                    ASSERT_EQ(index.FindFirstForm(text, stem, closings, from, limit), expected)
+                        << stemText << " + " << U8(closings) << " from " << from << " limit " << limit;
+                }
+        }
+    }
+}
+
 // A range searches its own part of the text only, and reports places
 // within itself.
 TEST(TextRange, SearchesItsOwnPieceOfTheText) {
