@@ -71,65 +71,56 @@ bool IsItemStartTag(TextView text, std::size_t at) {
            IsXmlSpace(text[after]) && HasItemNumber(text, after);
 }
 
-// Where a cEAN-like tag `name` (matched without regard to ASCII letter case,
-// as fields are) is written with blanks inside its angle brackets ("<cEAN >",
-// "</ cEAN>", "<cEAN x=''>"), over some places of "<" of the text, in order;
-// npos when none. An empty-element tag ("<cEAN />") reads as empty either
-// way and is no finding. `ended` tells that no later place can hold the tag
-// either.
-std::size_t FindBlankedTagAt(TextView text, TextView name, const std::vector<std::size_t>& tagStarts,
-                             bool& ended) {
-    ended = false;
-    for (const std::size_t p : tagStarts) {
-        if (OtherName(text, p, name[0])) continue;
-        std::size_t k = SkipBlanks(text, p + 1);
-        if (k < text.size() && text[k] == u'/') k = SkipBlanks(text, k + 1);
-        if (k + name.size() >= text.size()) {
-            ended = true;
-            break;
-        }
-        bool same = true;
-        for (std::size_t i = 0; same && i < name.size(); ++i)
-            same = UpperAsciiChar(text[k + i]) == UpperAsciiChar(name[i]);
-        if (!same) continue;
-        const std::size_t after = k + name.size();
-        if (text[after] == u'>') {
-            // "<cEAN>" or "</cEAN>" exactly: read as it stands.
-            if (k == p + 1 || (k == p + 2 && text[p + 1] == u'/')) continue;
-            return p;
-        }
-        if (!IsXmlSpace(text[after])) continue;
-        const std::size_t close = text.find(u'>', after);
-        if (close == npos) return p;
-        if (text[close - 1] == u'/') continue;
-        return p;
-    }
-    return npos;
+// A cEAN-like tag `name` (matched without regard to ASCII letter case, as
+// fields are) at `p` (a "<"), written with blanks inside its angle brackets
+// ("<cEAN >", "</ cEAN>", "<cEAN x=''>"). An empty-element tag ("<cEAN />")
+// reads as empty either way and is no finding.
+bool IsBlankedTag(TextView text, std::size_t p, TextView name) {
+    if (OtherName(text, p, name[0])) return false;
+    std::size_t k = SkipBlanks(text, p + 1);
+    if (k < text.size() && text[k] == u'/') k = SkipBlanks(text, k + 1);
+    if (k + name.size() >= text.size()) return false;
+    for (std::size_t i = 0; i < name.size(); ++i)
+        if (UpperAsciiChar(text[k + i]) != UpperAsciiChar(name[i])) return false;
+    const std::size_t after = k + name.size();
+    // "<cEAN>" or "</cEAN>" exactly: read as it stands.
+    if (text[after] == u'>') return !(k == p + 1 || (k == p + 2 && text[p + 1] == u'/'));
+    if (!IsXmlSpace(text[after])) return false;
+    const std::size_t close = text.find(u'>', after);
+    return close == npos || text[close - 1] != u'/';
 }
 
 }  // namespace
 
-ReadWholeCheck::ReadWholeCheck(TextView text) {
-    // The places of "<" are found a stretch of the text at a time, for the
-    // item start tags and both names; the first name found anywhere is the
-    // one reported.
+ReadWholeCheck::ReadWholeCheck(const IndexedText& indexed) {
+    const TextView text = indexed.Get();
+    // Every tag is looked at once, for the item start tags and both names;
+    // the first place of each name counts, and the first name found anywhere
+    // is the one reported.
     constexpr std::array<TextView, 2> kNames = {u"cEAN", u"cEANTrib"};
-    constexpr std::size_t kStretch = 1 << 16;
     std::array<std::size_t, 2> found = {npos, npos};
-    std::array<bool, 2> done = {false, false};
-    std::vector<std::size_t> tagStarts;
-    for (std::size_t from = 0; from < text.size(); from += kStretch) {
-        tagStarts.clear();
-        AppendPositions(text.substr(from, kStretch), u'<', tagStarts);
-        for (std::size_t& at : tagStarts) {
-            at += from;
+    const auto look = [&](std::size_t at) {
+        // Most tags are told apart by the character after their "<".
+        if (at + 1 >= text.size()) return;
+        const char16_t next = text[at + 1];
+        if (next == u'd') {
             if (IsItemStartTag(text, at)) ++m_itemStartTags;
+            return;
         }
-        for (std::size_t n = 0; n < kNames.size(); ++n) {
-            if (done[n]) continue;
-            bool ended = false;
-            found[n] = FindBlankedTagAt(text, kNames[n], tagStarts, ended);
-            done[n] = ended || found[n] != npos;
+        if (UpperAsciiChar(next) != u'C' && next != u'/' && !IsXmlSpace(next)) return;
+        for (std::size_t n = 0; n < kNames.size(); ++n)
+            if (at < found[n] && IsBlankedTag(text, at, kNames[n])) found[n] = at;
+    };
+    static_assert(kNames[0][0] == u'c' && kNames[1][0] == u'c');
+    // The tags are those of the reader's index; a text too large for one is
+    // walked a stretch at a time.
+    if (!indexed.Tags().VisitTagStarts(look)) {
+        constexpr std::size_t kStretch = 1 << 16;
+        std::vector<std::size_t> tagStarts;
+        for (std::size_t from = 0; from < text.size(); from += kStretch) {
+            tagStarts.clear();
+            AppendPositions(text.substr(from, kStretch), u'<', tagStarts);
+            for (const std::size_t at : tagStarts) look(from + at);
         }
     }
     for (std::size_t n = 0; n < kNames.size(); ++n) {

@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "core/text.h"
+#include "reader/tag_positions.h"
 
 namespace quorbel {
 
@@ -13,7 +14,8 @@ namespace quorbel {
 // before the text goes to the reader.
 class ReadWholeCheck {
 public:
-    explicit ReadWholeCheck(TextView text);
+    // The text as the reader will search it, with its tag index.
+    explicit ReadWholeCheck(const IndexedText& text);
 
     // Raises ENFeException when the document, read into `itemsRead` items,
     // holds more item start tags, or a cEAN or cEANTrib tag written with

@@ -265,8 +265,8 @@ void NotaFiscal::StoreXMLOriginal(Text utf8) {
 void NotaFiscal::SetXMLOriginal(TextView AValue) { StoreXMLOriginal(ConverteXMLtoUTF8(AValue)); }
 
 void NotaFiscal::Read(std::string_view bytes, bool isUtf8) {
-    Text text = ParseText(bytes, true, isUtf8);
-    const ReadWholeCheck check(text);
+    TextRange text = WholeText(ParseText(bytes, true, isUtf8));
+    const ReadWholeCheck check(*text.text);
     m_reader.Leitor().SetArquivo(std::move(text));
     // The reader reports failures by raising; its result adds nothing.
     m_reader.LerXml();

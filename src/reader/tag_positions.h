@@ -28,6 +28,16 @@ public:
     std::size_t Find(TextView text, TextView needle, std::size_t from, std::size_t limit,
                      bool ignoreCase) const;
 
+    // Calls visit(place) for every "<" of the text (in no particular order)
+    // that could start a tag of four characters or more; false, visiting
+    // nothing, when the text is not indexed.
+    template <class Visit>
+    bool VisitTagStarts(Visit&& visit) const {
+        if (!m_built) return false;
+        for (const Tag& tag : m_tags) visit(std::size_t{tag.at});
+        return true;
+    }
+
     // The place Find(stem + closings[0]) gives, exactly; failing that, the
     // place of stem + closings[1], and so on (at most four closings): the
     // forms of one tag found in a single walk when they share their key.
