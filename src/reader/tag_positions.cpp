@@ -1,6 +1,7 @@
 #include "reader/tag_positions.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 
@@ -48,7 +49,6 @@ bool TagPositions::KeyAt(TextView text, std::size_t at, std::uint32_t& key) {
 
 void TagPositions::Build(TextView text) {
     m_built = false;
-    m_hints.fill(Hint{});
     if (text.size() > UINT32_MAX) return;
     const std::vector<std::uint32_t> tagStarts = TagStartsOf(text);
     // A counting sort by bucket, stable, so each bucket keeps the order of
@@ -56,17 +56,18 @@ void TagPositions::Build(TextView text) {
     // the end for a key cannot start a needle long enough to have one: it is
     // left out.
     m_bucketBits = std::max(1, static_cast<int>(std::bit_width(tagStarts.size())) - 1);
-    m_bucketStart.assign((std::size_t{1} << m_bucketBits) + 1, 0);
+    m_buckets.assign((std::size_t{1} << m_bucketBits) + 1, Bucket{});
     std::uint32_t key = 0;
     for (const std::uint32_t at : tagStarts)
-        if (KeyAt(text, at, key)) ++m_bucketStart[BucketOf(key) + 1];
-    for (std::size_t b = 1; b < m_bucketStart.size(); ++b) m_bucketStart[b] += m_bucketStart[b - 1];
-    m_tags.resize(m_bucketStart.back());
+        if (KeyAt(text, at, key)) ++m_buckets[BucketOf(key) + 1].start;
+    for (std::size_t b = 1; b < m_buckets.size(); ++b) m_buckets[b].start += m_buckets[b - 1].start;
+    m_tags.resize(m_buckets.back().start);
     for (const std::uint32_t at : tagStarts)
-        if (KeyAt(text, at, key)) m_tags[m_bucketStart[BucketOf(key)]++] = {key, at};
+        if (KeyAt(text, at, key)) m_tags[m_buckets[BucketOf(key)].start++] = {key, at};
     // Each start now stands where the next bucket begins: shift them back.
-    for (std::size_t b = m_bucketStart.size() - 1; b > 0; --b) m_bucketStart[b] = m_bucketStart[b - 1];
-    m_bucketStart[0] = 0;
+    for (std::size_t b = m_buckets.size() - 1; b > 0; --b) m_buckets[b].start = m_buckets[b - 1].start;
+    m_buckets[0].start = 0;
+    for (Bucket& bucket : m_buckets) bucket.lastStop = bucket.start;
     m_built = true;
 }
 
@@ -86,7 +87,7 @@ std::size_t TagPositions::Find(TextView text, TextView needle, std::size_t from,
     if (!m_built || needle.empty() || needle[0] != u'<' || !KeyAt(needle, 0, key))
         return PlainFind(text, needle, from, limit, ignoreCase);
     const std::size_t bucket = BucketOf(key);
-    const auto last = m_tags.begin() + static_cast<std::ptrdiff_t>(m_bucketStart[bucket + 1]);
+    const auto last = m_tags.begin() + static_cast<std::ptrdiff_t>(m_buckets[bucket + 1].start);
     for (auto it = m_tags.begin() + static_cast<std::ptrdiff_t>(FirstAtOrAfter(bucket, from));
          it != last; ++it) {
         if (it->at + needle.size() > limit) break;
@@ -115,7 +116,7 @@ std::size_t TagPositions::FindFirstForm(TextView text, TextView stem, TextView c
     std::array<std::size_t, 4> first;
     first.fill(TextView::npos);
     const std::size_t bucket = BucketOf(key);
-    const auto last = m_tags.begin() + static_cast<std::ptrdiff_t>(m_bucketStart[bucket + 1]);
+    const auto last = m_tags.begin() + static_cast<std::ptrdiff_t>(m_buckets[bucket + 1].start);
     for (auto it = m_tags.begin() + static_cast<std::ptrdiff_t>(FirstAtOrAfter(bucket, from));
          it != last; ++it) {
         if (it->at + stem.size() + 1 > limit) break;
@@ -133,14 +134,14 @@ std::size_t TagPositions::FindFirstForm(TextView text, TextView stem, TextView c
 }
 
 std::size_t TagPositions::FirstAtOrAfter(std::size_t bucket, std::size_t from) const {
-    const std::size_t first = m_bucketStart[bucket];
-    const std::size_t last = m_bucketStart[bucket + 1];
+    const Bucket& here = m_buckets[bucket];
+    const std::size_t first = here.start;
+    const std::size_t last = m_buckets[bucket + 1].start;
     const auto before = [&](std::size_t i) { return m_tags[i].at < from; };
-    Hint& hint = m_hints[bucket % m_hints.size()];
-    // Every tag before the hint lying before `from`, the answer is at or
-    // after the hint.
+    // Every tag before the last stop lying before `from`, the answer is at
+    // or after that stop.
     std::size_t i = first;
-    if (hint.bucket == bucket && hint.index > first && before(hint.index - 1)) i = hint.index;
+    if (here.lastStop > first && before(here.lastStop - 1)) i = here.lastStop;
     // A few steps, then a binary search over what is left.
     for (int steps = 0; i < last && before(i); ++i) {
         if (++steps == 4) {
@@ -151,7 +152,7 @@ std::size_t TagPositions::FirstAtOrAfter(std::size_t bucket, std::size_t from) c
             break;
         }
     }
-    hint = {static_cast<std::uint32_t>(bucket), static_cast<std::uint32_t>(i)};
+    here.lastStop = static_cast<std::uint32_t>(i);
     return i;
 }
 

@@ -2,7 +2,6 @@
 // start or end tag in a large text costs a lookup instead of a pass over it.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -61,18 +60,17 @@ private:
     bool m_built = false;
     int m_bucketBits = 1;
     // The tags by bucket of their key (about two tags a bucket), each bucket
-    // in the order of the text:
-    // bucket b holds m_tags[m_bucketStart[b]] up to m_tags[m_bucketStart[b + 1]].
-    std::vector<Tag> m_tags;
-    std::vector<std::uint32_t> m_bucketStart;
-    // Where the last searches of a few buckets stopped. The reading goes
-    // forward through the text, so a bucket's next search mostly starts just
-    // past its last one: a step or two from there instead of a binary search.
-    struct Hint {
-        std::uint32_t bucket = UINT32_MAX;
-        std::uint32_t index = 0;
+    // in the order of the text: bucket b holds m_tags[m_buckets[b].start]
+    // up to m_tags[m_buckets[b + 1].start]. Each bucket keeps where its last
+    // search stopped: the reading goes forward through the text, so its next
+    // search mostly starts just past there, a step or two instead of a
+    // binary search.
+    struct Bucket {
+        std::uint32_t start = 0;
+        mutable std::uint32_t lastStop = 0;
     };
-    mutable std::array<Hint, 256> m_hints{};
+    std::vector<Tag> m_tags;
+    std::vector<Bucket> m_buckets;
 };
 
 // A text that the tag reader searches many times, with its index made on
