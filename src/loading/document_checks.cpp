@@ -107,7 +107,9 @@ ReadWholeCheck::ReadWholeCheck(const IndexedText& indexed) {
             if (IsItemStartTag(text, at)) ++m_itemStartTags;
             return;
         }
-        if (UpperAsciiChar(next) != u'C' && next != u'/' && !IsXmlSpace(next)) return;
+        // A cEAN-like name may follow "<" or "</", after blanks or not.
+        const char16_t name = next == u'/' && at + 2 < text.size() ? text[at + 2] : next;
+        if (UpperAsciiChar(name) != u'C' && !IsXmlSpace(name)) return;
         for (std::size_t n = 0; n < kNames.size(); ++n)
             if (at < found[n] && IsBlankedTag(text, at, kNames[n])) found[n] = at;
     };
