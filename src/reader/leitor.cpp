@@ -34,7 +34,8 @@ void Store(Text& target, TextView value) {
 }
 
 // A tag's text, "<" or "</" + name + one closing character, built on the
-// stack when the name is of the usual length: an extraction builds five.
+// stack when the name is of the usual length: an extraction builds two, a
+// field one or two.
 class Tag {
 public:
     Tag(TextView open, TextView name, char16_t close)
