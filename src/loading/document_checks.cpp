@@ -76,7 +76,6 @@ bool IsItemStartTag(TextView text, std::size_t at) {
 // ("<cEAN >", "</ cEAN>", "<cEAN x=''>"). An empty-element tag ("<cEAN />")
 // reads as empty either way and is no finding.
 bool IsBlankedTag(TextView text, std::size_t p, TextView name) {
-    if (OtherName(text, p, name[0])) return false;
     std::size_t k = SkipBlanks(text, p + 1);
     if (k < text.size() && text[k] == u'/') k = SkipBlanks(text, k + 1);
     if (k + name.size() >= text.size()) return false;
@@ -98,6 +97,7 @@ ReadWholeCheck::ReadWholeCheck(const IndexedText& indexed) {
     // the first place of each name counts, and the first name found anywhere
     // is the one reported.
     constexpr std::array<TextView, 2> kNames = {u"cEAN", u"cEANTrib"};
+    static_assert(kNames[0][0] == kNames[1][0], "one look at the first letter serves both names");
     std::array<std::size_t, 2> found = {npos, npos};
     const auto look = [&](std::size_t at) {
         // Most tags are told apart by the character after their "<".
@@ -107,13 +107,10 @@ ReadWholeCheck::ReadWholeCheck(const IndexedText& indexed) {
             if (IsItemStartTag(text, at)) ++m_itemStartTags;
             return;
         }
-        // A cEAN-like name may follow "<" or "</", after blanks or not.
-        const char16_t name = next == u'/' && at + 2 < text.size() ? text[at + 2] : next;
-        if (UpperAsciiChar(name) != u'C' && !IsXmlSpace(name)) return;
+        if (OtherName(text, at, kNames[0][0])) return;
         for (std::size_t n = 0; n < kNames.size(); ++n)
             if (at < found[n] && IsBlankedTag(text, at, kNames[n])) found[n] = at;
     };
-    static_assert(kNames[0][0] == u'c' && kNames[1][0] == u'c');
     // The tags are those of the reader's index; a text too large for one is
     // walked a stretch at a time.
     if (!indexed.Tags().VisitTagStarts(look)) {

@@ -42,10 +42,11 @@ public:
         if (start == npos || total == npos || total < start) return;
         m_rest = {document.text, document.begin + start, total - start};
         TextView region = m_rest.View();
-        if (Find(region, kCrLf) == npos) return;
+        auto cr = Find(region, kCrLf);
+        if (cr == npos) return;
         Text joined;
         joined.reserve(region.size());
-        for (auto cr = Find(region, kCrLf); cr != npos; cr = Find(region, kCrLf)) {
+        for (; cr != npos; cr = Find(region, kCrLf)) {
             joined.append(region.substr(0, cr));
             region.remove_prefix(cr + kCrLf.size());
         }

@@ -24,7 +24,7 @@ bool SameText(TextView a, TextView b) {
 }
 
 // Fills `target` with `value` in the buffer it has, unless that buffer is far
-// larger: Grupo holds a whole document during the prologue, and a reader
+// larger: a level or group asked for may be most of a document, and a reader
 // lives as long as its document.
 void Store(Text& target, TextView value) {
     if (target.capacity() > 4 * value.size() + 4096)
@@ -45,9 +45,8 @@ public:
             m_heap.resize(m_size);
             out = m_heap.data();
         }
-        // Plain loops: the pieces are a few characters long.
-        for (const char16_t c : open) *out++ = c;
-        for (const char16_t c : name) *out++ = c;
+        out = std::copy(open.begin(), open.end(), out);
+        out = std::copy(name.begin(), name.end(), out);
         *out = close;
     }
     Tag(const Tag&) = delete;
@@ -224,22 +223,23 @@ TLeitor::TLeitor() : m_arquivo(WholeText({})) {
     m_grupoRange = empty;
 }
 
-const Text& TLeitor::Arquivo() const {
-    if (m_arquivo.IsWholeText()) return m_arquivo.text->Get();
-    if (!m_arquivoTextMade) {
-        m_arquivoText.assign(m_arquivo.View());
-        m_arquivoTextMade = true;
+const Text& TLeitor::PieceText::Of(const TextRange& piece) const {
+    if (piece.IsWholeText()) return piece.text->Get();
+    if (!m_made) {
+        Store(m_text, piece.View());
+        m_made = true;
     }
-    return m_arquivoText;
+    return m_text;
 }
+
+const Text& TLeitor::Arquivo() const { return m_arquivoText.Of(m_arquivo); }
 
 void TLeitor::SetArquivo(Text value) { SetArquivo(WholeText(std::move(value))); }
 
 void TLeitor::SetArquivo(TextRange piece) {
     // Level 0 keeps the text it had at the last extraction.
     m_arquivo = std::move(piece);
-    m_arquivoText.clear();
-    m_arquivoTextMade = false;
+    m_arquivoText.Forget();
 }
 
 TextRange TLeitor::RangeOf(TextView value) const {
@@ -252,26 +252,15 @@ TextRange TLeitor::RangeOf(TextView value) const {
 
 void TLeitor::SetGrupo(TextView value) {
     m_grupoRange = RangeOf(value);
-    m_grupoMade = false;
+    m_grupoText.Forget();
 }
 
-const Text& TLeitor::Grupo() const {
-    if (!m_grupoMade) {
-        Store(m_grupo, m_grupoRange.View());
-        m_grupoMade = true;
-    }
-    return m_grupo;
-}
+const Text& TLeitor::Grupo() const { return m_grupoText.Of(m_grupoRange); }
 
 const Text& TLeitor::Nivel(int k) const {
     if (k < 0 || k >= static_cast<int>(m_nivel.size())) throw ListIndexError(k);
     const auto i = static_cast<std::size_t>(k);
-    if (m_nivel[i].IsWholeText()) return m_nivel[i].text->Get();
-    if (!m_nivelTextMade[i]) {
-        m_nivelText[i].assign(m_nivel[i].View());
-        m_nivelTextMade[i] = true;
-    }
-    return m_nivelText[i];
+    return m_nivelText[i].Of(m_nivel[i]);
 }
 
 std::size_t TLeitor::TagPos(TextView name, bool endTag) {
@@ -301,7 +290,7 @@ bool TLeitor::CarregarArquivo(std::istream& Stream) {
 TextView TLeitor::rExtrai(int nivel, TextView TagInicio, TextView TagFim, int item) {
     if (m_nivel[0] != m_arquivo) {
         m_nivel[0] = m_arquivo;
-        m_nivelTextMade[0] = false;
+        m_nivelText[0].Forget();
         m_skips.LevelChanged(0);
     }
     const TextView S = TrimView(TagInicio);
@@ -312,9 +301,8 @@ TextView TLeitor::rExtrai(int nivel, TextView TagInicio, TextView TagFim, int it
         throw ListIndexError(nivel - 1);
     const TextRange& parentRange = m_nivel[static_cast<std::size_t>(nivel - 1)];
     const TextView parent = parentRange.View();
-    m_grupo.clear();
-    m_grupoMade = true;
     m_grupoRange.size = 0;
+    m_grupoText.Forget();
 
     // Every search below runs in the parent level from `from` and ends by
     // `limit`: the cuts of the text are kept as offsets into it.
@@ -371,9 +359,9 @@ TextView TLeitor::rExtrai(int nivel, TextView TagInicio, TextView TagFim, int it
     const auto i = static_cast<std::size_t>(nivel);
     m_grupoRange = {parentRange.text, parentRange.begin + startAt, result.size()};
     m_nivel[i] = m_grupoRange;
-    m_nivelTextMade[i] = false;
+    m_nivelText[i].Forget();
     m_skips.LevelChanged(nivel);
-    m_grupoMade = false;
+    m_grupoText.Forget();
     return result;
 }
 

@@ -176,12 +176,18 @@ private:
     TextRange m_grupoRange;
     // Arquivo, Grupo and the levels as texts of their own, made when asked
     // for: the reading itself only searches them in place.
-    mutable Text m_arquivoText;
-    mutable bool m_arquivoTextMade = true;
-    mutable Text m_grupo;
-    mutable bool m_grupoMade = true;
-    mutable std::array<Text, 10> m_nivelText;
-    mutable std::array<bool, 10> m_nivelTextMade{};
+    class PieceText {
+    public:
+        const Text& Of(const TextRange& piece) const;
+        void Forget() { m_made = false; }
+
+    private:
+        mutable Text m_text;
+        mutable bool m_made = false;
+    };
+    PieceText m_arquivoText;
+    PieceText m_grupoText;
+    std::array<PieceText, 10> m_nivelText;
     RepeatedGroupCursor m_skips;
 };
 
