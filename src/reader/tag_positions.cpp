@@ -55,7 +55,11 @@ void TagPositions::Build(TextView text) {
     // the text; the keys are taken twice rather than held. A "<" too near
     // the end for a key cannot start a needle long enough to have one: it is
     // left out.
-    m_bucketBits = std::max(1, static_cast<int>(std::bit_width(tagStarts.size())) - 1);
+    // About two tags a bucket, up to 4096 buckets: a document has a few
+    // hundred tag names at most, and a table sized by its count of tags
+    // (1 MB for a 1.5 MB document) would be mostly empty memory, touched
+    // for nothing.
+    m_bucketBits = std::clamp(static_cast<int>(std::bit_width(tagStarts.size())) - 1, 1, 12);
     m_buckets.assign((std::size_t{1} << m_bucketBits) + 1, Bucket{});
     std::uint32_t key = 0;
     for (const std::uint32_t at : tagStarts)

@@ -59,12 +59,12 @@ private:
     };
     bool m_built = false;
     int m_bucketBits = 1;
-    // The tags by bucket of their key (about two tags a bucket), each bucket
-    // in the order of the text: bucket b holds m_tags[m_buckets[b].start]
-    // up to m_tags[m_buckets[b + 1].start]. Each bucket keeps where its last
-    // search stopped: the reading goes forward through the text, so its next
-    // search mostly starts just past there, a step or two instead of a
-    // binary search.
+    // The tags by bucket of their key, each bucket in the order of the
+    // text: bucket b holds m_tags[m_buckets[b].start] up to
+    // m_tags[m_buckets[b + 1].start]. Each bucket keeps where its last search
+    // stopped: the reading goes forward through the text, so its next search
+    // mostly starts just past there, a step or two instead of a binary
+    // search.
     struct Bucket {
         std::uint32_t start = 0;
         mutable std::uint32_t lastStop = 0;
