@@ -55,10 +55,11 @@ void TagPositions::Build(TextView text) {
     // the text; the keys are taken twice rather than held. A "<" too near
     // the end for a key cannot start a needle long enough to have one: it is
     // left out.
-    // About two tags a bucket, up to 4096 buckets: a document has a few
-    // hundred tag names at most, and a table sized by its count of tags
-    // (1 MB for a 1.5 MB document) would be mostly empty memory, touched
-    // for nothing.
+    // About two tags a bucket, and 4096 buckets at the most: a document's
+    // tags have a few hundred names, and fewer keys, so a table sized by its
+    // count of tags (1 MB for a 1.5 MB document) would be mostly empty
+    // memory, touched for nothing. A text with many more keys has them share
+    // buckets: longer walks, the same answers.
     m_bucketBits = std::clamp(static_cast<int>(std::bit_width(tagStarts.size())) - 1, 1, 12);
     m_buckets.assign((std::size_t{1} << m_bucketBits) + 1, Bucket{});
     std::uint32_t key = 0;

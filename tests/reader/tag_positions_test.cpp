@@ -65,6 +65,41 @@ TEST(TagPositions, FindsWhatAPlainSearchFinds) {
     }
 }
 
+// A text with far more tags, and more keys, than the index has buckets:
+// buckets hold several names each, and searches still find what a plain
+// search finds, from anywhere in the text.
+TEST(TagPositions, FindsWhatAPlainSearchFindsInATextWithManyNames) {
+    // 12 000 elements of 4 000 three-letter names: 24 000 tags with more
+    // keys than the index's 4096 buckets.
+    std::string xml;
+    const auto name = [](unsigned n) {
+        std::string s;
+        for (int k = 0; k < 3; ++k, n /= 26) s += static_cast<char>('a' + n % 26);
+        return s;
+    };
+    for (unsigned i = 0; i < 12000; ++i) {
+        const std::string tag = name(i * 7919u % 4000u);
+        xml += "<" + tag + ">" + std::to_string(i) + "</" + tag + ">";
+    }
+    const Text text = W(xml);
+    TagPositions index;
+    index.Build(text);
+    const std::size_t size = text.size();
+    for (const unsigned n : {0u, 1u, 1234u, 3999u, 4000u, 17575u}) {
+        for (const std::string& needleText :
+             {"<" + name(n) + ">", "</" + name(n) + ">", "<" + name(n), "<" + name(n) + " "}) {
+            const Text needle = W(needleText);
+            for (const bool ignoreCase : {false, true})
+                for (std::size_t from = 0; from < size; from += size / 7)
+                    for (const std::size_t limit : {from, from + 2000, size / 2, size}) {
+                        ASSERT_EQ(index.Find(text, needle, from, limit, ignoreCase),
+                                  PlainFind(text, needle, from, limit, ignoreCase))
+                            << needleText << " from " << from << " limit " << limit;
+                    }
+        }
+    }
+}
+
 // The forms of a tag found in one walk: the first form's first place, failing
 // that the second's, and so on, as one search per form in that order gives.
 TEST(TagPositions, FindsTheFirstFormAsSearchesFormByFormDo) {
