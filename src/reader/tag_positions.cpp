@@ -68,7 +68,7 @@ void TagPositions::Build(TextView text) {
     for (std::size_t b = 1; b < m_buckets.size(); ++b) m_buckets[b].start += m_buckets[b - 1].start;
     m_tags.resize(m_buckets.back().start);
     for (const std::uint32_t at : tagStarts)
-        if (KeyAt(text, at, key)) m_tags[m_buckets[BucketOf(key)].start++] = {key, at};
+        if (KeyAt(text, at, key)) m_tags[m_buckets[BucketOf(key)].start++] = {at};
     // Each start now stands where the next bucket begins: shift them back.
     for (std::size_t b = m_buckets.size() - 1; b > 0; --b) m_buckets[b].start = m_buckets[b - 1].start;
     m_buckets[0].start = 0;
@@ -96,7 +96,7 @@ std::size_t TagPositions::Find(TextView text, TextView needle, std::size_t from,
     for (auto it = m_tags.begin() + static_cast<std::ptrdiff_t>(FirstAtOrAfter(bucket, from));
          it != last; ++it) {
         if (it->at + needle.size() > limit) break;
-        if (it->key == key && Matches(text.substr(it->at, needle.size()), needle, ignoreCase))
+        if (Matches(text.substr(it->at, needle.size()), needle, ignoreCase))
             return it->at;
     }
     return TextView::npos;
@@ -125,7 +125,7 @@ std::size_t TagPositions::FindFirstForm(TextView text, TextView stem, TextView c
     for (auto it = m_tags.begin() + static_cast<std::ptrdiff_t>(FirstAtOrAfter(bucket, from));
          it != last; ++it) {
         if (it->at + stem.size() + 1 > limit) break;
-        if (it->key != key || text.substr(it->at, stem.size()) != stem) continue;
+        if (text.substr(it->at, stem.size()) != stem) continue;
         const char16_t closing = text[it->at + stem.size()];
         for (std::size_t k = 0; k < closings.size(); ++k) {
             if (closing != closings[k] || first[k] != TextView::npos) continue;

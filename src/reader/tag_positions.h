@@ -53,8 +53,9 @@ private:
     // when none is).
     std::size_t FirstAtOrAfter(std::size_t bucket, std::size_t from) const;
 
+    // A tag's place; its key is not kept, since a bucket mostly holds tags
+    // of a single key and comparing the text settles the others.
     struct Tag {
-        std::uint32_t key;
         std::uint32_t at;
     };
     bool m_built = false;
