@@ -85,19 +85,22 @@ std::size_t TagPositions::PlainFind(TextView text, TextView needle, std::size_t 
     return TextView::npos;
 }
 
+inline std::span<const TagPositions::Tag> TagPositions::TagsFrom(std::uint32_t key,
+                                                                 std::size_t from) const {
+    const std::size_t bucket = BucketOf(key);
+    const Tag* const last = m_tags.data() + m_buckets[bucket + 1].start;
+    return {m_tags.data() + FirstAtOrAfter(bucket, from), last};
+}
+
 std::size_t TagPositions::Find(TextView text, TextView needle, std::size_t from,
                                std::size_t limit, bool ignoreCase) const {
     limit = std::min(limit, text.size());
     std::uint32_t key = 0;
     if (!m_built || needle.empty() || needle[0] != u'<' || !KeyAt(needle, 0, key))
         return PlainFind(text, needle, from, limit, ignoreCase);
-    const std::size_t bucket = BucketOf(key);
-    const auto last = m_tags.begin() + static_cast<std::ptrdiff_t>(m_buckets[bucket + 1].start);
-    for (auto it = m_tags.begin() + static_cast<std::ptrdiff_t>(FirstAtOrAfter(bucket, from));
-         it != last; ++it) {
-        if (it->at + needle.size() > limit) break;
-        if (Matches(text.substr(it->at, needle.size()), needle, ignoreCase))
-            return it->at;
+    for (const Tag& tag : TagsFrom(key, from)) {
+        if (tag.at + needle.size() > limit) break;
+        if (Matches(text.substr(tag.at, needle.size()), needle, ignoreCase)) return tag.at;
     }
     return TextView::npos;
 }
@@ -120,17 +123,14 @@ std::size_t TagPositions::FindFirstForm(TextView text, TextView stem, TextView c
     limit = std::min(limit, text.size());
     std::array<std::size_t, 4> first;
     first.fill(TextView::npos);
-    const std::size_t bucket = BucketOf(key);
-    const auto last = m_tags.begin() + static_cast<std::ptrdiff_t>(m_buckets[bucket + 1].start);
-    for (auto it = m_tags.begin() + static_cast<std::ptrdiff_t>(FirstAtOrAfter(bucket, from));
-         it != last; ++it) {
-        if (it->at + stem.size() + 1 > limit) break;
-        if (text.substr(it->at, stem.size()) != stem) continue;
-        const char16_t closing = text[it->at + stem.size()];
+    for (const Tag& tag : TagsFrom(key, from)) {
+        if (tag.at + stem.size() + 1 > limit) break;
+        if (text.substr(tag.at, stem.size()) != stem) continue;
+        const char16_t closing = text[tag.at + stem.size()];
         for (std::size_t k = 0; k < closings.size(); ++k) {
             if (closing != closings[k] || first[k] != TextView::npos) continue;
-            if (k == 0) return it->at;
-            first[k] = it->at;
+            if (k == 0) return tag.at;
+            first[k] = tag.at;
         }
     }
     for (std::size_t k = 0; k < closings.size(); ++k)

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "core/text.h"
@@ -58,6 +59,11 @@ private:
     struct Tag {
         std::uint32_t at;
     };
+    // The tags of `key`'s bucket in the order of the text, from the first
+    // placed at or after `from`; tags of other keys that share the bucket
+    // are among them.
+    std::span<const Tag> TagsFrom(std::uint32_t key, std::size_t from) const;
+
     bool m_built = false;
     int m_bucketBits = 1;
     // The tags by bucket of their key, each bucket in the order of the
