@@ -265,8 +265,12 @@ void NotaFiscal::StoreXMLOriginal(Text utf8) {
 void NotaFiscal::SetXMLOriginal(TextView AValue) { StoreXMLOriginal(ConverteXMLtoUTF8(AValue)); }
 
 void NotaFiscal::Read(std::string_view bytes, bool isUtf8) {
-    TextRange text = WholeText(ParseText(bytes, true, isUtf8));
+    // Tags are searched in the text as written: its character entities are
+    // decoded value by value as the reader takes them out, so an escaped
+    // "&lt;cEAN&gt;" inside a description never becomes a tag.
+    TextRange text = WholeText(DecodeToString(bytes, isUtf8));
     const ReadWholeCheck check(*text.text);
+    m_reader.Leitor().SetTextAsWritten(true);
     m_reader.Leitor().SetArquivo(std::move(text));
     // The reader reports failures by raising; its result adds nothing.
     m_reader.LerXml();

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "core/text.h"
+#include "reader/character_entities.h"
 
 namespace quorbel {
 
@@ -54,15 +55,6 @@ Text ConverteXMLtoNativeString(TextView AXML);
 Text ConverteXMLtoUTF8(TextView AXML);
 // The same for a widened text given as its bytes.
 Text ConverteXMLtoUTF8(std::string_view bytes);
-
-// A character entity and the character it stands for.
-struct CharacterEntity {
-    TextView name;
-    TextView character;
-};
-
-// The entities ParseText decodes, in the order it decodes them.
-extern const std::array<CharacterEntity, 32> kCharacterEntities;
 
 // With Decode: the bytes decoded (UTF-8 or ANSI), then the 32 known entities
 // (&amp; first, so "&amp;lt;" ends as "<") replaced; numeric references other

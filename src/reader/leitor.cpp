@@ -11,6 +11,7 @@
 #include "core/errors.h"
 #include "core/file_path.h"
 #include "core/strconv.h"
+#include "reader/character_entities.h"
 #include "reader/field_values.h"
 
 namespace quorbel {
@@ -61,6 +62,15 @@ private:
     std::array<char16_t, 40> m_local;
     Text m_heap;
 };
+
+// A value between tags, or of an attribute, of a text searched as written:
+// its character entities decoded into `buffer`. Without entities, or when
+// the text was decoded whole before, the value as it stands.
+TextView LoadedValue(TextView written, Text& buffer, bool asWritten) {
+    if (!asWritten || written.find(u'&') == npos) return written;
+    buffer = DecodeCharacterEntities(Text(written));
+    return buffer;
+}
 
 // Copy(s, from, count) with a 1-based start: past the end gives empty text.
 TextView Piece(TextView s, std::size_t from, std::size_t count) {
@@ -378,11 +388,14 @@ FieldValue TLeitor::rCampo(TTipoCampo Tipo, TextView TAG, TextView TAGparada) {
     }
 
     TextView content;
+    Text decoded;
     if (inicio != 0 && parada >= inicio) {
         const std::size_t from = inicio + tag.size() + 2;
         // The end tag is looked for from the start of the group, not from the field.
         const std::size_t fim = TagPos(tag, true);
-        if (fim > from) content = TrimView(m_grupoRange.View().substr(from - 1, fim - from));
+        if (fim > from)
+            content = LoadedValue(TrimView(m_grupoRange.View().substr(from - 1, fim - from)),
+                                  decoded, m_asWritten);
     }
 
     if (Tipo > tcDatHorCFe)
@@ -394,7 +407,8 @@ FieldValue TLeitor::rCampo(TTipoCampo Tipo, TextView TAG, TextView TAGparada) {
     switch (Tipo) {
         case tcInt: {
             // Only the digits count: "-5" reads 5 and "1.000" reads 1000.
-            return FieldValue::FromInteger(TryStrToInt(SomenteNumeros(content)).value_or(0));
+            return FieldValue::FromInteger(
+                TryStrToInt(SomenteNumeros(content)).value_or(0));
         }
         case tcDe2:
         case tcDe3:
@@ -458,7 +472,8 @@ FieldValue TLeitor::rAtributo(TextView Atributo, TextView Tag) {
     rest = TrimView(rest.substr(q + 1));
     const auto f = rest.find(quote);
     if (f == npos || f == 0) return FieldValue::FromText({});
-    return FieldValue::FromText(ReverterFiltroTextoXML(rest.substr(0, f)));
+    Text decoded;
+    return FieldValue::FromText(ReverterFiltroTextoXML(LoadedValue(rest.substr(0, f), decoded, m_asWritten)));
 }
 
 std::size_t TLeitor::PosLast(TextView SubStr, TextView S) {

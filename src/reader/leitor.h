@@ -116,6 +116,13 @@ public:
     const TextRange& ArquivoRange() const { return m_arquivo; }
     void SetArquivo(TextRange piece);
 
+    // Whether Arquivo is the text as written, its character entities not yet
+    // decoded: each value is then decoded as it is taken out (the table of
+    // DecodeCharacterEntities, before a field's own escapes are reverted), so
+    // escaped markup inside a value never reads as a tag. Off at creation:
+    // Arquivo is then taken as decoded already.
+    void SetTextAsWritten(bool asWritten) { m_asWritten = asWritten; }
+
     // The text that rCampo, rCampoCNPJCPF and rAtributo search.
     const Text& Grupo() const;
     void SetGrupo(TextView value);
@@ -189,6 +196,7 @@ private:
     PieceText m_grupoText;
     std::array<PieceText, 10> m_nivelText;
     RepeatedGroupCursor m_skips;
+    bool m_asWritten = false;
 };
 
 }  // namespace quorbel

@@ -358,6 +358,63 @@ TEST(NotasFiscais, ItemsOrBarcodesTheReaderWouldSkipFailTheDocument) {
     }
 }
 
+TEST(NotasFiscais, EscapedMarkupInsideAValueStaysText) {
+    const std::string one = Bytes(Fixture("nfe_bare.xml"));
+    const auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string text = one;
+        const auto at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return text.replace(at, from.size(), to);
+    };
+    struct Item {
+        std::string cProd, cEAN, xProd, CFOP;
+    };
+    struct Row {
+        const char* why;
+        std::string text;
+        std::vector<Item> items;
+    } rows[] = {
+        {"an escaped cEAN inside cProd hides nothing",
+         replaced("<cProd>1001</cProd><cEAN>7891000100103</cEAN>",
+                  "<cProd>1&lt;/cProd&gt;&lt;cEAN&gt;7891000100103&lt;/cEAN&gt;</cProd>"
+                  "<cEAN>123</cEAN>"),
+         {{"1</cProd><cEAN>7891000100103</cEAN>", "123", "ARROZ TIPO 1 5KG", "5102"},
+          {"1002", "7891000053508", "FEIJAO CARIOCA 1KG", "5102"}}},
+        {"an escaped item start in a description makes no item",
+         replaced("ARROZ TIPO 1 5KG", "A&lt;/det&gt;&lt;det nItem=\"9\"&gt;&lt;prod&gt;"),
+         {{"1001", "7891000100103", "A</det><det nItem=\"9\"><prod>", "5102"},
+          {"1002", "7891000053508", "FEIJAO CARIOCA 1KG", "5102"}}},
+        {"an escaped <total> does not end the items",
+         replaced("ARROZ TIPO 1 5KG", "CAIXA &lt;total&gt;"),
+         {{"1001", "7891000100103", "CAIXA <total>", "5102"},
+          {"1002", "7891000053508", "FEIJAO CARIOCA 1KG", "5102"}}},
+        {"an escaped CFOP is no CFOP",
+         replaced("ARROZ TIPO 1 5KG", "&lt;CFOP&gt;6102&lt;/CFOP&gt;"),
+         {{"1001", "7891000100103", "<CFOP>6102</CFOP>", "5102"},
+          {"1002", "7891000053508", "FEIJAO CARIOCA 1KG", "5102"}}},
+        {"values escaped twice, and named accents, read as before",
+         replaced("ARROZ TIPO 1 5KG", "A &amp;amp; B &amp;lt; C&eacute;"),
+         {{"1001", "7891000100103", "A & B < Cé", "5102"},
+          {"1002", "7891000053508", "FEIJAO CARIOCA 1KG", "5102"}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.why);
+        TComponenteNFe component;
+        TNotasFiscais& notas = component.NotasFiscais();
+        ASSERT_TRUE(notas.LoadFromString(Widen(row.text)));
+        const TNFe& nfe = notas.Items(0).NFe();
+        ASSERT_EQ(nfe.Det.Count(), static_cast<int>(row.items.size()));
+        for (int i = 0; i < nfe.Det.Count(); ++i) {
+            const TProd& prod = nfe.Det.Items(i).Prod;
+            const Item& want = row.items[static_cast<std::size_t>(i)];
+            EXPECT_EQ(U8(prod.cProd), want.cProd);
+            EXPECT_EQ(U8(prod.cEAN), want.cEAN);
+            EXPECT_EQ(U8(prod.xProd), want.xProd);
+            EXPECT_EQ(U8(prod.CFOP), want.CFOP);
+        }
+    }
+}
+
 TEST(NotasFiscais, FileThatCannotBeReadRaisesAFileErrorNamingIt) {
     const std::filesystem::path pasta =
         std::filesystem::temp_directory_path() / "quorbel-loading-dir.xml";
