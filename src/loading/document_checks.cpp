@@ -16,28 +16,9 @@ constexpr std::size_t npos = TextView::npos;
 // than what trimming removes).
 bool IsXmlSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
 
-bool IsNameCharacter(char16_t c) {
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || IsAsciiDigit(c) ||
-           c == u'_' || c == u'-' || c == u'.' || c == u':';
-}
-
 std::size_t SkipBlanks(TextView text, std::size_t at) {
     while (at < text.size() && IsXmlSpace(text[at])) ++at;
     return at;
-}
-
-// True when the start tag whose attributes begin at `at` has an nItem
-// attribute.
-bool HasItemNumber(TextView text, std::size_t at) {
-    const std::size_t close = text.find(u'>', at);
-    const TextView attributes = text.substr(at, close == npos ? npos : close - at);
-    constexpr TextView kName = u"nItem";
-    for (auto p = attributes.find(kName); p != npos; p = attributes.find(kName, p + 1)) {
-        if (p > 0 && IsNameCharacter(attributes[p - 1])) continue;
-        const std::size_t after = SkipBlanks(attributes, p + kName.size());
-        if (after < attributes.size() && attributes[after] == u'=') return true;
-    }
-    return false;
 }
 
 // 1-based line of a position.
@@ -61,14 +42,18 @@ bool OtherName(TextView text, std::size_t at, char16_t first) {
     return !IsXmlSpace(c) && UpperAsciiChar(c) != UpperAsciiChar(first);
 }
 
-// An item start tag at `at`: "<det", one or more blanks, then attributes
-// among which nItem (blanks allowed around its "="). The forms the reader
-// skips ("<det  nItem=", "<det nItem = ") count as well as the one it reads.
+// An item start tag at `at`: "<det" in any letter case, then ">", "/" or a
+// blank (attributes follow). Every form counts, the one the reader reads
+// ("<det nItem=") as well as those it passes over ("<det>", "<det  nItem=",
+// "<DET nItem=", "<det\n nItem=").
 bool IsItemStartTag(TextView text, std::size_t at) {
     constexpr TextView kOpen = u"<det";
     const std::size_t after = at + kOpen.size();
-    return text.substr(at, kOpen.size()) == kOpen && after < text.size() &&
-           IsXmlSpace(text[after]) && HasItemNumber(text, after);
+    if (after >= text.size()) return false;
+    for (std::size_t i = 1; i < kOpen.size(); ++i)
+        if (UpperAsciiChar(text[at + i]) != UpperAsciiChar(kOpen[i])) return false;
+    const char16_t next = text[after];
+    return next == u'>' || next == u'/' || IsXmlSpace(next);
 }
 
 // A cEAN-like tag `name` (matched without regard to ASCII letter case, as
@@ -103,7 +88,7 @@ ReadWholeCheck::ReadWholeCheck(const IndexedText& indexed) {
         // Most tags are told apart by the character after their "<".
         if (at + 1 >= text.size()) return;
         const char16_t next = text[at + 1];
-        if (next == u'd') {
+        if (next == u'd' || next == u'D') {
             if (IsItemStartTag(text, at)) ++m_itemStartTags;
             return;
         }
@@ -133,9 +118,9 @@ ReadWholeCheck::ReadWholeCheck(const IndexedText& indexed) {
 void ReadWholeCheck::Verify(std::size_t itemsRead) const {
     if (m_itemStartTags > itemsRead) {
         throw ENFeException(T("itens não lidos: o documento tem ") + Count(m_itemStartTags) +
-                            T(" tags <det nItem=...> e só ") + Count(itemsRead) +
-                            T(" item(ns) foi(ram) lido(s) (tag <det> escrita de outra forma ou "
-                              "grupo <total> ausente)"));
+                            T(" tags <det> e só ") + Count(itemsRead) +
+                            T(" item(ns) foi(ram) lido(s) (tag <det> sem nItem ou escrita de outra "
+                              "forma, ou grupo <total> ausente)"));
     }
     if (!m_blankedTag.empty()) {
         throw ENFeException(T("tag <") + m_blankedTag +

@@ -124,7 +124,7 @@ TEST_F(BadInput, EveryKindOfFileEndsInAReasonOrTheRightResult) {
          "documento 1 do arquivo incompleto (começa na linha 4): falta o </NFe> antes do documento seguinte"},
         {"an item start tag the reader skips", "det-blanks.xml",
          [] { return replaced(kBase, "<det nItem=\"5\">", "<det  nItem=\"5\">"); }, 2,
-         "itens não lidos: o documento tem 8 tags <det nItem=...> e só 4 item(ns)"},
+         "itens não lidos: o documento tem 8 tags <det> e só 4 item(ns)"},
         {"a cEAN tag with a blank", "cean-blank.xml",
          [] { return replaced(kBase, "<cEAN>", "<cEAN >"); }, 2,
          "tag <cEAN> escrita com espaços dentro de < >"},

@@ -319,9 +319,9 @@ TEST(NotasFiscais, ItemsOrBarcodesTheReaderWouldSkipFailTheDocument) {
         replaced("</det>", "</det><det nItem=\"3\"><prod><cEAN>1</cEAN></prod></det>");
     const auto skipped = [](int tags, int read) {
         return "itens não lidos: o documento tem " + std::to_string(tags) +
-               " tags <det nItem=...> e só " + std::to_string(read) +
-               " item(ns) foi(ram) lido(s) (tag <det> escrita de outra forma ou grupo <total> "
-               "ausente)";
+               " tags <det> e só " + std::to_string(read) +
+               " item(ns) foi(ram) lido(s) (tag <det> sem nItem ou escrita de outra forma, ou "
+               "grupo <total> ausente)";
     };
     struct Row {
         const char* why;
@@ -337,6 +337,11 @@ TEST(NotasFiscais, ItemsOrBarcodesTheReaderWouldSkipFailTheDocument) {
          replaced("</det>", "</det><det\n  x=\"a\" nItem=\"3\"><prod></prod></det>"),
          skipped(3, 1)},
         {"no total group: no item is read", replaced("<total>", "<totais>"), skipped(2, 0)},
+        {"an item without nItem", replaced("<det nItem=\"1\">", "<det>"), skipped(2, 1)},
+        {"an item without nItem, with another attribute",
+         replaced("<det nItem=\"1\">", "<det x=\"1\">"), skipped(2, 1)},
+        {"an item tag in capitals", replaced("<det nItem=\"1\">", "<DET nItem=\"1\">"),
+         skipped(2, 1)},
         {"a cEAN start tag with a blank", replaced("<cEAN>", "<cEAN >"),
          "tag <cEAN> escrita com espaços dentro de < > na linha 5 do documento: o código de "
          "barras não seria lido"},
