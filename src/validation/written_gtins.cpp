@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/ascii.h"
+#include "core/errors.h"
 
 namespace quorbel {
 namespace {
@@ -101,12 +102,6 @@ std::string_view ProdGroup(std::string_view item) {
     return item.substr(start, end - start);
 }
 
-// What the reader keeps of a written code: the item's CR LF pairs are cut
-// out before it reads, and every field is trimmed.
-Text AsTheReaderKeepsIt(TextView written) {
-    return Trim(ReplaceAll(Text(written), u"\r\n", u""));
-}
-
 }  // namespace
 
 std::vector<WrittenGtin> ScanWrittenGtins(std::string_view document, bool utf8) {
@@ -136,18 +131,14 @@ std::vector<WrittenGtin> WrittenGtins(const NotaFiscal& nota) {
         original = Narrow(nota.XMLOriginal());
         text = {original, true};
     }
-    const TNFe& nfe = nota.NFe();
-    const int count = nfe.Det.Count();
     std::vector<WrittenGtin> written = ScanWrittenGtins(text.bytes, text.utf8);
-    const bool sameItems = written.size() == static_cast<std::size_t>(count);
-    if (!sameItems) written.assign(static_cast<std::size_t>(count), {});
-    for (int i = 0; i < count; ++i) {
-        const TProd& prod = nfe.Det.Items(i).Prod;
-        WrittenGtin& item = written[static_cast<std::size_t>(i)];
-        if (!sameItems || AsTheReaderKeepsIt(item.cEAN) != prod.cEAN) item.cEAN = prod.cEAN;
-        if (!sameItems || AsTheReaderKeepsIt(item.cEANTrib) != prod.cEANTrib)
-            item.cEANTrib = prod.cEANTrib;
-    }
+    const auto count = static_cast<std::size_t>(nota.NFe().Det.Count());
+    // Every code is judged as written; items told apart otherwise than the
+    // reader told them leave no code to judge, and the document fails.
+    if (written.size() != count)
+        throw ENFeException(T("o documento tem ") + IntToText(static_cast<long long>(written.size())) +
+                            T(" itens escritos e ") + IntToText(static_cast<long long>(count)) +
+                            T(" lidos: os códigos de barras não podem ser julgados como escritos"));
     return written;
 }
 

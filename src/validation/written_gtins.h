@@ -26,10 +26,9 @@ struct WrittenGtin {
 // field, or one in an item without prod, is empty.
 std::vector<WrittenGtin> ScanWrittenGtins(std::string_view document, bool utf8);
 
-// One entry per item of the document's model: its codes as written in the
-// document's text where the scan and the model agree on them (the same number
-// of items, and each written code, without its CR LF pairs and trimmed, equal
-// to the model's); the model's code wherever they do not.
+// The codes of every item of a document as its text writes them, one entry
+// per item of its model. Raises ENFeException when the text's items are not
+// the model's (a count that differs): no code is then judged.
 std::vector<WrittenGtin> WrittenGtins(const NotaFiscal& nota);
 
 }  // namespace quorbel

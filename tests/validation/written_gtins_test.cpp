@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/errors.h"
 #include "loading/componente_nfe.h"
 #include "test_support.h"
 
@@ -95,22 +96,26 @@ TEST(WrittenGtins, ModelItemsGetTheirCodesAsWritten) {
     }
 }
 
-TEST(WrittenGtins, TheModelsCodeStandsWhereTheScanDisagrees) {
+TEST(WrittenGtins, TheWrittenCodeStandsWhateverTheModelHolds) {
     const std::string text = Document(Item(1, "<cEAN> 1</cEAN><cEANTrib> 2</cEANTrib>"));
     TComponenteNFe component;
     component.NotasFiscais().LoadFromString(Widen(text));
     TNFe& nfe = component.NotasFiscais().Items(0).NFe();
     nfe.Det.Items(0).Prod.cEANTrib = u"3";
-    auto items = WrittenGtins(component.NotasFiscais().Items(0));
+    const auto items = WrittenGtins(component.NotasFiscais().Items(0));
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(U8(items[0].cEAN), " 1");
-    EXPECT_EQ(U8(items[0].cEANTrib), "3");
+    EXPECT_EQ(U8(items[0].cEANTrib), " 2");
 
     nfe.Det.Add().Prod.cEAN = u"4";
-    items = WrittenGtins(component.NotasFiscais().Items(0));
-    ASSERT_EQ(items.size(), 2u) << "one entry per model item";
-    EXPECT_EQ(U8(items[0].cEAN), "1") << "items counted otherwise: no written code is trusted";
-    EXPECT_EQ(U8(items[1].cEAN), "4");
+    try {
+        WrittenGtins(component.NotasFiscais().Items(0));
+        ADD_FAILURE() << "items counted otherwise must fail the document";
+    } catch (const ENFeException& error) {
+        EXPECT_EQ(U8(error.Message()),
+                  "o documento tem 1 itens escritos e 2 lidos: os códigos de barras não podem "
+                  "ser julgados como escritos");
+    }
 }
 
 }  // namespace
