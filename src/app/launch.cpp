@@ -1,84 +1,33 @@
 #include "app/launch.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QTimer>
+#include <string>
+#include <vector>
 
 #include "app/quorbel_window.h"
-
-#ifndef QUORBEL_VERSION
-#define QUORBEL_VERSION "0"
-#endif
+#include "run/launch_arguments.h"
 
 namespace quorbel::app {
 
 LaunchRequest ParseLaunchArguments(const QStringList& arguments) {
-    bool help = false;
-    bool version = false;
-    bool optionsEnded = false;
-    QStringList files;
-    QString unknownOption;
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
-        const QString& argument = arguments[i];
-        if (!optionsEnded && argument.startsWith(QLatin1Char('-'))) {
-            if (argument == QLatin1String("--")) {
-                optionsEnded = true;
-            } else if (argument == QLatin1String("-h") || argument == QLatin1String("--help")) {
-                help = true;
-            } else if (argument == QLatin1String("-V") || argument == QLatin1String("--version")) {
-                version = true;
-            } else if (unknownOption.isEmpty()) {
-                unknownOption = argument;
-            }
-            continue;
-        }
-        files << argument;
-    }
-
+    std::vector<std::string> utf8;
+    for (const QString& argument : arguments) utf8.push_back(argument.toStdString());
+    const run::LaunchRequest parsed = run::ParseLaunchArguments(utf8);
     LaunchRequest request;
-    if (help) {
-        request.action = LaunchRequest::Action::ShowHelp;
-    } else if (version) {
-        request.action = LaunchRequest::Action::ShowVersion;
-    } else if (!unknownOption.isEmpty()) {
-        request.action = LaunchRequest::Action::Refuse;
-        request.error = QStringLiteral("opção desconhecida: %1").arg(unknownOption);
-    } else if (files.size() > 1) {
-        // The window checks one file at a time; quorbel-check takes many.
-        request.action = LaunchRequest::Action::Refuse;
-        request.error = QStringLiteral("informe um só arquivo (foram %1)").arg(files.size());
-    } else if (files.size() == 1) {
-        if (files.first().isEmpty()) {
-            request.action = LaunchRequest::Action::Refuse;
-            request.error = QStringLiteral("nome de arquivo vazio");
-        } else {
-            // The dialog hands over a full path, and Edit1 shows it.
-            request.file = QDir::cleanPath(QFileInfo(files.first()).absoluteFilePath());
-        }
+    switch (parsed.action) {
+    case run::LaunchRequest::Action::OpenWindow: request.action = LaunchRequest::Action::OpenWindow; break;
+    case run::LaunchRequest::Action::ShowHelp: request.action = LaunchRequest::Action::ShowHelp; break;
+    case run::LaunchRequest::Action::ShowVersion: request.action = LaunchRequest::Action::ShowVersion; break;
+    case run::LaunchRequest::Action::Refuse: request.action = LaunchRequest::Action::Refuse; break;
     }
+    request.file = QString::fromStdString(parsed.file);
+    request.error = QString::fromStdString(parsed.error);
     return request;
 }
 
-QString LaunchHelpText() {
-    return QStringLiteral(
-        "Uso: quorbel [ARQUIVO]\n"
-        "\n"
-        "Abre a janela do Quorbel, que lista os produtos de um XML de NF-e cujo\n"
-        "código de barras (cEAN) está preenchido e não é um EAN-13 válido.\n"
-        "Com ARQUIVO, a verificação desse arquivo começa assim que a janela abre,\n"
-        "como se ele tivesse sido escolhido pela lupa. Um arquivo também pode ser\n"
-        "arrastado para a janela.\n"
-        "\n"
-        "Opções:\n"
-        "  -h, --help     mostra esta ajuda\n"
-        "  -V, --version  mostra a versão\n"
-        "\n"
-        "Para verificar muitos arquivos de uma vez: quorbel-check.\n");
-}
+QString LaunchHelpText() { return QString::fromStdString(run::LaunchHelpText()); }
 
-QString LaunchVersionText() {
-    return QStringLiteral("quorbel " QUORBEL_VERSION "\n");
-}
+QString LaunchVersionText() { return QString::fromStdString(run::LaunchVersionText()); }
 
 void StartWindow(TQuorbel& window, const QString& file) {
     window.show();

@@ -1,28 +1,18 @@
 #include "app/product_table_model.h"
 
-#include <optional>
-
-#include "validation/product_rules.h"
-
 namespace quorbel::app {
 
 namespace {
-
-ByteString NarrowCut(TextView text, int size) {
-    ByteString bytes = Narrow(text);
-    if (bytes.size() > static_cast<std::size_t>(size)) bytes.resize(static_cast<std::size_t>(size));
-    return bytes;
-}
 
 QString ToQString(const ByteString& ansi) {
     return QString::fromStdU16String(Widen(ansi));
 }
 
 // An empty product code leaves the field null.
-QVariant IdFromProductCode(TextView cProd) {
-    if (cProd.empty()) return {};
-    if (const std::optional<std::int32_t> number = ProductCodeNumber(cProd)) return QVariant(static_cast<int>(*number));
-    return QVariant(ToQString(Narrow(cProd)));
+QVariant IdOf(const run::ProductRow& row) {
+    if (row.number) return QVariant(static_cast<int>(*row.number));
+    if (row.id.empty()) return {};
+    return QVariant(ToQString(row.id));
 }
 
 }  // namespace
@@ -40,7 +30,11 @@ QString ProductTableModel::FieldName(Field field) {
 }
 
 void ProductTableModel::InsertProduct(TextView cProd, TextView xProd, TextView cEAN) {
-    Record record{IdFromProductCode(cProd), NarrowCut(xProd, kNomeSize), NarrowCut(cEAN, kBarrasSize)};
+    InsertRow(run::MakeProductRow(cProd, xProd, cEAN));
+}
+
+void ProductTableModel::InsertRow(const run::ProductRow& row) {
+    Record record{IdOf(row), row.nome, row.barras};
     if (!ControlsDisabled()) beginInsertRows(QModelIndex(), 0, 0);
     m_records.insert(m_records.begin(), std::move(record));
     if (!ControlsDisabled()) endInsertRows();

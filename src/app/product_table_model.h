@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/text.h"
+#include "run/product_row.h"
 
 namespace quorbel::app {
 
@@ -18,8 +19,8 @@ public:
     enum Field { IdField, NomeField, BarrasField, FieldCount };
 
     // Sizes of the string fields, in characters of the ANSI code page.
-    static constexpr int kNomeSize = 120;
-    static constexpr int kBarrasSize = 30;
+    static constexpr int kNomeSize = run::kNomeSize;
+    static constexpr int kBarrasSize = run::kBarrasSize;
 
     struct Record {
         // Null when the product code is empty; an int when it reads as a
@@ -38,6 +39,8 @@ public:
     // are narrowed to the ANSI code page ("?" for what it cannot hold) and
     // nome and barras are cut to their sizes without error.
     void InsertProduct(TextView cProd, TextView xProd, TextView cEAN);
+    // Inserts a row the check run made, at the top.
+    void InsertRow(const run::ProductRow& row);
 
     int RecordCount() const { return static_cast<int>(m_records.size()); }
     // 0-based, top row first.

@@ -32,21 +32,16 @@
 #include "app/app_resources.h"
 #include "app/run_pause.h"
 #include "core/errors.h"
-#include "loading/componente_nfe.h"
-#include "validation/product_rules.h"
+#include "run/launch_arguments.h"
 
 namespace quorbel::app {
 
 namespace {
 
-constexpr int kPauseMilliseconds = 200;
-
 const QColor kWindowColor(0, 202, 202);
 const QColor kPanelColor(0, 128, 128);
 const QColor kCream(255, 251, 240);
 const QColor kRed(255, 0, 0);
-
-const char* const kInvalidFile = "Arquivo NFe Inválido";
 
 // The light face the window is drawn for is a Windows font; on other desktops
 // Lato (light weights) stands in, as its widths keep every caption whole.
@@ -116,6 +111,8 @@ QToolButton* ImageButton(QWidget* parent, const char* name, const QString& image
     button->setIcon(QIcon(SvgPixmap(image, iconSize, dpr)));
     return button;
 }
+
+QString ToQString(const Text& text) { return QString::fromStdU16String(text); }
 
 QString DefaultRunFileDialog(QFileDialog& dialog) {
     if (dialog.exec() != QDialog::Accepted) return {};
@@ -315,20 +312,30 @@ void TQuorbel::OpenFile(const QString& path) {
     emit FileDone();
 }
 
+namespace {
+
+run::DraggedItems Dragged(const QMimeData& data) {
+    run::DraggedItems items;
+    for (const QUrl& url : data.urls()) {
+        if (url.isLocalFile())
+            items.files.push_back(url.toLocalFile().toStdString());
+        else
+            items.others = true;
+    }
+    return items;
+}
+
+}  // namespace
+
 QString DroppedLocalFile(const QMimeData& data) {
-    const QList<QUrl> urls = data.urls();
-    if (urls.size() != 1 || !urls.first().isLocalFile()) return {};
-    const QString path = urls.first().toLocalFile();
-    // A folder is no file to check; a path that does not exist is, as in the
-    // dialog, and gets "Arquivo NFe Inválido".
-    if (path.isEmpty() || QFileInfo(path).isDir()) return {};
-    return path;
+    return QString::fromStdString(run::AcceptedDrop(Dragged(data), false));
 }
 
 QString TQuorbel::AcceptableDrop(const QDropEvent& event) const {
     // The file is only read: a drag that would move it is offered a copy.
-    if (IsBusy() || !(event.possibleActions() & Qt::CopyAction)) return {};
-    return DroppedLocalFile(*event.mimeData());
+    run::DraggedItems items = Dragged(*event.mimeData());
+    items.copyAllowed = (event.possibleActions() & Qt::CopyAction) != 0;
+    return QString::fromStdString(run::AcceptedDrop(items, IsBusy()));
 }
 
 void TQuorbel::dragEnterEvent(QDragEnterEvent* event) {
@@ -365,59 +372,46 @@ void TQuorbel::dropEvent(QDropEvent* event) {
 void TQuorbel::ImportaXMLNFe(const QString& CaminhoXML) {
     m_running = true;
     struct Running {
-        bool& flag;
-        ~Running() { flag = false; }
-    } running{m_running};
-
-    // The component lives for this run only; the guard frees it, and every
-    // document with it, however the run ends. The window is no component, so
-    // the component gets no owner.
-    auto componente = std::make_unique<TComponenteNFe>();
-    TNotasFiscais& notas = componente->NotasFiscais();
-    notas.Clear();
-
-    // A load that raises, or that finds no document at all (an empty file, a
-    // PDF, a CT-e), checked nothing: say so rather than report a clean file.
-    bool loaded = false;
-    try {
-        loaded = notas.LoadFromFile(QFile::encodeName(CaminhoXML).toStdString(), false);
-    } catch (...) {
-        loaded = false;
-    }
-    if (!loaded || notas.Count() == 0) {
-        componente.reset();
-        m_showMessage(QString::fromUtf8(kInvalidFile));
-        return;
-    }
-
-    Zera_tabela(m_cdsListaProdutosXML, true);
-
-    const int documentCount = notas.Count();
-    int total = 0;
-    for (int i = 0; i < documentCount; ++i) total += notas.Items(i).NFe().Det.Count();
-
-    {
-        UserInputBlocker blocker;
-        struct ProgressScope {
-            TQuorbel* window;
-            ~ProgressScope() { window->HideProgress(); }
-        } progressScope{this};
-
-        int visited = 0;
-        for (int i = 0; i < documentCount; ++i) {
-            TNFe& NFe = notas.Items(i).NFe();
-            const int itemCount = NFe.Det.Count();
-            for (int j = 0; j < itemCount; ++j) {
-                const auto& Prod = NFe.Det.Items(j).Prod;
-                ShowProgress(++visited, total);
-                m_pause(kPauseMilliseconds);
-                if (!IsInvalidBarcode(Prod.cEAN)) continue;
-                m_cdsListaProdutosXML->InsertProduct(Prod.cProd, Prod.xProd, Prod.cEAN);
-            }
+        TQuorbel* window;
+        ~Running() {
+            window->EndRun();
+            window->m_running = false;
         }
-    }
+    } running{this};
+    run::CheckRun checkRun(*this);
+    checkRun.Run(QFile::encodeName(CaminhoXML).toStdString(), m_pause);
+}
 
-    m_label3->setVisible(m_cdsListaProdutosXML->RecordCount() == 0);
+void TQuorbel::FileRejected(const Text& reason) {
+    m_showMessage(ToQString(run::InvalidFileMessage(reason)));
+}
+
+void TQuorbel::RunStarted(int) {
+    Zera_tabela(m_cdsListaProdutosXML, true);
+    m_inputBlocker = std::make_unique<UserInputBlocker>();
+}
+
+void TQuorbel::ItemPending(int item, int total) {
+    ShowProgress(item, total);
+}
+
+void TQuorbel::ProductListed(const run::ProductRow& row) {
+    m_cdsListaProdutosXML->InsertRow(row);
+}
+
+void TQuorbel::RunFinished(bool anyListed) {
+    EndRun();
+    m_label3->setVisible(!anyListed);
+}
+
+void TQuorbel::RunFailed(const Text& message) {
+    EndRun();
+    m_showError(ToQString(message));
+}
+
+void TQuorbel::EndRun() {
+    HideProgress();
+    m_inputBlocker.reset();
 }
 
 void TQuorbel::Zera_tabela(ProductTableModel* Objeto, bool DisableControls) {

@@ -5,8 +5,10 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 #include "app/product_table_model.h"
+#include "run/check_run.h"
 
 class QDragEnterEvent;
 class QDragMoveEvent;
@@ -21,7 +23,9 @@ class QToolButton;
 
 namespace quorbel::app {
 
-class TQuorbel : public QWidget {
+class UserInputBlocker;
+
+class TQuorbel : public QWidget, private run::RunObserver {
     Q_OBJECT
 
 public:
@@ -39,8 +43,8 @@ public:
     ~TQuorbel() override;
 
     // The barcode check run over the file at CaminhoXML. A file that cannot be
-    // read or holds no NF-e document shows "Arquivo NFe Inválido" and leaves
-    // table and label as they were.
+    // read or holds no NF-e document shows "Arquivo NFe Inválido", with the
+    // reason below it, and leaves table and label as they were.
     void ImportaXMLNFe(const QString& CaminhoXML);
 
     // What confirming `path` in the open dialog does, for a file given from
@@ -89,6 +93,16 @@ private:
 
     void ShowProgress(int item, int total);
     void HideProgress();
+    // The run is over, however it ended: progress hidden, input taken again.
+    void EndRun();
+
+    // What the check run tells the window.
+    void FileRejected(const Text& reason) override;
+    void RunStarted(int total) override;
+    void ItemPending(int item, int total) override;
+    void ProductListed(const run::ProductRow& row) override;
+    void RunFinished(bool anyListed) override;
+    void RunFailed(const Text& message) override;
 
     void BuildControls();
 
@@ -116,6 +130,8 @@ private:
 
     bool m_running = false;
     bool m_dropPending = false;
+    // Lives from the start of a run's items to the run's end.
+    std::unique_ptr<UserInputBlocker> m_inputBlocker;
 };
 
 // The one local file that dropped data names, or empty text for anything

@@ -7,6 +7,7 @@
 #include "core/errors.h"
 #include "core/strconv.h"
 #include "loading/componente_nfe.h"
+#include "run/product_row.h"
 #include "validation/gtin_rules.h"
 #include "validation/product_rules.h"
 #include "validation/written_gtins.h"
@@ -49,7 +50,7 @@ void checkDocument(const std::string& arquivo, const NotaFiscal& nota, RuleSet r
         const TProd& prod = item.Prod;
         ++result.items;
         if (rules == RuleSet::Window) {
-            if (!IsInvalidBarcode(prod.cEAN)) continue;
+            if (!run::ListsProduct(prod)) continue;
             result.rows.push_back(productRow(arquivo, nfe, prod));
             continue;
         }

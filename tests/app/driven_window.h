@@ -44,7 +44,11 @@ public:
             progress << (Progress()->isVisibleTo(&window) ? Progress()->text() : QString());
             if (duringPause) duringPause();
         });
-        window.SetMessageBox([this](const QString& text) { messages << text; });
+        // The box's first line, and what it says below it (the reason).
+        window.SetMessageBox([this](const QString& text) {
+            messages << text.section(QLatin1Char('\n'), 0, 0);
+            reasons << text.section(QLatin1Char('\n'), 1);
+        });
         window.SetErrorBox([this](const QString& text) { errors << text; });
         window.SetFileDialogRunner([this](QFileDialog& dialog) {
             ++dialogs;
@@ -116,6 +120,7 @@ public:
     std::vector<int> pauses;
     QStringList progress;
     QStringList messages;
+    QStringList reasons;
     QStringList errors;
     int filesDone = 0;
     std::function<void()> duringPause;

@@ -71,8 +71,11 @@ TEST_F(QuorbelWindowTest, FileThatChecksNothingIsInvalidAndKeepsThePreviousResul
         Choose(Fixture("offending-nfe.xml"));
         messages.clear();
 
+        reasons.clear();
         Choose(Fixture(row.file));
         EXPECT_EQ(messages, QStringList{"Arquivo NFe Inválido"});
+        ASSERT_EQ(reasons.size(), 1);
+        EXPECT_FALSE(reasons[0].isEmpty()) << "the reason shows under the first line";
         EXPECT_EQ(Edit1(), Fixture(row.file));
         EXPECT_EQ(Grid(), kOffendingRows);
         EXPECT_FALSE(RedLabelShown());
