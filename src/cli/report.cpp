@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/json.h"
+#include "core/text.h"
 
 namespace quorbel::cli {
 
@@ -27,18 +28,52 @@ std::vector<std::string> cells(const Row& row, RuleSet rules) {
 }
 
 // Characters on screen: UTF-8 lead bytes.
-std::size_t displayWidth(const std::string& text) {
+std::size_t displayWidth(std::string_view text) {
     return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
         return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
     }));
 }
 
-// A cell kept on its line: control characters shown as blanks.
-std::string oneLine(std::string text) {
-    for (char& c : text) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+// A control character (C0, DEL, or C1 written in UTF-8) where a text has one:
+// its code point and its bytes.
+struct Control {
+    unsigned code = 0;
+    std::size_t length = 0;
+};
+
+// The control character that starts at `i`; a length of 0 when another
+// character starts there.
+Control controlAt(std::string_view text, std::size_t i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte < 0x20 || byte == 0x7F) return {byte, 1};
+    // U+0080 to U+009F are C2 80 to C2 9F.
+    if (byte == 0xC2 && i + 1 < text.size()) {
+        const auto next = static_cast<unsigned char>(text[i + 1]);
+        if (next >= 0x80 && next < 0xA0) return {next, 2};
     }
-    return text;
+    return {};
+}
+
+// Where the character after the first `count` of `text` begins: a cut there
+// never splits a UTF-8 sequence.
+std::size_t bytesOfCharacters(std::string_view text, std::size_t count) {
+    std::size_t i = 0;
+    for (; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && count-- == 0) break;
+    }
+    return i;
+}
+
+// A cell of the table at most `width` characters wide: a longer one loses its
+// end, or with `keepEnd` its middle (a path keeps its file name), to "…".
+std::string cutToWidth(std::string cell, std::size_t width, bool keepEnd) {
+    const std::size_t length = displayWidth(cell);
+    if (length <= width) return cell;
+    const std::string_view text = cell;
+    const std::size_t head = keepEnd ? (width - 1) / 2 : width - 1;
+    const std::size_t tail = width - 1 - head;
+    return std::string(text.substr(0, bytesOfCharacters(text, head))) + "…" +
+           std::string(text.substr(bytesOfCharacters(text, length - tail)));
 }
 
 class TableWriter : public RowWriter {
@@ -47,7 +82,9 @@ public:
 
     void write(const Row& row) override {
         std::vector<std::string> line = cells(row, m_rules);
-        for (std::string& cell : line) cell = oneLine(std::move(cell));
+        for (std::size_t c = 0; c < line.size(); ++c) {
+            line[c] = cutToWidth(terminalText(line[c]), kMaxWidths[c], c == kArquivoColumn);
+        }
         m_rows.push_back(std::move(line));
     }
 
@@ -76,7 +113,14 @@ public:
     }
 
 private:
+    static constexpr std::size_t kArquivoColumn = 0;
     static constexpr std::size_t kItemColumn = 2;
+    // The widest cell of each column, in characters, so that one huge value
+    // cannot stretch every line of the table: room for a deep path, any
+    // infNFe Id, a product code and a barcode of the longest the layout
+    // allows, a product name of up to 120 characters and any message of the
+    // rules. The numbers are never cut.
+    static constexpr std::size_t kMaxWidths[] = {100, 60, 11, 60, 60, 120, 11, 120};
 
     void writeLine(const std::vector<std::string>& line, const std::vector<std::size_t>& widths) {
         std::string text;
@@ -233,18 +277,35 @@ public:
     }
 
 private:
-    // A tab or line break inside a cell would break the layout: they are
-    // written as \t, \n, \r, and a backslash as \\.
+    // A tab or line break inside a cell would break the layout, and any other
+    // control character could drive the terminal the output is shown on:
+    // tab, LF and CR are written as \t, \n and \r, a backslash as \\, and the
+    // other controls (C0, DEL and C1) as \u and four hex digits (\u001b for
+    // ESC), so that every cell reads back exactly.
     void appendCell(std::string& text, const std::string& cell) const override {
-        for (char ch : cell) {
+        for (std::size_t i = 0; i < cell.size(); ++i) {
+            const char ch = cell[i];
             switch (ch) {
                 case '\t': text += "\\t"; break;
                 case '\n': text += "\\n"; break;
                 case '\r': text += "\\r"; break;
                 case '\\': text += "\\\\"; break;
-                default: text += ch;
+                default:
+                    if (const Control control = controlAt(cell, i); control.length > 0) {
+                        appendCodeEscape(text, control.code);
+                        i += control.length - 1;
+                    } else {
+                        text += ch;
+                    }
             }
         }
+    }
+
+    static void appendCodeEscape(std::string& text, unsigned code) {
+        static constexpr char kHex[] = "0123456789abcdef";
+        text += "\\u00";
+        text += kHex[code >> 4];
+        text += kHex[code & 0xF];
     }
 };
 
@@ -280,6 +341,23 @@ public:
 };
 
 }  // namespace
+
+std::string terminalText(std::string_view text) {
+    // Malformed UTF-8 first becomes U+FFFD: a stray byte of 80 to 9F is a C1
+    // control to a terminal that reads bytes one by one.
+    const std::string valid = IsValidUtf8(text) ? std::string(text) : ToUtf8(FromUtf8(text));
+    std::string out;
+    out.reserve(valid.size());
+    for (std::size_t i = 0; i < valid.size(); ++i) {
+        if (const std::size_t length = controlAt(valid, i).length; length > 0) {
+            out += ' ';
+            i += length - 1;
+        } else {
+            out += valid[i];
+        }
+    }
+    return out;
+}
 
 std::string summaryLine(const Summary& s, RuleSet rules) {
     std::string line = counted(s.filesRead, "arquivo lido", "arquivos lidos") + ", " +

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/options.h"
@@ -42,6 +43,12 @@ struct Summary {
     std::size_t filesFailed = 0;
 };
 
+// Text from a file made safe for a terminal: malformed UTF-8 shown as U+FFFD
+// and every control character (C0, DEL and C1: a line break, a tab, ESC) as
+// a blank, so that a product name or a path cannot move the cursor, clear
+// the screen or break a line in two.
+std::string terminalText(std::string_view text);
+
 // "3 arquivos lidos, 4 documentos, ..." without a line end.
 std::string summaryLine(const Summary& summary, RuleSet rules);
 
@@ -56,9 +63,11 @@ public:
     virtual void finish(const Summary& summary) = 0;
 };
 
-// The table writes everything on `out` at the end, the summary included; the
-// other formats stream rows on `out` (CSV and TSV after a header row) and put
-// the summary on `log`, so that `out` holds nothing but data.
+// The table writes everything on `out` at the end, the summary included, each
+// cell as terminalText shows it and cut with "…" to a width of its column; the
+// other formats stream rows on `out` (CSV and TSV after a header row) with
+// every value whole and put the summary on `log`, so that `out` holds nothing
+// but data.
 std::unique_ptr<RowWriter> makeRowWriter(OutputFormat format, RuleSet rules, std::ostream& out,
                                          std::ostream& log);
 

@@ -63,7 +63,7 @@ int runCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
              bool showProgress) {
     const ParsedArguments parsed = parseArguments(args);
     if (!parsed.options) {
-        err << kProgram << ": " << parsed.error << "\n"
+        err << kProgram << ": " << terminalText(parsed.error) << "\n"
             << "Use " << kProgram << " --help para ver as opções.\n";
         return 2;
     }
@@ -92,7 +92,7 @@ int runCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
         [&](std::size_t, FileResult& result) {
             if (result.failed) {
                 progress.erase();
-                err << kProgram << ": " << failureMessage(result) << "\n";
+                err << kProgram << ": " << terminalText(failureMessage(result)) << "\n";
                 ++summary.filesFailed;
             } else {
                 ++summary.filesRead;

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "cli/report.h"
+#include "core/text.h"
 #include "csv_reader.h"
 
 namespace quorbel::cli {
@@ -101,6 +102,28 @@ TEST(TsvOutput, EscapesTabsLineBreaksAndBackslashes) {
               "n.xml\tNFe1\t2\t123\t7891000100104\ta\\tb\\\\c\\r\\nd\n");
 }
 
+TEST(TsvOutput, WritesEveryControlCharacterAsAnEscape) {
+    struct Case {
+        const char* why;
+        std::string nome;
+        std::string written;
+    } cases[] = {
+        {"ESC, which starts a terminal's command", "a\x1b[2Jb", "a\\u001b[2Jb"},
+        {"NUL and BEL", std::string("a\0b\a", 4), "a\\u0000b\\u0007"},
+        {"DEL", "a\x7f", "a\\u007f"},
+        {"a C1 control, as a Windows-1252 file's 9D byte reads", "a\xC2\x9D" "0;x", "a\\u009d0;x"},
+        {"the last C1 control", "\xC2\x9F", "\\u009f"},
+        {"a no-break space, just past the controls, stays", "a\xC2\xA0" "b", "a\xC2\xA0" "b"},
+        {"a backslash before a u reads back as text", "\\u001b", "\\\\u001b"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const Written w = writeRows(OutputFormat::Tsv, RuleSet::Window, {product(c.nome)});
+        EXPECT_EQ(w.out, "arquivo\tdocumento\tnItem\tid\tbarras\tnome\n"
+                         "n.xml\tNFe1\t2\t123\t7891000100104\t" + c.written + "\n");
+    }
+}
+
 TEST(JsonLinesOutput, WritesOneObjectPerRowWithTypedValues) {
     Row warning = product("Livro \"C++\"", "", false);
     warning.codigo.reset();
@@ -153,6 +176,77 @@ TEST(TableOutput, SaysSoWhenNothingIsListedAndEveryFileWasRead) {
 TEST(TableOutput, KeepsEachRowOnOneLine) {
     const Written w = writeRows(OutputFormat::Table, RuleSet::Window, {product("a\nb\tc")});
     EXPECT_NE(w.out.find("a b c\n"), std::string::npos) << w.out;
+}
+
+}  // namespace
+}  // namespace quorbel::cli
+
+namespace quorbel::cli {
+namespace {
+
+// The first `count` characters of UTF-8 text, or its last with `fromEnd`.
+std::string characters(std::string_view text, std::size_t count, bool fromEnd = false) {
+    const Text wide = FromUtf8(text);
+    return ToUtf8(fromEnd ? wide.substr(wide.size() - count) : wide.substr(0, count));
+}
+
+std::size_t characterCount(std::string_view text) { return FromUtf8(text).size(); }
+
+TEST(TableOutput, CutsACellLongerThanItsColumnWithAnEllipsis) {
+    std::string pao;
+    for (int i = 0; i < 100; ++i) pao += "Pão ";
+    std::string deepPath = "clientes/";
+    for (int i = 0; i < 40; ++i) deepPath += "pasta/";
+    deepPath += "nota-julho.xml";
+    Row hugeBarcode = product("x");
+    hugeBarcode.barras = std::string(1'000'000, '9');
+    Row deepFile = product("x");
+    deepFile.arquivo = deepPath;
+    struct Case {
+        const char* why;
+        Row row;
+        std::string shown;  // the cell as the table must show it
+    } cases[] = {
+        {"a huge barcode is cut to 60 characters", hugeBarcode, std::string(59, '9') + "…"},
+        {"a name is cut between characters, never inside one", product(pao),
+         characters(pao, 119) + "…"},
+        {"a name of 120 characters stays whole", product(std::string(120, 'n')),
+         std::string(120, 'n')},
+        {"a name of 121 characters is cut", product(std::string(121, 'n')),
+         std::string(119, 'n') + "…"},
+        {"a deep path keeps its beginning and its file name", deepFile,
+         characters(deepPath, 49) + "…" + characters(deepPath, 50, true)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const Written w = writeRows(OutputFormat::Table, RuleSet::Window, {c.row});
+        EXPECT_TRUE(IsValidUtf8(w.out));
+        EXPECT_NE(w.out.find(c.shown), std::string::npos) << w.out.substr(0, 2000);
+        const bool cut = c.shown.find("…") != std::string::npos;
+        EXPECT_EQ(w.out.find("…") != std::string::npos, cut) << w.out.substr(0, 2000);
+        const std::string line = w.out.substr(w.out.find('\n') + 1);
+        EXPECT_LT(characterCount(line.substr(0, line.find('\n'))), 400u)
+            << "however long a value, a line stays a few hundred characters wide";
+    }
+}
+
+TEST(TerminalText, ShowsControlCharactersAsBlanks) {
+    struct Case {
+        const char* why;
+        std::string text;
+        std::string shown;
+    } cases[] = {
+        {"an escape sequence that would clear the screen", "a\x1b[2Jb", "a [2Jb"},
+        {"a line break, a tab and DEL", "a\nb\tc\x7f", "a b c "},
+        {"a C1 control written in UTF-8", "a\xC2\x9B" "31m", "a 31m"},
+        {"a stray 9B byte, a control to a terminal that reads bytes", "a\x9B" "31m",
+         "a\xEF\xBF\xBD" "31m"},
+        {"accents and a no-break space stay", "Pão\xC2\xA0kg", "Pão\xC2\xA0kg"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(terminalText(c.text), c.shown);
+    }
 }
 
 }  // namespace
