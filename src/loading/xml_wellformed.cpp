@@ -1,0 +1,605 @@
+#include "loading/xml_wellformed.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "core/ascii.h"
+
+namespace quorbel {
+namespace {
+
+constexpr std::size_t npos = std::string_view::npos;
+
+constexpr std::string_view kXmlNamespace = "http://www.w3.org/XML/1998/namespace";
+constexpr std::string_view kXmlnsNamespace = "http://www.w3.org/2000/xmlns/";
+
+// What each byte is to the scan, one table lookup a byte.
+enum ByteClass : std::uint8_t {
+    kNameStart = 1,      // may start a name part (the colon is apart)
+    kNameChar = 2,       // may continue one
+    kBlank = 4,          // the four blanks of XML
+    kForbidden = 8,      // a control character XML never allows
+    kContentStop = 16,   // ends a run of plain element content
+    kValueStop = 32,     // ends a run of plain attribute value
+};
+
+constexpr std::array<std::uint8_t, 256> MakeByteClasses() {
+    std::array<std::uint8_t, 256> classes{};
+    for (int b = 0; b < 256; ++b) {
+        int c = 0;
+        const bool letter = (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z');
+        if (letter || b == '_' || b >= 0x80) c |= kNameStart | kNameChar;
+        if ((b >= '0' && b <= '9') || b == '-' || b == '.') c |= kNameChar;
+        const bool blank = b == ' ' || b == '\t' || b == '\r' || b == '\n';
+        if (blank) c |= kBlank;
+        if (b < 0x20 && !blank) c |= kForbidden | kContentStop | kValueStop;
+        if (b == '<' || b == '&' || b == ']') c |= kContentStop;
+        if (b == '<' || b == '&' || b == '"' || b == '\'') c |= kValueStop;
+        classes[static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(c);
+    }
+    return classes;
+}
+
+constexpr std::array<std::uint8_t, 256> kByteClasses = MakeByteClasses();
+
+constexpr bool Is(char c, std::uint8_t what) {
+    return (kByteClasses[static_cast<unsigned char>(c)] & what) != 0;
+}
+
+// A character a reference may stand for.
+constexpr bool IsXmlChar(std::uint32_t c) {
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
+           (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+// A piece of the text for a message: names and references a file may make
+// as long as it likes are cut short.
+Text Shown(std::string_view piece) {
+    constexpr std::size_t kLongest = 40;
+    if (piece.size() <= kLongest) return Widen(piece);
+    return Widen(piece.substr(0, kLongest)) + u"\u2026";
+}
+
+Text Quoted(std::string_view name) { return u"'" + Shown(name) + u"'"; }
+
+Text HexByte(char c) {
+    constexpr char kDigits[] = "0123456789ABCDEF";
+    const auto b = static_cast<unsigned char>(c);
+    return Text(u"0x") + char16_t(kDigits[b >> 4]) + char16_t(kDigits[b & 15]);
+}
+
+// An element left open, and the namespace bindings in scope before it.
+struct OpenElement {
+    std::string_view name;
+    std::size_t offset;
+    std::size_t bindingsBefore;
+};
+
+// A prefix declared by an xmlns:prefix attribute.
+struct Binding {
+    std::string_view prefix;
+    std::string_view uri;
+};
+
+struct Attribute {
+    std::string_view name;
+    std::size_t colon;  // npos without a prefix
+    std::size_t offset;
+    std::string_view uri;  // of its prefix; empty without one
+};
+
+// One pass over the text. Plain content and the text between documents are
+// crossed a byte at a time through the class table; only markup and
+// references are looked at closer. Nothing is allocated per tag: the open
+// elements, the prefixes in scope and a tag's attributes are views into the
+// text kept in vectors that are reused.
+class WellFormedScan {
+public:
+    explicit WellFormedScan(std::string_view text) : m_text(text) {}
+
+    std::optional<XmlFault> Run();
+
+private:
+    // Each step reads the markup or reference at `at` and returns where the
+    // scan goes on, or npos after recording a fault.
+    std::size_t Markup(std::size_t at);
+    std::size_t StartTag(std::size_t at);
+    std::size_t AttributeValue(std::size_t at, std::string_view name, std::string_view& value);
+    std::size_t EndTag(std::size_t at);
+    std::size_t Instruction(std::size_t at);
+    std::size_t Declaration(std::size_t at, std::size_t from);
+    std::size_t Comment(std::size_t at);
+    std::size_t CData(std::size_t at);
+    std::size_t CharacterReference(std::size_t at);
+
+    // The end of the name at `at` (letters, digits, "_-.:" and bytes from
+    // 0x80), at `at` itself when none starts there.
+    std::size_t NameEnd(std::size_t at) const;
+    std::size_t SkipBlanks(std::size_t at) const;
+    bool StartsWith(std::size_t at, std::string_view s) const {
+        return m_text.substr(at, s.size()) == s;
+    }
+    std::size_t FindForbidden(std::size_t from, std::size_t to) const;
+    // The URI bound to a prefix in scope; nothing when undeclared.
+    std::optional<std::string_view> Lookup(std::string_view prefix) const;
+    // False after recording a fault.
+    bool NoRepeatedAttribute();
+    void TopLevelElementClosed() { m_afterElement = true; }
+    // Markup outside any element ends the chance of a declaration before the
+    // first element, but not of the next document's after one.
+    void MarkupOutside() {
+        if (m_open.empty() && !m_afterElement) m_declarationAllowed = false;
+    }
+
+    std::size_t Fail(std::size_t at, Text reason) {
+        m_fault = XmlFault{std::move(reason), 0, 0, at};
+        return npos;
+    }
+
+    std::string_view m_text;
+    std::vector<OpenElement> m_open;
+    std::vector<Binding> m_bindings;
+    std::vector<Attribute> m_attributes;
+    std::vector<std::size_t> m_order;
+    std::optional<XmlFault> m_fault;
+    // A fault in markup before the first element: reported once an element
+    // shows the text is meant as XML.
+    std::optional<XmlFault> m_pending;
+    bool m_sawElement = false;
+    // A declaration may come first in the text, before any other markup,
+    // or after a top-level element (opening the next document).
+    bool m_declarationAllowed = true;
+    bool m_afterElement = false;
+    // The last declaration, until an element follows it.
+    std::size_t m_unusedDeclaration = npos;
+};
+
+std::size_t WellFormedScan::NameEnd(std::size_t at) const {
+    if (at >= m_text.size() || !(Is(m_text[at], kNameStart) || m_text[at] == ':')) return at;
+    ++at;
+    while (at < m_text.size() && (Is(m_text[at], kNameChar) || m_text[at] == ':')) ++at;
+    return at;
+}
+
+std::size_t WellFormedScan::SkipBlanks(std::size_t at) const {
+    while (at < m_text.size() && Is(m_text[at], kBlank)) ++at;
+    return at;
+}
+
+std::size_t WellFormedScan::FindForbidden(std::size_t from, std::size_t to) const {
+    for (std::size_t i = from; i < to; ++i)
+        if (Is(m_text[i], kForbidden)) return i;
+    return npos;
+}
+
+// An NF-e has a prefix or two in scope at most: walked from the innermost.
+std::optional<std::string_view> WellFormedScan::Lookup(std::string_view prefix) const {
+    if (prefix == "xml") return kXmlNamespace;
+    for (auto b = m_bindings.rbegin(); b != m_bindings.rend(); ++b)
+        if (b->prefix == prefix) return b->uri;
+    return std::nullopt;
+}
+
+// A name with namespaces: one part, or a prefix and a local part around a
+// single colon, each starting as a name does.
+std::size_t ColonOf(std::string_view name, bool& valid) {
+    const std::size_t colon = name.find(':');
+    valid = colon == npos || (colon > 0 && colon + 1 < name.size() &&
+                              Is(name[colon + 1], kNameStart) &&
+                              name.find(':', colon + 1) == npos);
+    valid = valid && name[0] != ':';
+    return colon;
+}
+
+std::optional<XmlFault> WellFormedScan::Run() {
+    const std::size_t n = m_text.size();
+    const char* const p = m_text.data();
+    std::size_t at = 0;
+    while (at < n) {
+        std::size_t next;
+        if (m_open.empty()) {
+            // Between documents only markup counts.
+            const void* lt = std::memchr(p + at, '<', n - at);
+            if (!lt) break;
+            at = static_cast<std::size_t>(static_cast<const char*>(lt) - p);
+            next = Markup(at);
+            if (next == npos && !m_sawElement) {
+                if (!m_pending) m_pending = std::move(m_fault);
+                m_fault.reset();
+                next = at + 1;
+            }
+        } else {
+            while (at < n && !Is(p[at], kContentStop)) ++at;
+            if (at == n) break;
+            switch (p[at]) {
+            case '<':
+                next = Markup(at);
+                break;
+            case '&':
+                next = at + 1 < n && p[at + 1] == '#' ? CharacterReference(at) : at + 1;
+                break;
+            case ']':
+                next = StartsWith(at, "]]>") ? Fail(at, T("']]>' fora de uma seção CDATA"))
+                                             : at + 1;
+                break;
+            default:
+                next = Fail(at, T("caractere de controle ") + HexByte(p[at]) +
+                                    T(" que o XML não permite"));
+            }
+        }
+        if (next == npos) break;
+        at = next;
+    }
+    if (!m_fault && !m_open.empty())
+        Fail(m_open.back().offset, T("tag <") + Shown(m_open.back().name) + T("> não fechada"));
+    // A declaration opens a document, which must have its element.
+    if (!m_fault && m_sawElement && m_unusedDeclaration != npos)
+        Fail(m_unusedDeclaration, T("declaração XML sem documento depois dela"));
+    if (!m_fault) return std::nullopt;
+    // Line and column only for the fault: the scan itself counts no lines.
+    XmlFault fault = std::move(*m_fault);
+    const std::string_view before = m_text.substr(0, fault.offset);
+    fault.line = 1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
+    const std::size_t lineStart = before.rfind('\n');
+    fault.column = fault.offset - (lineStart == npos ? 0 : lineStart + 1) + 1;
+    return fault;
+}
+
+std::size_t WellFormedScan::Markup(std::size_t at) {
+    const char c = at + 1 < m_text.size() ? m_text[at + 1] : '\0';
+    if (c == '/') return EndTag(at);
+    if (c == '?') return Instruction(at);
+    if (c == '!') {
+        if (StartsWith(at, "<!--")) return Comment(at);
+        if (StartsWith(at, "<![CDATA[")) return CData(at);
+        if (StartsWith(at, "<!DOCTYPE"))
+            return Fail(at, T("DOCTYPE não é permitido num arquivo NF-e"));
+        return Fail(at, T("'<!' que não inicia um comentário nem uma seção CDATA"));
+    }
+    if (Is(c, kNameStart) || c == ':') return StartTag(at);
+    return Fail(at, T("'<' que não inicia uma tag"));
+}
+
+std::size_t WellFormedScan::StartTag(std::size_t at) {
+    m_sawElement = true;
+    if (m_pending) {
+        m_fault = std::move(m_pending);
+        return npos;
+    }
+    m_declarationAllowed = false;
+    m_unusedDeclaration = npos;
+    const std::size_t nameEnd = NameEnd(at + 1);
+    const std::string_view name = m_text.substr(at + 1, nameEnd - at - 1);
+    bool valid = false;
+    const std::size_t colon = ColonOf(name, valid);
+    if (!valid) return Fail(at, T("nome de tag malformado: <") + Shown(name) + u">");
+    const auto unended = [&] {
+        return Fail(at, T("a tag <") + Shown(name) + T(" não termina com '>'"));
+    };
+
+    const std::size_t bindingsBefore = m_bindings.size();
+    m_attributes.clear();
+    std::size_t pos = nameEnd;
+    bool empty = false;
+    for (;;) {
+        const std::size_t blanksEnd = SkipBlanks(pos);
+        const bool blanks = blanksEnd > pos;
+        pos = blanksEnd;
+        if (pos >= m_text.size()) return unended();
+        const char c = m_text[pos];
+        if (c == '>') {
+            ++pos;
+            break;
+        }
+        if (c == '/') {
+            if (!StartsWith(pos, "/>")) return unended();
+            pos += 2;
+            empty = true;
+            break;
+        }
+        const std::size_t attributeEnd = NameEnd(pos);
+        if (attributeEnd == pos) return unended();
+        const std::string_view attribute = m_text.substr(pos, attributeEnd - pos);
+        if (!blanks)
+            return Fail(pos, T("falta espaço antes do atributo ") + Quoted(attribute) +
+                                 T(" na tag <") + Shown(name) + u">");
+        bool attributeValid = false;
+        const std::size_t attributeColon = ColonOf(attribute, attributeValid);
+        if (!attributeValid) return Fail(pos, T("nome de atributo malformado: ") + Quoted(attribute));
+        std::size_t valueAt = SkipBlanks(attributeEnd);
+        if (valueAt >= m_text.size() || m_text[valueAt] != '=')
+            return Fail(pos, T("atributo ") + Quoted(attribute) + T(" sem valor"));
+        valueAt = SkipBlanks(valueAt + 1);
+        std::string_view value;
+        const std::size_t valueEnd = AttributeValue(valueAt, attribute, value);
+        if (valueEnd == npos) return npos;
+
+        // Namespace declarations bind for the whole tag, its own name and
+        // attributes included: their prefixes are looked up after the loop.
+        const std::string_view prefix =
+            attributeColon == npos ? std::string_view() : attribute.substr(0, attributeColon);
+        if (attributeColon == npos && attribute == "xmlns") {
+            if (value == kXmlNamespace || value == kXmlnsNamespace)
+                return Fail(pos, T("o espaço de nomes ") + Shown(value) +
+                                     T(" não pode ser o padrão"));
+        } else if (prefix == "xmlns") {
+            const std::string_view declared = attribute.substr(attributeColon + 1);
+            if (declared == "xmlns") return Fail(pos, T("o prefixo 'xmlns' não pode ser declarado"));
+            if ((declared == "xml") != (value == kXmlNamespace) || value == kXmlnsNamespace)
+                return Fail(pos, T("o prefixo ") + Quoted(declared) +
+                                     T(" não pode ser ligado a ") + Shown(value));
+            if (value.empty())
+                return Fail(pos, T("prefixo ") + Quoted(declared) + T(" declarado sem nome"));
+            m_bindings.push_back({declared, value});
+        }
+        m_attributes.push_back({attribute, attributeColon, pos, {}});
+        pos = valueEnd;
+    }
+
+    if (colon != npos) {
+        const std::string_view prefix = name.substr(0, colon);
+        if (prefix == "xmlns") return Fail(at, T("o prefixo 'xmlns' não pode nomear uma tag"));
+        if (!Lookup(prefix)) return Fail(at, T("prefixo ") + Quoted(prefix) + T(" não declarado"));
+    }
+    for (Attribute& a : m_attributes) {
+        if (a.colon == npos) continue;
+        const std::string_view prefix = a.name.substr(0, a.colon);
+        if (prefix == "xmlns") continue;
+        const auto uri = Lookup(prefix);
+        if (!uri) return Fail(a.offset, T("prefixo ") + Quoted(prefix) + T(" não declarado"));
+        a.uri = *uri;
+    }
+    if (m_attributes.size() > 1 && !NoRepeatedAttribute()) return npos;
+
+    if (empty) {
+        m_bindings.resize(bindingsBefore);
+        if (m_open.empty()) TopLevelElementClosed();
+    } else {
+        m_open.push_back({name, at, bindingsBefore});
+    }
+    return pos;
+}
+
+// Checks the attributes of the tag for one written twice, or two of the same
+// namespace and local name; the repeat nearest the tag's start is reported.
+// A few attributes are compared pairwise; many are sorted, so a tag of
+// thousands of them costs no more than their count's logarithm each.
+bool WellFormedScan::NoRepeatedAttribute() {
+    const std::vector<Attribute>& as = m_attributes;
+    const auto local = [](const Attribute& a) {
+        return a.colon == npos ? a.name : a.name.substr(a.colon + 1);
+    };
+    // Two names clash when written alike, or when both have a prefix (other
+    // than xmlns) bound to one namespace and share their local part.
+    const auto expanded = [&](const Attribute& a) { return !a.uri.empty(); };
+    const std::size_t none = npos;
+    std::size_t repeat = none, first = none;
+    const auto note = [&](std::size_t earlier, std::size_t later) {
+        if (repeat == none || as[later].offset < as[repeat].offset) {
+            repeat = later;
+            first = earlier;
+        }
+    };
+    constexpr std::size_t kPairwise = 8;
+    if (as.size() <= kPairwise) {
+        for (std::size_t i = 1; i < as.size(); ++i)
+            for (std::size_t j = 0; j < i; ++j) {
+                const bool same = as[i].name == as[j].name ||
+                                  (expanded(as[i]) && expanded(as[j]) && as[i].uri == as[j].uri &&
+                                   local(as[i]) == local(as[j]));
+                if (same) note(j, i);
+            }
+    } else {
+        auto& order = m_order;
+        const auto byKey = [&](auto key) {
+            order.clear();
+            for (std::size_t i = 0; i < as.size(); ++i)
+                if (key(as[i])) order.push_back(i);
+            std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+                const auto ka = *key(as[a]);
+                const auto kb = *key(as[b]);
+                return ka != kb ? ka < kb : a < b;
+            });
+            for (std::size_t k = 1; k < order.size(); ++k)
+                if (*key(as[order[k]]) == *key(as[order[k - 1]])) note(order[k - 1], order[k]);
+        };
+        using Key = std::pair<std::string_view, std::string_view>;
+        byKey([](const Attribute& a) { return std::optional<Key>(Key{a.name, {}}); });
+        byKey([&](const Attribute& a) {
+            return expanded(a) ? std::optional<Key>(Key{a.uri, local(a)}) : std::nullopt;
+        });
+    }
+    if (repeat == none) return true;
+    const Attribute& a = as[repeat];
+    if (a.name == as[first].name)
+        Fail(a.offset, T("atributo ") + Quoted(a.name) + T(" repetido"));
+    else
+        Fail(a.offset, T("atributo ") + Quoted(a.name) + T(" repetido: mesmo nome que ") +
+                           Quoted(as[first].name));
+    return false;
+}
+
+std::size_t WellFormedScan::AttributeValue(std::size_t at, std::string_view name,
+                                           std::string_view& value) {
+    if (at >= m_text.size() || (m_text[at] != '"' && m_text[at] != '\''))
+        return Fail(at, T("valor do atributo ") + Quoted(name) + T(" sem aspas"));
+    const char quote = m_text[at];
+    const std::size_t n = m_text.size();
+    std::size_t pos = at + 1;
+    for (;;) {
+        while (pos < n && !Is(m_text[pos], kValueStop)) ++pos;
+        if (pos >= n)
+            return Fail(at, T("valor do atributo ") + Quoted(name) + T(" sem aspas de fechamento"));
+        const char c = m_text[pos];
+        if (c == quote) break;
+        if (c == '<') return Fail(pos, T("'<' no valor do atributo ") + Quoted(name));
+        if (c == '&') {
+            pos = pos + 1 < n && m_text[pos + 1] == '#' ? CharacterReference(pos) : pos + 1;
+            if (pos == npos) return npos;
+        } else if (c == '"' || c == '\'') {
+            ++pos;
+        } else {
+            return Fail(pos, T("caractere de controle ") + HexByte(c) +
+                                 T(" que o XML não permite, no valor do atributo ") + Quoted(name));
+        }
+    }
+    value = m_text.substr(at + 1, pos - at - 1);
+    return pos + 1;
+}
+
+std::size_t WellFormedScan::EndTag(std::size_t at) {
+    const std::size_t nameEnd = NameEnd(at + 2);
+    const std::string_view name = m_text.substr(at + 2, nameEnd - at - 2);
+    const std::size_t close = SkipBlanks(nameEnd);
+    if (name.empty() || close >= m_text.size() || m_text[close] != '>')
+        return Fail(at, T("a tag </") + Shown(name) + T(" não termina com '>'"));
+    if (m_open.empty()) return Fail(at, T("tag </") + Shown(name) + T("> sem tag de abertura"));
+    const OpenElement& open = m_open.back();
+    if (open.name != name)
+        return Fail(at, T("tag <") + Shown(open.name) + T("> fechada por </") + Shown(name) + u">");
+    m_bindings.resize(open.bindingsBefore);
+    m_open.pop_back();
+    if (m_open.empty()) TopLevelElementClosed();
+    return close + 1;
+}
+
+std::size_t WellFormedScan::Instruction(std::size_t at) {
+    const std::size_t targetEnd = NameEnd(at + 2);
+    const std::string_view target = m_text.substr(at + 2, targetEnd - at - 2);
+    if (target.empty()) return Fail(at, T("instrução de processamento sem nome"));
+    if (target.find(':') != npos)
+        return Fail(at, T("nome de instrução de processamento com ':': ") + Quoted(target));
+    if (target.size() == 3 && LowerAsciiChar(target[0]) == 'x' &&
+        LowerAsciiChar(target[1]) == 'm' && LowerAsciiChar(target[2]) == 'l') {
+        if (target != "xml")
+            return Fail(at, T("instrução de processamento com o nome reservado ") + Quoted(target));
+        if (!m_open.empty() || !(m_declarationAllowed || m_afterElement))
+            return Fail(at, T("declaração XML fora do início de um documento"));
+        return Declaration(at, targetEnd);
+    }
+    MarkupOutside();
+    const std::size_t end = m_text.find("?>", targetEnd);
+    if (end == npos) return Fail(at, T("instrução de processamento sem '?>'"));
+    if (end > targetEnd && !Is(m_text[targetEnd], kBlank))
+        return Fail(at, T("instrução de processamento malformada: <?") + Shown(target));
+    if (const std::size_t bad = FindForbidden(targetEnd, end); bad != npos)
+        return Fail(bad, T("caractere de controle ") + HexByte(m_text[bad]) +
+                             T(" que o XML não permite"));
+    return end + 2;
+}
+
+// The declaration after its "<?xml", checked loosely: version 1.x, then an
+// encoding name and a standalone yes or no when present, in that order. The
+// encoding it names is not looked at: the text is already decoded.
+std::size_t WellFormedScan::Declaration(std::size_t at, std::size_t from) {
+    m_declarationAllowed = false;
+    m_afterElement = false;
+    const auto malformed = [&] { return Fail(at, T("declaração XML malformada")); };
+    std::size_t pos = from;
+    // One pseudo-attribute: blanks, its name, "=", a quoted value that the
+    // test accepts.
+    const auto field = [&](std::string_view name, auto accepts) {
+        const std::size_t start = SkipBlanks(pos);
+        if (start == pos || !StartsWith(start, name)) return false;
+        std::size_t q = SkipBlanks(start + name.size());
+        if (q >= m_text.size() || m_text[q] != '=') return false;
+        q = SkipBlanks(q + 1);
+        if (q >= m_text.size() || (m_text[q] != '"' && m_text[q] != '\'')) return false;
+        const std::size_t end = m_text.find(m_text[q], q + 1);
+        if (end == npos || !accepts(m_text.substr(q + 1, end - q - 1))) return false;
+        pos = end + 1;
+        return true;
+    };
+    const auto version = [](std::string_view v) {
+        return v.size() > 2 && v.substr(0, 2) == "1." &&
+               std::all_of(v.begin() + 2, v.end(), [](char c) { return IsAsciiDigit(c); });
+    };
+    const auto encoding = [](std::string_view v) {
+        return !v.empty() &&
+               ((v[0] >= 'a' && v[0] <= 'z') || (v[0] >= 'A' && v[0] <= 'Z')) &&
+               std::all_of(v.begin(), v.end(), [](char c) {
+                   return Is(c, kNameChar) && static_cast<unsigned char>(c) < 0x80 ;
+               });
+    };
+    const auto standalone = [](std::string_view v) { return v == "yes" || v == "no"; };
+    if (!field("version", version)) return malformed();
+    const std::size_t afterVersion = pos;
+    if (!field("encoding", encoding)) pos = afterVersion;
+    // A field present but malformed is caught here: what follows is not "?>".
+    const std::size_t afterEncoding = pos;
+    if (!field("standalone", standalone)) pos = afterEncoding;
+    pos = SkipBlanks(pos);
+    if (!StartsWith(pos, "?>")) return malformed();
+    m_unusedDeclaration = at;
+    return pos + 2;
+}
+
+std::size_t WellFormedScan::Comment(std::size_t at) {
+    MarkupOutside();
+    const std::size_t dashes = m_text.find("--", at + 4);
+    if (dashes == npos) return Fail(at, T("comentário sem '-->'"));
+    if (dashes + 2 >= m_text.size() || m_text[dashes + 2] != '>')
+        return Fail(dashes, T("'--' dentro de um comentário"));
+    if (const std::size_t bad = FindForbidden(at + 4, dashes); bad != npos)
+        return Fail(bad, T("caractere de controle ") + HexByte(m_text[bad]) +
+                             T(" que o XML não permite, num comentário"));
+    return dashes + 3;
+}
+
+std::size_t WellFormedScan::CData(std::size_t at) {
+    if (m_open.empty()) return Fail(at, T("seção CDATA fora de um elemento"));
+    constexpr std::size_t kOpening = 9;  // "<![CDATA["
+    const std::size_t end = m_text.find("]]>", at + kOpening);
+    if (end == npos) return Fail(at, T("seção CDATA sem ']]>'"));
+    const std::string_view content = m_text.substr(at + kOpening, end - at - kOpening);
+    // Kept out on purpose although XML allows it: the tag reader searches
+    // the text for tags and would find them inside the section.
+    if (content.find('<') != npos)
+        return Fail(at, T("seção CDATA com '<': o leitor a leria como tags"));
+    if (const std::size_t bad = FindForbidden(at + kOpening, end); bad != npos)
+        return Fail(bad, T("caractere de controle ") + HexByte(m_text[bad]) +
+                             T(" que o XML não permite, numa seção CDATA"));
+    return end + 3;
+}
+
+std::size_t WellFormedScan::CharacterReference(std::size_t at) {
+    const std::size_t n = m_text.size();
+    std::size_t pos = at + 2;
+    const bool hex = pos < n && m_text[pos] == 'x';
+    if (hex) ++pos;
+    const std::size_t digits = pos;
+    std::uint32_t value = 0;
+    for (; pos < n; ++pos) {
+        const int d = hex ? HexDigitValue(m_text[pos]) : IsAsciiDigit(m_text[pos]) ? m_text[pos] - '0' : -1;
+        if (d < 0) break;
+        // Past the last code point the value stays there: long runs of
+        // digits do not wrap round to an allowed one.
+        value = std::min<std::uint32_t>(value * (hex ? 16 : 10) + static_cast<std::uint32_t>(d),
+                                        0x110000);
+    }
+    if (pos == digits || pos >= n || m_text[pos] != ';') {
+        // What was written, up to a near ";" when the reference has one.
+        std::size_t shownEnd = pos;
+        while (shownEnd < n && shownEnd - at < 16 && (Is(m_text[shownEnd], kNameChar)))
+            ++shownEnd;
+        if (shownEnd < n && m_text[shownEnd] == ';') ++shownEnd;
+        return Fail(at, T("referência de caractere malformada: ") +
+                            Shown(m_text.substr(at, shownEnd - at)));
+    }
+    if (!IsXmlChar(value))
+        return Fail(at, T("referência ") + Shown(m_text.substr(at, pos + 1 - at)) +
+                            T(" a um caractere que o XML não permite"));
+    return pos + 1;
+}
+
+}  // namespace
+
+std::optional<XmlFault> FindXmlFault(std::string_view text) {
+    return WellFormedScan(text).Run();
+}
+
+}  // namespace quorbel
