@@ -19,12 +19,12 @@ constexpr std::string_view kXmlnsNamespace = "http://www.w3.org/2000/xmlns/";
 
 // What each byte is to the scan, one table lookup a byte.
 enum ByteClass : std::uint8_t {
-    kNameStart = 1,      // may start a name part (the colon is apart)
-    kNameChar = 2,       // may continue one
-    kBlank = 4,          // the four blanks of XML
-    kForbidden = 8,      // a control character XML never allows
-    kContentStop = 16,   // ends a run of plain element content
-    kValueStop = 32,     // ends a run of plain attribute value
+    kNameStart = 1,     // may start a name part (the colon is apart)
+    kNameChar = 2,      // may continue one
+    kBlank = 4,         // the four blanks of XML
+    kForbidden = 8,     // a control character XML never allows
+    kContentStop = 16,  // ends a run of plain element content
+    kValueStop = 32,    // ends a run of plain attribute value
 };
 
 constexpr std::array<std::uint8_t, 256> MakeByteClasses() {
@@ -189,8 +189,7 @@ std::optional<std::string_view> WellFormedScan::Lookup(std::string_view prefix) 
 std::size_t ColonOf(std::string_view name, bool& valid) {
     const std::size_t colon = name.find(':');
     valid = colon == npos || (colon > 0 && colon + 1 < name.size() &&
-                              Is(name[colon + 1], kNameStart) &&
-                              name.find(':', colon + 1) == npos);
+                              Is(name[colon + 1], kNameStart) && name.find(':', colon + 1) == npos);
     valid = valid && name[0] != ':';
     return colon;
 }
@@ -216,19 +215,19 @@ std::optional<XmlFault> WellFormedScan::Run() {
             while (at < n && !Is(p[at], kContentStop)) ++at;
             if (at == n) break;
             switch (p[at]) {
-            case '<':
-                next = Markup(at);
-                break;
-            case '&':
-                next = at + 1 < n && p[at + 1] == '#' ? CharacterReference(at) : at + 1;
-                break;
-            case ']':
-                next = StartsWith(at, "]]>") ? Fail(at, T("']]>' fora de uma seção CDATA"))
-                                             : at + 1;
-                break;
-            default:
-                next = Fail(at, T("caractere de controle ") + HexByte(p[at]) +
-                                    T(" que o XML não permite"));
+                case '<':
+                    next = Markup(at);
+                    break;
+                case '&':
+                    next = at + 1 < n && p[at + 1] == '#' ? CharacterReference(at) : at + 1;
+                    break;
+                case ']':
+                    next = StartsWith(at, "]]>") ? Fail(at, T("']]>' fora de uma seção CDATA"))
+                                                 : at + 1;
+                    break;
+                default:
+                    next = Fail(at, T("caractere de controle ") + HexByte(p[at]) +
+                                        T(" que o XML não permite"));
             }
         }
         if (next == npos) break;
@@ -309,7 +308,8 @@ std::size_t WellFormedScan::StartTag(std::size_t at) {
                                  T(" na tag <") + Shown(name) + u">");
         bool attributeValid = false;
         const std::size_t attributeColon = ColonOf(attribute, attributeValid);
-        if (!attributeValid) return Fail(pos, T("nome de atributo malformado: ") + Quoted(attribute));
+        if (!attributeValid)
+            return Fail(pos, T("nome de atributo malformado: ") + Quoted(attribute));
         std::size_t valueAt = SkipBlanks(attributeEnd);
         if (valueAt >= m_text.size() || m_text[valueAt] != '=')
             return Fail(pos, T("atributo ") + Quoted(attribute) + T(" sem valor"));
@@ -324,14 +324,15 @@ std::size_t WellFormedScan::StartTag(std::size_t at) {
             attributeColon == npos ? std::string_view() : attribute.substr(0, attributeColon);
         if (attributeColon == npos && attribute == "xmlns") {
             if (value == kXmlNamespace || value == kXmlnsNamespace)
-                return Fail(pos, T("o espaço de nomes ") + Shown(value) +
-                                     T(" não pode ser o padrão"));
+                return Fail(pos,
+                            T("o espaço de nomes ") + Shown(value) + T(" não pode ser o padrão"));
         } else if (prefix == "xmlns") {
             const std::string_view declared = attribute.substr(attributeColon + 1);
-            if (declared == "xmlns") return Fail(pos, T("o prefixo 'xmlns' não pode ser declarado"));
+            if (declared == "xmlns")
+                return Fail(pos, T("o prefixo 'xmlns' não pode ser declarado"));
             if ((declared == "xml") != (value == kXmlNamespace) || value == kXmlnsNamespace)
-                return Fail(pos, T("o prefixo ") + Quoted(declared) +
-                                     T(" não pode ser ligado a ") + Shown(value));
+                return Fail(pos, T("o prefixo ") + Quoted(declared) + T(" não pode ser ligado a ") +
+                                     Shown(value));
             if (value.empty())
                 return Fail(pos, T("prefixo ") + Quoted(declared) + T(" declarado sem nome"));
             m_bindings.push_back({declared, value});
@@ -487,8 +488,8 @@ std::size_t WellFormedScan::Instruction(std::size_t at) {
     if (end > targetEnd && !Is(m_text[targetEnd], kBlank))
         return Fail(at, T("instrução de processamento malformada: <?") + Shown(target));
     if (const std::size_t bad = FindForbidden(targetEnd, end); bad != npos)
-        return Fail(bad, T("caractere de controle ") + HexByte(m_text[bad]) +
-                             T(" que o XML não permite"));
+        return Fail(
+            bad, T("caractere de controle ") + HexByte(m_text[bad]) + T(" que o XML não permite"));
     return end + 2;
 }
 
@@ -519,10 +520,9 @@ std::size_t WellFormedScan::Declaration(std::size_t at, std::size_t from) {
                std::all_of(v.begin() + 2, v.end(), [](char c) { return IsAsciiDigit(c); });
     };
     const auto encoding = [](std::string_view v) {
-        return !v.empty() &&
-               ((v[0] >= 'a' && v[0] <= 'z') || (v[0] >= 'A' && v[0] <= 'Z')) &&
+        return !v.empty() && ((v[0] >= 'a' && v[0] <= 'z') || (v[0] >= 'A' && v[0] <= 'Z')) &&
                std::all_of(v.begin(), v.end(), [](char c) {
-                   return Is(c, kNameChar) && static_cast<unsigned char>(c) < 0x80 ;
+                   return Is(c, kNameChar) && static_cast<unsigned char>(c) < 0x80;
                });
     };
     const auto standalone = [](std::string_view v) { return v == "yes" || v == "no"; };
@@ -574,7 +574,9 @@ std::size_t WellFormedScan::CharacterReference(std::size_t at) {
     const std::size_t digits = pos;
     std::uint32_t value = 0;
     for (; pos < n; ++pos) {
-        const int d = hex ? HexDigitValue(m_text[pos]) : IsAsciiDigit(m_text[pos]) ? m_text[pos] - '0' : -1;
+        const int d = hex                         ? HexDigitValue(m_text[pos])
+                      : IsAsciiDigit(m_text[pos]) ? m_text[pos] - '0'
+                                                  : -1;
         if (d < 0) break;
         // Past the last code point the value stays there: long runs of
         // digits do not wrap round to an allowed one.
@@ -584,8 +586,7 @@ std::size_t WellFormedScan::CharacterReference(std::size_t at) {
     if (pos == digits || pos >= n || m_text[pos] != ';') {
         // What was written, up to a near ";" when the reference has one.
         std::size_t shownEnd = pos;
-        while (shownEnd < n && shownEnd - at < 16 && (Is(m_text[shownEnd], kNameChar)))
-            ++shownEnd;
+        while (shownEnd < n && shownEnd - at < 16 && (Is(m_text[shownEnd], kNameChar))) ++shownEnd;
         if (shownEnd < n && m_text[shownEnd] == ';') ++shownEnd;
         return Fail(at, T("referência de caractere malformada: ") +
                             Shown(m_text.substr(at, shownEnd - at)));
@@ -598,8 +599,6 @@ std::size_t WellFormedScan::CharacterReference(std::size_t at) {
 
 }  // namespace
 
-std::optional<XmlFault> FindXmlFault(std::string_view text) {
-    return WellFormedScan(text).Run();
-}
+std::optional<XmlFault> FindXmlFault(std::string_view text) { return WellFormedScan(text).Run(); }
 
 }  // namespace quorbel

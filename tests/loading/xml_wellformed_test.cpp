@@ -35,8 +35,8 @@ TEST(XmlWellFormed, FaultsComeWithTheirReasonAndPlace) {
     } rows[] = {
         // Tags
         {"end tag cut short", "<NFe><prod></prod</NFe>", "a tag </prod não termina com '>'", 1, 12},
-        {"start tag cut by the end of the text", "<NFe><prod", "a tag <prod não termina com '>'",
-         1, 6},
+        {"start tag cut by the end of the text", "<NFe><prod", "a tag <prod não termina com '>'", 1,
+         6},
         {"end tag of another element", "<NFe>\n  <det></prod>\n</NFe>",
          "tag <det> fechada por </prod>", 2, 8},
         {"names compared in their letter case", "<NFe></nfe>", "tag <NFe> fechada por </nfe>", 1,
@@ -52,8 +52,8 @@ TEST(XmlWellFormed, FaultsComeWithTheirReasonAndPlace) {
         {"'/' inside a start tag", "<a / >", "a tag <a não termina com '>'", 1, 1},
         {"two colons in a name", "<a:b:c/>", "nome de tag malformado: <a:b:c>", 1, 1},
         {"name starting with a colon", "<:a/>", "nome de tag malformado: <:a>", 1, 1},
-        {"local part starting with a digit", "<p:1 xmlns:p='u'/>", "nome de tag malformado: <p:1>", 1,
-         1},
+        {"local part starting with a digit", "<p:1 xmlns:p='u'/>", "nome de tag malformado: <p:1>",
+         1, 1},
         // Attributes
         {"value without quotes", "<det nItem=1>", "valor do atributo 'nItem' sem aspas", 1, 12},
         {"attribute without a value", "<a b>", "atributo 'b' sem valor", 1, 4},
@@ -67,14 +67,14 @@ TEST(XmlWellFormed, FaultsComeWithTheirReasonAndPlace) {
          "atributo 'Id' repetido", 1, 30},
         {"two prefixes of one namespace", "<a xmlns:p='u' xmlns:q='u' p:x='1' q:x='2'/>",
          "atributo 'q:x' repetido: mesmo nome que 'p:x'", 1, 36},
-        {"a repeat among many attributes", ManyAttributes(20, " a7=''"), "atributo 'a7' repetido", 1,
-         158},
+        {"a repeat among many attributes", ManyAttributes(20, " a7=''"), "atributo 'a7' repetido",
+         1, 158},
         {"a namespace repeat among many attributes", ManyAttributes(20, " p:x='' q:x=''"),
          "atributo 'q:x' repetido: mesmo nome que 'p:x'", 1, 165},
         {"malformed attribute name", "<a b:='1'/>", "nome de atributo malformado: 'b:'", 1, 4},
         // Namespaces
-        {"undeclared element prefix", "<nfe:NFe><nfe:det/></nfe:NFe>", "prefixo 'nfe' não declarado",
-         1, 1},
+        {"undeclared element prefix", "<nfe:NFe><nfe:det/></nfe:NFe>",
+         "prefixo 'nfe' não declarado", 1, 1},
         {"undeclared attribute prefix", "<a p:b='1'/>", "prefixo 'p' não declarado", 1, 4},
         {"a declaration ends with its empty element", "<a><b xmlns:p='u'/><p:c/></a>",
          "prefixo 'p' não declarado", 1, 20},
@@ -128,7 +128,8 @@ TEST(XmlWellFormed, FaultsComeWithTheirReasonAndPlace) {
         {"declaration of version 2", "<?xml version=\"2.0\"?><a/>", "declaração XML malformada", 1,
          1},
         {"instruction never closed", "<a><?pi x</a>", "instrução de processamento sem '?>'", 1, 4},
-        {"instruction without a name", "<a><? x?></a>", "instrução de processamento sem nome", 1, 4},
+        {"instruction without a name", "<a><? x?></a>", "instrução de processamento sem nome", 1,
+         4},
         {"instruction name with a colon", "<a><?p:i x?></a>",
          "nome de instrução de processamento com ':': 'p:i'", 1, 4},
         // Characters
@@ -156,14 +157,14 @@ TEST(XmlWellFormed, FaultsComeWithTheirReasonAndPlace) {
          4},
         {"digits that would wrap round to 'A'", "<a>&#4294967361;</a>",
          "referência &#4294967361; a um caractere que o XML não permite", 1, 4},
-        {"not hexadecimal digits", "<a>&#xZZ;</a>", "referência de caractere malformada: &#xZZ;",
-         1, 4},
+        {"not hexadecimal digits", "<a>&#xZZ;</a>", "referência de caractere malformada: &#xZZ;", 1,
+         4},
         {"no digits", "<a>&#;</a>", "referência de caractere malformada: &#;", 1, 4},
         {"no hexadecimal digits", "<a>&#x;</a>", "referência de caractere malformada: &#x;", 1, 4},
         {"no ';'", "<a>&#65 </a>", "referência de caractere malformada: &#65", 1, 4},
         {"capital X", "<a>&#X41;</a>", "referência de caractere malformada: &#X41;", 1, 4},
-        {"reference cut by the end of the text", "<a>&#6", "referência de caractere malformada: &#6",
-         1, 4},
+        {"reference cut by the end of the text", "<a>&#6",
+         "referência de caractere malformada: &#6", 1, 4},
         {"in an attribute value", "<a b='x&#0;'/>",
          "referência &#0; a um caractere que o XML não permite", 1, 8},
         {"malformed in an attribute value", "<a b='&#xG;'/>",
@@ -173,8 +174,8 @@ TEST(XmlWellFormed, FaultsComeWithTheirReasonAndPlace) {
          "tag </x> sem tag de abertura", 1, 6},
         {"the first of several faults before it", "<< <!-- -- --> <NFe/>",
          "'<' que não inicia uma tag", 1, 1},
-        {"a bad start tag is itself the element", "text <NFe", "a tag <NFe não termina com '>'",
-         1, 6},
+        {"a bad start tag is itself the element", "text <NFe", "a tag <NFe não termina com '>'", 1,
+         6},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.why);
@@ -207,7 +208,8 @@ TEST(XmlWellFormed, AcceptsWhatNFeFilesCarry) {
         {"ampersands in a value", "<a b='M&M &amp; &nbsp;'/>"},
         {"'&' at the very end of content", "<a>x&</a>"},
         {"allowed character references",
-         "<a b='&#10;&#x9;'>&#65;&#x42;&#xd;&#xD7FF;&#xE000;&#xFFFD;&#x10000;&#x10FFFF;&#0065;</a>"},
+         "<a "
+         "b='&#10;&#x9;'>&#65;&#x42;&#xd;&#xD7FF;&#xE000;&#xFFFD;&#x10000;&#x10FFFF;&#0065;</a>"},
         // Documents one after another
         {"several documents with declarations",
          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<NFe/>\n<?xml version=\"1.0\" "
@@ -242,7 +244,8 @@ TEST(XmlWellFormed, AcceptsWhatNFeFilesCarry) {
         {"'>' and ']' in text and values", "<a b='>'>x > y ] ]] ]></a>"},
         // Bytes from 0x80 up
         {"Windows-1252 letters in names and text",
-         "<Descri\xE7\xE3o a\xA0='\x80'>A\xC7\xDA\xA0" "CAR</Descri\xE7\xE3o>"},
+         "<Descri\xE7\xE3o a\xA0='\x80'>A\xC7\xDA\xA0"
+         "CAR</Descri\xE7\xE3o>"},
         {"UTF-8 bytes left as they are", "<a>\xC3\xA7\xE2\x82\xAC</a>"},
         {"blanks inside tags", "<a \t\r\nb = '1'\n></a\r\n>"},
         // Texts with no element
@@ -253,8 +256,8 @@ TEST(XmlWellFormed, AcceptsWhatNFeFilesCarry) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.why);
         const auto fault = FindXmlFault(row.text);
-        EXPECT_FALSE(fault.has_value()) << U8(fault->reason) << " at " << fault->line << ':'
-                                        << fault->column;
+        EXPECT_FALSE(fault.has_value())
+            << U8(fault->reason) << " at " << fault->line << ':' << fault->column;
     }
 }
 

@@ -33,8 +33,8 @@ int main(int argc, char** argv) {
         }
         ByteString bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         // The loader refuses UTF-16 before any reading.
-        if (bytes.size() >= 2 && (bytes.compare(0, 2, "\xFF\xFE") == 0 ||
-                                  bytes.compare(0, 2, "\xFE\xFF") == 0)) {
+        if (bytes.size() >= 2 &&
+            (bytes.compare(0, 2, "\xFF\xFE") == 0 || bytes.compare(0, 2, "\xFE\xFF") == 0)) {
             std::cout << path << "\tskip\tUTF-16\n";
             continue;
         }
