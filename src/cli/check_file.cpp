@@ -2,8 +2,6 @@
 
 #include <exception>
 
-#include "cli/json.h"
-#include "cli/model_json.h"
 #include "core/errors.h"
 #include "core/strconv.h"
 #include "loading/componente_nfe.h"
@@ -67,52 +65,25 @@ void checkDocument(const std::string& arquivo, const NotaFiscal& nota, RuleSet r
     }
 }
 
-void appendDocumentDump(std::string& documents, std::size_t& count, const TNFe& nfe) {
-    documents += count == 0 ? "\n    " : ",\n    ";
-    ModelJsonWriter writer(documents, 2);
-    writer.writeObject(nfe);
-    ++count;
-}
-
-std::string dumpFile(const FileResult& result, const std::string& documents, std::size_t count) {
-    std::string out = "{\n  \"arquivo\": ";
-    appendJsonString(out, result.arquivo);
-    if (result.failed) {
-        out += ",\n  \"erro\": ";
-        appendJsonString(out, result.error);
-    }
-    out += ",\n  \"documentos\": [";
-    out += documents;
-    out += count == 0 ? "]\n}\n" : "\n  ]\n}\n";
-    return out;
-}
-
 }  // namespace
 
-FileResult checkFile(const InputFile& file, const Options& options) {
-    FileResult result;
+void readDocuments(const InputFile& file, FileResult& result,
+                   const std::function<void(const NotaFiscal&)>& visit, bool visitFailed) {
     result.arquivo = printablePath(file.path);
     if (!file.folderProblem.empty()) {
         result.failed = true;
         result.folderProblem = true;
         result.error = file.folderProblem;
-        return result;
+        return;
     }
-    // Each document is checked, or dumped, as soon as it is read, and its
-    // model let go before the next is read: a file of many documents needs
-    // the room of its bytes and of one model, not of every model.
     TComponenteNFe componente;
     TNotasFiscais& notas = componente.NotasFiscais();
-    std::string documents;
-    std::size_t dumped = 0;
+    std::size_t visited = 0;
     try {
-        const std::size_t visited = notas.VisitFile(file.path, [&](NotaFiscal& nota) {
-            if (options.dump)
-                appendDocumentDump(documents, dumped, nota.NFe());
-            else
-                checkDocument(result.arquivo, nota, options.rules, result);
+        notas.VisitFile(file.path, [&](const NotaFiscal& nota) {
+            visit(nota);
+            ++visited;
         });
-        result.documents = visited;
         if (visited == 0) {
             result.failed = true;
             result.error = "nenhum documento NF-e encontrado";
@@ -120,15 +91,24 @@ FileResult checkFile(const InputFile& file, const Options& options) {
     } catch (const std::exception& error) {
         result.failed = true;
         result.error = error.what();
-        // The document that failed stays, as far as it was read.
-        if (options.dump && notas.Count() > 0)
-            appendDocumentDump(documents, dumped, notas.Items(0).NFe());
+        if (visitFailed && notas.Count() > 0) {
+            visit(notas.Items(0));
+            ++visited;
+        }
     }
+    result.documents = visited;
+}
+
+FileResult checkFile(const InputFile& file, const Options& options) {
+    FileResult result;
     if (options.dump) {
-        result.documents = dumped;
-        result.dump = dumpFile(result, documents, dumped);
+        readDocuments(file, result, [](const NotaFiscal&) {}, true);
         return result;
     }
+    readDocuments(
+        file, result,
+        [&](const NotaFiscal& nota) { checkDocument(result.arquivo, nota, options.rules, result); },
+        false);
     if (result.failed) {
         // A file is listed whole or not at all.
         result.documents = 0;

@@ -3,12 +3,17 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "cli/file_list.h"
 #include "cli/options.h"
 #include "cli/report.h"
+
+namespace quorbel {
+class NotaFiscal;
+}
 
 namespace quorbel::cli {
 
@@ -20,16 +25,27 @@ struct FileResult {
     // The entry stands for a folder that could not be listed or held no *.xml file.
     bool folderProblem = false;
     std::string error;
+    // With --dump the document that failed counts too: it is dumped as far
+    // as it was read.
     std::size_t documents = 0;
     std::size_t items = 0;
     std::vector<Row> rows;
-    // With --dump: the file's JSON object, what was read up to an error included.
-    std::string dump;
 };
 
 // Loads one file in a component of its own, so files can be read on several
-// threads at once, and applies the rules, or the dump, of `options`.
+// threads at once, and applies the rules of `options`. With --dump nothing is
+// checked: the reading tells whether the file fails, which its dump says
+// before its documents (see writeFileDump).
 FileResult checkFile(const InputFile& file, const Options& options);
+
+// Reads the documents of `file` one at a time, each handed to `visit` and let
+// go before the next is read, so a file of many documents needs the room of
+// its bytes and of one model, not of every model; sets what `result` says of
+// the file (arquivo, failed, folderProblem, error, documents). With
+// `visitFailed` the document that failed is handed over too, as far as it was
+// read.
+void readDocuments(const InputFile& file, FileResult& result,
+                   const std::function<void(const NotaFiscal&)>& visit, bool visitFailed);
 
 // The message for a file that failed: "Arquivo NFe Inválido" and the reason.
 std::string failureMessage(const FileResult& result);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <concepts>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -34,7 +35,12 @@ concept DescribedCollection = ModelCollection<C> && requires { typename C::ItemT
 // order with the model's own names.
 class ModelJsonWriter {
 public:
-    ModelJsonWriter(std::string& out, int indent) : m_out(out), m_indent(indent) {}
+    // Appends to `out`. With a `stream`, `out` is a buffer that is written to
+    // the stream and emptied between the items of a collection whenever it
+    // holds a chunk, so a model of any size is written in little memory; what
+    // is left in it at the end is the caller's to write.
+    ModelJsonWriter(std::string& out, int indent, std::ostream* stream = nullptr)
+        : m_out(out), m_indent(indent), m_stream(stream) {}
 
     template <DescribedModel M>
     void writeObject(const M& model) {
@@ -122,6 +128,7 @@ private:
             separate();
             writeObject(*item);
             m_first = false;
+            passOn();
         }
         close(']');
         if (!own.empty()) {
@@ -154,8 +161,16 @@ private:
         m_out.append(static_cast<std::size_t>(m_indent) * 2, ' ');
     }
 
+    void passOn() {
+        static constexpr std::size_t kChunk = 64 * 1024;
+        if (m_stream == nullptr || m_out.size() < kChunk) return;
+        m_stream->write(m_out.data(), static_cast<std::streamsize>(m_out.size()));
+        m_out.clear();
+    }
+
     std::string& m_out;
     int m_indent;
+    std::ostream* m_stream;
     bool m_first = true;
 };
 

@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "cli/check_file.h"
+#include "cli/dump_file.h"
 #include "cli/file_list.h"
 #include "cli/options.h"
 #include "cli/ordered_run.h"
@@ -81,15 +82,17 @@ int runCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
     ProgressLine progress(err, files.size(), showProgress && files.size() >= kProgressFromFiles);
     std::unique_ptr<RowWriter> writer;
     if (!options.dump) writer = makeRowWriter(options.format, options.rules, out, err);
-    const bool streamsRows = options.format != OutputFormat::Table || options.dump;
     Summary summary;
-    // The dump is one JSON array of file objects, so any JSON reader takes it whole.
+    // The dump is one JSON array of file objects, so any JSON reader takes it
+    // whole. Each file is read first on the threads, to learn whether it
+    // fails, then read again as its object is written, in order: no file's
+    // dump is ever held in memory, at the price of a second reading.
     bool firstDump = true;
 
     runInOrder(
         files.size(), jobsFor(options),
         [&](std::size_t i) { return checkFile(files[i], options); },
-        [&](std::size_t, FileResult& result) {
+        [&](std::size_t i, FileResult& result) {
             if (result.failed) {
                 progress.erase();
                 err << kProgram << ": " << terminalText(failureMessage(result)) << "\n";
@@ -99,15 +102,22 @@ int runCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
             }
             summary.documents += result.documents;
             summary.items += result.items;
-            if (streamsRows && (!result.rows.empty() || !result.dump.empty())) progress.erase();
             if (options.dump) {
+                progress.erase();
                 out << (firstDump ? "[\n" : ",\n");
                 firstDump = false;
-                // Each file's object ends with a line break; the separator adds its own.
-                out.write(result.dump.data(),
-                          static_cast<std::streamsize>(result.dump.size() - 1));
+                // Once the output fails, reading on is of no use.
+                if (out && !writeFileDump(files[i], result, out)) {
+                    err << kProgram << ": " << terminalText(result.arquivo)
+                        << ": o arquivo mudou durante a leitura\n";
+                    if (!result.failed) {
+                        --summary.filesRead;
+                        ++summary.filesFailed;
+                    }
+                }
                 return;
             }
+            if (options.format != OutputFormat::Table && !result.rows.empty()) progress.erase();
             for (const Row& row : result.rows) {
                 // A warning of the authorisation's rules is shown but fails nothing.
                 const bool warning = options.rules == RuleSet::Sefaz && !row.codigo;

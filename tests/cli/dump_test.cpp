@@ -2,8 +2,15 @@
 // engine's own reading of the same file.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "cli/check_file.h"
+#include "cli/dump_file.h"
 #include "cli/model_json.h"
 #include "json_value.h"
 #include "loading/componente_nfe.h"
@@ -148,6 +155,55 @@ TEST(Dump, ShowsWhatWasReadBeforeAnError) {
     EXPECT_EQ(files[0]["documentos"].items.size(), 1u) << "the document being read stays";
     EXPECT_EQ(files[1]["erro"].text, "nenhum documento NF-e encontrado");
     EXPECT_EQ(files[1]["documentos"].items.size(), 0u);
+}
+
+TEST(Dump, SameWhateverTheJobsWithAnObjectForEveryEntry) {
+    const std::vector<std::string> paths{"produtos.xml", "sem_xml", "sem_id.xml", "pasta",
+                                         "invalido.xml"};
+    std::vector<std::string> one{"--dump", "--jobs", "1"};
+    one.insert(one.end(), paths.begin(), paths.end());
+    std::vector<std::string> many{"--dump", "--jobs", "3"};
+    many.insert(many.end(), paths.begin(), paths.end());
+    const auto first = test::runQuorbelCheck(one, kData);
+    const auto second = test::runQuorbelCheck(many, kData);
+    EXPECT_EQ(first.status, 2);
+    EXPECT_EQ(first.out, second.out);
+    EXPECT_EQ(first.err, second.err);
+
+    const JsonValue root = JsonReader::parse(first.out);
+    std::vector<std::string> arquivos;
+    for (const JsonValue& file : root.items) arquivos.push_back(file["arquivo"].text);
+    EXPECT_EQ(arquivos, (std::vector<std::string>{"produtos.xml", "sem_xml", "sem_id.xml",
+                                                  "pasta/a.xml", "pasta/b.XML", "pasta/sub/c.Xml",
+                                                  "invalido.xml"}));
+    const JsonValue& folder = root[1];
+    EXPECT_EQ(folder["erro"].text, "nenhum arquivo *.xml na pasta") << "a folder with nothing to read";
+    EXPECT_TRUE(folder["documentos"].items.empty());
+}
+
+// The dump reads a file twice: first to learn whether it fails, then to write
+// its documents one by one.
+TEST(Dump, TellsWhenAFileChangedBetweenItsTwoReadings) {
+    namespace fs = std::filesystem;
+    const fs::path path = fs::temp_directory_path() / ("quorbel-dump-" + std::to_string(getpid()) + ".xml");
+    fs::copy_file(kData + "/produtos.xml", path, fs::copy_options::overwrite_existing);
+    const InputFile file{path.string(), ""};
+    Options options;
+    options.dump = true;
+
+    const FileResult reading = checkFile(file, options);
+    ASSERT_FALSE(reading.failed) << reading.error;
+    std::ostringstream unchanged;
+    EXPECT_TRUE(writeFileDump(file, reading, unchanged));
+    EXPECT_EQ(JsonReader::parse(unchanged.str())["documentos"].items.size(), 1u);
+
+    // Cut short in the middle of its items.
+    fs::resize_file(path, fs::file_size(path) / 2);
+    std::ostringstream changed;
+    EXPECT_FALSE(writeFileDump(file, reading, changed));
+    fs::remove(path);
+    EXPECT_EQ(JsonReader::parse(changed.str())["documentos"].kind, JsonValue::Kind::Array)
+        << "still one JSON object";
 }
 
 }  // namespace

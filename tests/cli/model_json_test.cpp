@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <sstream>
 
 #include "cli/model_json.h"
 #include "codes/shared_codes.h"
@@ -114,6 +115,19 @@ TEST(ModelJson, OutputReadsBackAsJson) {
     EXPECT_EQ(value["texto"].text, "tab\t bell\a \xC3\xA7 \xF0\x9F\x98\x80");
     EXPECT_EQ(value["vUnCom"].kind, test::JsonValue::Kind::Null);
     EXPECT_EQ(value["pag"]["Items"][0]["xNome"].text, "x");
+}
+
+TEST(ModelJson, WritesTheSameTextThroughAStream) {
+    TRaizTeste raiz;
+    // Lines in both collections, and in one inside the other's member list.
+    for (int i = 0; i < 4000; ++i) raiz.linhas.Add().xNome = u"linha de um documento grande";
+    for (int i = 0; i < 2000; ++i) raiz.pag.Add().vLinha = Currency::FromRaw(i);
+    const std::string whole = dump(raiz);
+    std::ostringstream stream;
+    std::string buffer;
+    ModelJsonWriter(buffer, 0, &stream).writeObject(raiz);
+    EXPECT_LT(buffer.size(), whole.size() / 4) << "most of the text was passed on";
+    EXPECT_EQ(stream.str() + buffer, whole);
 }
 
 TEST(ModelJson, DatesAsCalendarTextAndNoDateAsEmpty) {
