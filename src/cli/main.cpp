@@ -6,6 +6,7 @@
 
 #include "cli/platform.h"
 #include "cli/run_check.h"
+#include "cli/wildcards.h"
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -43,10 +44,18 @@ void setUp() {
 }  // namespace
 
 #if defined(_WIN32)
-// The UTF-16 command line, which holds any file name.
+// The UTF-16 command line, which holds any file name. Windows hands "*.xml"
+// over as written: the program expands it.
 int wmain(int argc, wchar_t** argv) {
     setUp();
-    return run(quorbel::cli::argumentsFromWide(argc, argv));
+    if (argc == 1 && quorbel::cli::consoleOwnedAlone()) {
+        // Started by a double-click: the console closes with the program, so
+        // the usage stays on screen until the user has read it.
+        const int status = run({"--help"});
+        quorbel::cli::waitForEnter();
+        return status;
+    }
+    return run(quorbel::cli::expandWildcards(quorbel::cli::argumentsFromWide(argc, argv)));
 }
 #else
 int main(int argc, char** argv) {

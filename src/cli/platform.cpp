@@ -109,6 +109,27 @@ std::vector<std::string> argumentsFromWide(int argc, wchar_t** argv) {
     return args;
 }
 
+bool consoleOwnedAlone() {
+    DWORD processes[2];
+    return GetConsoleProcessList(processes, 2) == 1;
+}
+
+void waitForEnter() {
+    std::cout << "\nPressione Enter para fechar." << std::flush;
+    const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+    wchar_t buffer[64];
+    DWORD read = 0;
+    DWORD mode = 0;
+    if (!isConsole(input, mode)) return;
+    // A line read from the console ends with Enter; a longer line comes in
+    // several reads.
+    while (ReadConsoleW(input, buffer, 64, &read, nullptr) && read > 0) {
+        if (std::wstring_view(buffer, read).find(L'\n') != std::wstring_view::npos ||
+            std::wstring_view(buffer, read).find(L'\r') != std::wstring_view::npos)
+            break;
+    }
+}
+
 void setUpStandardStreams() {
     setUp(std::cout, STD_OUTPUT_HANDLE, stdout);
     setUp(std::cerr, STD_ERROR_HANDLE, stderr);

@@ -11,6 +11,13 @@ namespace quorbel::cli {
 // The arguments after the program name, from Windows' UTF-16 command line to
 // UTF-8, so that accented paths arrive whatever the system's code page.
 std::vector<std::string> argumentsFromWide(int argc, wchar_t** argv);
+
+// True when no other program shares the console: Explorer made it for this
+// program, started by a double-click, and it closes when the program ends.
+bool consoleOwnedAlone();
+
+// Asks the user to press Enter and waits for it (or for the end of input).
+void waitForEnter();
 #endif
 
 // Makes std::cout and std::cerr write UTF-8 as given. On Windows a redirected
