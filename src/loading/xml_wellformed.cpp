@@ -64,7 +64,13 @@ Text Shown(std::string_view piece) {
     return Widen(piece.substr(0, kLongest)) + u"\u2026";
 }
 
-Text Quoted(std::string_view name) { return u"'" + Shown(name) + u"'"; }
+Text Quoted(std::string_view name) {
+    // Appended rather than u"'" + Shown(name): the text put in front trips
+    // GCC 12's false -Wrestrict at -O3.
+    Text quoted = u"'";
+    quoted.append(Shown(name)).append(u"'");
+    return quoted;
+}
 
 Text HexByte(char c) {
     constexpr char kDigits[] = "0123456789ABCDEF";
