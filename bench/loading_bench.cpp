@@ -11,6 +11,8 @@
 
 #include "core/text.h"
 #include "loading/componente_nfe.h"
+#include "loading/xml_decoding.h"
+#include "loading/xml_wellformed.h"
 #include "nfe_generator.h"
 
 namespace quorbel::bench {
@@ -58,6 +60,24 @@ void DocumentsFromFile(benchmark::State& s) { Load(s, Source::File, false, true)
 // where a search for one from every document would scan the whole rest.
 void BareDocumentsFromString(benchmark::State& s) { Load(s, Source::String, false, false); }
 
+// The well-formedness check alone, over the text the loader checks: the
+// generated file decoded from UTF-8. Compare with ItemsFromString at the same
+// size for its share of a load.
+void WellFormedCheck(benchmark::State& state) {
+    const ByteString text = DecodeUtf8File(GenerateNFeFile(Shape(state, true, true)));
+    for (auto _ : state) {
+        const auto fault = FindXmlFault(text);
+        if (fault) {
+            state.SkipWithError("the generated file is not well-formed");
+            break;
+        }
+        benchmark::DoNotOptimize(fault);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+    state.SetComplexityN(state.range(0));
+    state.counters["MB"] = static_cast<double>(text.size()) / 1e6;
+}
+
 BENCHMARK(ItemsFromString)
     ->Arg(495)
     ->Arg(990)
@@ -76,6 +96,11 @@ BENCHMARK(DocumentsFromString)
 BENCHMARK(DocumentsFromFile)
     ->Arg(100)
     ->Arg(200)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+BENCHMARK(WellFormedCheck)
+    ->Arg(495)
+    ->Arg(990)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 BENCHMARK(BareDocumentsFromString)
