@@ -117,9 +117,9 @@ private:
     static constexpr std::size_t kItemColumn = 2;
     // The widest cell of each column, in characters, so that one huge value
     // cannot stretch every line of the table: room for a deep path, any
-    // infNFe Id, a product code and a barcode of the longest the layout
-    // allows, a product name of up to 120 characters and any message of the
-    // rules. The numbers are never cut.
+    // infNFe Id, a product code of the longest the layout allows (60), far
+    // more than any barcode, a product name of up to 120 characters and any
+    // message of the rules. No 32-bit number is cut.
     static constexpr std::size_t kMaxWidths[] = {100, 60, 11, 60, 60, 120, 11, 120};
 
     void writeLine(const std::vector<std::string>& line, const std::vector<std::size_t>& widths) {

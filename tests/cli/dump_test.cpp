@@ -173,11 +173,12 @@ TEST(Dump, SameWhateverTheJobsWithAnObjectForEveryEntry) {
     const JsonValue root = JsonReader::parse(first.out);
     std::vector<std::string> arquivos;
     for (const JsonValue& file : root.items) arquivos.push_back(file["arquivo"].text);
-    EXPECT_EQ(arquivos, (std::vector<std::string>{"produtos.xml", "sem_xml", "sem_id.xml",
-                                                  "pasta/a.xml", "pasta/b.XML", "pasta/sub/c.Xml",
-                                                  "invalido.xml"}));
+    EXPECT_EQ(arquivos,
+              (std::vector<std::string>{"produtos.xml", "sem_xml", "sem_id.xml", "pasta/a.xml",
+                                        "pasta/b.XML", "pasta/sub/c.Xml", "invalido.xml"}));
     const JsonValue& folder = root[1];
-    EXPECT_EQ(folder["erro"].text, "nenhum arquivo *.xml na pasta") << "a folder with nothing to read";
+    EXPECT_EQ(folder["erro"].text, "nenhum arquivo *.xml na pasta")
+        << "a folder with nothing to read";
     EXPECT_TRUE(folder["documentos"].items.empty());
 }
 
@@ -185,7 +186,8 @@ TEST(Dump, SameWhateverTheJobsWithAnObjectForEveryEntry) {
 // its documents one by one.
 TEST(Dump, TellsWhenAFileChangedBetweenItsTwoReadings) {
     namespace fs = std::filesystem;
-    const fs::path path = fs::temp_directory_path() / ("quorbel-dump-" + std::to_string(getpid()) + ".xml");
+    const fs::path path =
+        fs::temp_directory_path() / ("quorbel-dump-" + std::to_string(getpid()) + ".xml");
     fs::copy_file(kData + "/produtos.xml", path, fs::copy_options::overwrite_existing);
     const InputFile file{path.string(), ""};
     Options options;

@@ -353,17 +353,21 @@ TEST(Program, WindowsBuildTakesDriveLettersAndUncForms) {
     }
 }
 
-// An escape sequence in a file's name, in a product name and in the reason a
-// file could not be read: shown to a terminal, each would clear the screen.
+// An escape sequence that would clear the screen in a file's name and in the
+// reason a file could not be read, and in a product name the controls that
+// well-formed XML lets through: DEL, and C1's OSC (U+009D), which starts a
+// command that may retitle the window.
 TEST(Program, NoControlCharacterFromAFileReachesTheTerminal) {
     const std::string clear = "\x1b[2J";
-    const fs::path dir = fs::temp_directory_path() / ("quorbel-escapes-" + std::to_string(getpid()));
+    const std::string osc = "\x7f\xC2\x9D" "0;x";
+    const fs::path dir =
+        fs::temp_directory_path() / ("quorbel-escapes-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     std::ifstream in(kData + "/produtos.xml", std::ios::binary);
     std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const std::string name = "Chiclete hortelã";
-    xml.replace(xml.find(name), name.size(), "Chiclete " + clear + "hortelã");
+    xml.replace(xml.find(name), name.size(), "Chiclete " + osc + " hortelã");
     std::ofstream(dir / ("nota" + clear + ".xml"), std::ios::binary) << xml;
 
     // Such names are POSIX ones: the Windows build is not run on them.
@@ -375,19 +379,23 @@ TEST(Program, NoControlCharacterFromAFileReachesTheTerminal) {
     fs::remove_all(dir);
 
     EXPECT_EQ(shown.status, 2);
-    EXPECT_EQ(shown.out.find('\x1b'), std::string::npos) << shown.out;
-    EXPECT_EQ(shown.err.find('\x1b'), std::string::npos) << shown.err;
+    for (const char* control : {"\x1b", "\x7f", "\xC2\x9D"}) {
+        EXPECT_EQ(shown.out.find(control), std::string::npos) << shown.out;
+        EXPECT_EQ(shown.err.find(control), std::string::npos) << shown.err;
+    }
     EXPECT_NE(shown.out.find("nota [2J.xml  "), std::string::npos) << shown.out;
-    EXPECT_NE(shown.out.find("Chiclete  [2Jhortelã\n"), std::string::npos) << shown.out;
+    EXPECT_NE(shown.out.find("Chiclete   0;x hortelã\n"), std::string::npos) << shown.out;
     const auto err = lines(shown.err);
     ASSERT_EQ(err.size(), 1u) << shown.err;
-    EXPECT_EQ(err[0].rfind("quorbel-check: falta [2J.xml: Arquivo NFe Inválido: ", 0), 0u) << err[0];
+    EXPECT_EQ(err[0].rfind("quorbel-check: falta [2J.xml: Arquivo NFe Inválido: ", 0), 0u)
+        << err[0];
     EXPECT_NE(err[0].find("falta [2J.xml", 40), std::string::npos) << "the reason names the file";
 
     EXPECT_EQ(exported.out.find('\x1b'), std::string::npos) << exported.out;
     EXPECT_EQ(exported.err.find('\x1b'), std::string::npos) << exported.err;
     EXPECT_NE(exported.out.find("nota\\u001b[2J.xml\t"), std::string::npos) << exported.out;
-    EXPECT_NE(exported.out.find("\tChiclete \\u001b[2Jhortelã\n"), std::string::npos) << exported.out;
+    EXPECT_NE(exported.out.find("\tChiclete \\u007f\\u009d0;x hortelã\n"), std::string::npos)
+        << exported.out;
 }
 
 TEST(Program, ExitStatusTellsTheOutcome) {

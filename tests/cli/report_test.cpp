@@ -174,8 +174,9 @@ TEST(TableOutput, SaysSoWhenNothingIsListedAndEveryFileWasRead) {
 }
 
 TEST(TableOutput, KeepsEachRowOnOneLine) {
-    const Written w = writeRows(OutputFormat::Table, RuleSet::Window, {product("a\nb\tc")});
-    EXPECT_NE(w.out.find("a b c\n"), std::string::npos) << w.out;
+    const Written w =
+        writeRows(OutputFormat::Table, RuleSet::Window, {product("a\nb\tc\x1b[2J")});
+    EXPECT_NE(w.out.find("a b c [2J\n"), std::string::npos) << w.out;
 }
 
 }  // namespace
