@@ -1,0 +1,35 @@
+#include "win/dialogs.h"
+
+#include <shobjidl.h>
+
+#include "win/com_ptr.h"
+#include "win/wide.h"
+
+namespace quorbel::win {
+
+std::string ChooseFile(HWND owner) {
+    ComPtr<IFileOpenDialog> dialog;
+    if (FAILED(CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER, IID_IFileOpenDialog,
+                                dialog.PutVoid())))
+        return {};
+    FILEOPENDIALOGOPTIONS options = 0;
+    if (FAILED(dialog->GetOptions(&options))) return {};
+    dialog->SetOptions(options | FOS_FORCEFILESYSTEM | FOS_PATHMUSTEXIST | FOS_FILEMUSTEXIST);
+    dialog->SetTitle(L"Selecionar o Arquixo XML da Nota");
+    // Kept as the window always had it, though no filter goes with it.
+    dialog->SetDefaultExtension(L"*-nfe.XML");
+    if (FAILED(dialog->Show(owner))) return {};  // cancelled too
+    ComPtr<IShellItem> item;
+    if (FAILED(dialog->GetResult(item.Put()))) return {};
+    PWSTR path = nullptr;
+    if (FAILED(item->GetDisplayName(SIGDN_FILESYSPATH, &path)) || path == nullptr) return {};
+    std::string chosen = Utf8(path);
+    CoTaskMemFree(path);
+    return chosen;
+}
+
+void ShowMessage(HWND owner, const std::wstring& text, bool error) {
+    MessageBoxW(owner, text.c_str(), L"Quorbel", MB_OK | (error ? MB_ICONERROR : 0u));
+}
+
+}  // namespace quorbel::win

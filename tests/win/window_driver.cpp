@@ -1,0 +1,582 @@
+// Drives quorbel.exe from another process as a user would, and checks what it
+// shows: the progress line, the list's rows and titles, the labels, the
+// message box, the open dialog, input during a run, the close cross; and
+// pictures of the screen with a few pixel checks.
+//   quorbel-window-driver QUORBEL_EXE DATA_DIR EXPECTED_ROWS OUT_DIR
+// DATA_DIR holds the fixture files; EXPECTED_ROWS lists, per fixture, the
+// rows quorbel-check gives for it (see scripts/test-windows-window).
+#include <windows.h>
+#include <commctrl.h>
+#include <ole2.h>
+#include <shlobj.h>
+#include <shobjidl.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// The window's control identifiers (src/win/main_window.h).
+enum ControlId {
+    kTitleId = 101,
+    kCloseId,
+    kFileLabelId,
+    kPathId,
+    kSearchId,
+    kNothingFoundId,
+    kProgressTextId,
+    kProgressBarId,
+    kListId,
+};
+
+int g_failures = 0;
+std::string g_case;
+
+std::string Utf8(const std::wstring& wide) {
+    if (wide.empty()) return {};
+    const int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), out.data(), size, nullptr, nullptr);
+    return out;
+}
+
+std::wstring Wide(const std::string& utf8) {
+    if (utf8.empty()) return {};
+    const int size = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring out(static_cast<std::size_t>(size), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), size);
+    return out;
+}
+
+void Check(bool ok, const std::string& what) {
+    if (ok) return;
+    ++g_failures;
+    std::printf("FAIL [%s] %s\n", g_case.c_str(), what.c_str());
+    std::fflush(stdout);
+}
+
+void CheckEqual(const std::string& actual, const std::string& expected, const std::string& what) {
+    Check(actual == expected, what + ": got \"" + actual + "\", expected \"" + expected + "\"");
+}
+
+bool WaitFor(const std::function<bool()>& done, int milliseconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        Sleep(10);
+    }
+    return true;
+}
+
+std::wstring TextOf(HWND hwnd) {
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutW(hwnd, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 2000, &length)) return L"<no answer>";
+    std::wstring text(length + 1, L'\0');
+    DWORD_PTR copied = 0;
+    SendMessageTimeoutW(hwnd, WM_GETTEXT, length + 1, reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG, 2000,
+                        &copied);
+    text.resize(copied);
+    return text;
+}
+
+// Memory in the other process: list view messages carry pointers, which the
+// system does not carry between processes as it does WM_GETTEXT's.
+class Remote {
+public:
+    explicit Remote(HANDLE process) : m_process(process) {
+        m_base = static_cast<char*>(VirtualAllocEx(process, nullptr, 65536, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+    }
+    ~Remote() {
+        if (m_base != nullptr) VirtualFreeEx(m_process, m_base, 0, MEM_RELEASE);
+    }
+    char* At(std::size_t offset) const { return m_base + offset; }
+    void Write(std::size_t offset, const void* data, std::size_t size) const {
+        WriteProcessMemory(m_process, m_base + offset, data, size, nullptr);
+    }
+    void Read(std::size_t offset, void* data, std::size_t size) const {
+        ReadProcessMemory(m_process, m_base + offset, data, size, nullptr);
+    }
+    std::wstring ReadText(std::size_t offset, std::size_t characters) const {
+        std::wstring text(characters, L'\0');
+        Read(offset, text.data(), characters * sizeof(wchar_t));
+        text.resize(wcsnlen(text.c_str(), characters));
+        return text;
+    }
+
+private:
+    HANDLE m_process;
+    char* m_base = nullptr;
+};
+
+constexpr std::size_t kTextOffset = 4096;
+constexpr int kTextChars = 1024;
+
+using Rows = std::vector<std::vector<std::string>>;
+
+struct Quorbel {
+    PROCESS_INFORMATION process{};
+    HWND window = nullptr;
+
+    HWND Control(int id) const { return GetDlgItem(window, id); }
+    std::string Text(int id) const { return Utf8(TextOf(Control(id))); }
+    bool Shown(int id) const { return IsWindowVisible(Control(id)) != FALSE; }
+
+    Rows ListRows() const {
+        Remote remote(process.hProcess);
+        const HWND list = Control(kListId);
+        const auto count = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+        Rows rows;
+        for (int row = 0; row < count; ++row) {
+            std::vector<std::string> cells;
+            for (int column = 0; column < 3; ++column) {
+                LVITEMW item{};
+                item.iSubItem = column;
+                item.pszText = reinterpret_cast<wchar_t*>(remote.At(kTextOffset));
+                item.cchTextMax = kTextChars;
+                remote.Write(0, &item, sizeof item);
+                const auto length = static_cast<std::size_t>(
+                    SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(remote.At(0))));
+                cells.push_back(Utf8(remote.ReadText(kTextOffset, length)));
+            }
+            rows.push_back(cells);
+        }
+        return rows;
+    }
+
+    std::vector<std::pair<std::string, int>> Columns() const {
+        Remote remote(process.hProcess);
+        std::vector<std::pair<std::string, int>> columns;
+        for (int column = 0; column < 3; ++column) {
+            LVCOLUMNW lv{};
+            lv.mask = LVCF_TEXT | LVCF_WIDTH;
+            lv.pszText = reinterpret_cast<wchar_t*>(remote.At(kTextOffset));
+            lv.cchTextMax = kTextChars;
+            remote.Write(0, &lv, sizeof lv);
+            SendMessageW(Control(kListId), LVM_GETCOLUMNW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(remote.At(0)));
+            remote.Read(0, &lv, sizeof lv);
+            columns.emplace_back(Utf8(remote.ReadText(kTextOffset, kTextChars)), lv.cx);
+        }
+        return columns;
+    }
+};
+
+struct FoundWindow {
+    DWORD pid;
+    std::wstring className;
+    std::wstring title;
+    HWND found = nullptr;
+};
+
+HWND TopWindowOf(DWORD pid, const wchar_t* className, const wchar_t* title = nullptr) {
+    FoundWindow search{pid, className, title ? title : L""};
+    EnumWindows(
+        [](HWND hwnd, LPARAM data) -> BOOL {
+            auto& s = *reinterpret_cast<FoundWindow*>(data);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(hwnd, &owner);
+            wchar_t name[64] = {};
+            GetClassNameW(hwnd, name, 64);
+            if (owner != s.pid || !IsWindowVisible(hwnd) || s.className != name) return TRUE;
+            if (!s.title.empty() && TextOf(hwnd) != s.title) return TRUE;
+            s.found = hwnd;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+Quorbel Start(const std::wstring& exe, const std::wstring& file) {
+    Quorbel q;
+    std::wstring commandLine = L"\"" + exe + L"\"";
+    if (!file.empty()) commandLine += L" \"" + file + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &q.process)) {
+        Check(false, "quorbel.exe did not start");
+        return q;
+    }
+    WaitForInputIdle(q.process.hProcess, 10000);
+    WaitFor([&] { return (q.window = TopWindowOf(q.process.dwProcessId, L"TQuorbel")) != nullptr; }, 15000);
+    Check(q.window != nullptr, "the window opens");
+    return q;
+}
+
+// Closes with the cross, which ends the program with status 0.
+void CloseWithCross(Quorbel& q) {
+    PostMessageW(q.Control(kCloseId), BM_CLICK, 0, 0);
+    const bool ended = WaitForSingleObject(q.process.hProcess, 10000) == WAIT_OBJECT_0;
+    Check(ended, "the cross ends the program");
+    DWORD status = 99;
+    GetExitCodeProcess(q.process.hProcess, &status);
+    Check(ended && status == 0, "exit status 0 after the cross, got " + std::to_string(status));
+    if (!ended) TerminateProcess(q.process.hProcess, 1);
+    CloseHandle(q.process.hProcess);
+    CloseHandle(q.process.hThread);
+}
+
+// Follows a run from its first progress line to its end; gives the lines seen.
+std::vector<std::string> FollowRun(Quorbel& q, const std::function<void()>& duringRun = {}) {
+    std::vector<std::string> seen;
+    const bool started = WaitFor([&] { return q.Shown(kProgressTextId); }, 10000);
+    Check(started, "the progress line shows");
+    bool acted = false;
+    WaitFor(
+        [&] {
+            if (!q.Shown(kProgressTextId)) return true;
+            const std::string line = q.Text(kProgressTextId);
+            if (seen.empty() || seen.back() != line) seen.push_back(line);
+            if (!acted && duringRun) {
+                acted = true;
+                duringRun();
+            }
+            return false;
+        },
+        60000);
+    return seen;
+}
+
+void Click(HWND control) {
+    RECT rect{};
+    GetWindowRect(control, &rect);
+    SetCursorPos((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    INPUT inputs[2] = {};
+    inputs[0].type = inputs[1].type = INPUT_MOUSE;
+    inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(2, inputs, sizeof(INPUT));
+}
+
+void PressKey(WORD key) {
+    INPUT inputs[2] = {};
+    inputs[0].type = inputs[1].type = INPUT_KEYBOARD;
+    inputs[0].ki.wVk = inputs[1].ki.wVk = key;
+    inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, inputs, sizeof(INPUT));
+}
+
+// The message box the window shows, its text, and OK pressed.
+std::string AnswerMessageBox(Quorbel& q) {
+    HWND box = nullptr;
+    WaitFor([&] { return (box = TopWindowOf(q.process.dwProcessId, L"#32770")) != nullptr; }, 10000);
+    if (box == nullptr) return "<no message box>";
+    const std::string text = Utf8(TextOf(GetDlgItem(box, 0xFFFF)));
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    WaitFor([&] { return !IsWindow(box); }, 5000);
+    return text;
+}
+
+// A picture of the window from the screen, as a 24-bit BMP.
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<unsigned char> bgr;  // top-down rows, 3 bytes a pixel, padded to 4
+
+    COLORREF At(int x, int y) const {
+        const std::size_t stride = (static_cast<std::size_t>(width) * 3 + 3) & ~std::size_t(3);
+        const unsigned char* p = &bgr[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x) * 3];
+        return RGB(p[2], p[1], p[0]);
+    }
+};
+
+Picture Capture(HWND window, const std::string& path) {
+    Picture picture;
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    picture.width = rect.right - rect.left;
+    picture.height = rect.bottom - rect.top;
+    const HDC screen = GetDC(nullptr);
+    const HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = picture.width;
+    info.bmiHeader.biHeight = -picture.height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    void* bits = nullptr;
+    const HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, picture.width, picture.height, screen, rect.left, rect.top, SRCCOPY);
+    GdiFlush();
+    const std::size_t stride = (static_cast<std::size_t>(picture.width) * 3 + 3) & ~std::size_t(3);
+    const std::size_t size = stride * static_cast<std::size_t>(picture.height);
+    picture.bgr.assign(static_cast<unsigned char*>(bits), static_cast<unsigned char*>(bits) + size);
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+
+    // Written bottom-up, as BMP files are.
+    BITMAPFILEHEADER file{};
+    file.bfType = 0x4D42;
+    file.bfOffBits = sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER);
+    file.bfSize = static_cast<DWORD>(file.bfOffBits + size);
+    BITMAPINFOHEADER header = info.bmiHeader;
+    header.biHeight = picture.height;
+    std::ofstream out(Wide(path).c_str(), std::ios::binary);
+    out.write(reinterpret_cast<const char*>(&file), sizeof file);
+    out.write(reinterpret_cast<const char*>(&header), sizeof header);
+    for (int y = picture.height - 1; y >= 0; --y)
+        out.write(reinterpret_cast<const char*>(&picture.bgr[static_cast<std::size_t>(y) * stride]),
+                  static_cast<std::streamsize>(stride));
+    return picture;
+}
+
+bool Near(COLORREF color, int r, int g, int b, int tolerance = 12) {
+    return std::abs(GetRValue(color) - r) <= tolerance && std::abs(GetGValue(color) - g) <= tolerance &&
+           std::abs(GetBValue(color) - b) <= tolerance;
+}
+
+bool Dark(COLORREF color) { return GetRValue(color) + GetGValue(color) + GetBValue(color) < 3 * 140; }
+
+// Light faces draw red text pinkish: red well above green and blue.
+bool Reddish(COLORREF color) {
+    return GetRValue(color) > 150 && GetRValue(color) > GetGValue(color) + 60 && GetRValue(color) > GetBValue(color) + 60;
+}
+
+// How many pixels of a window-relative rectangle (at 96 dpi) pass `test`.
+int Count(const Picture& picture, RECT area, const std::function<bool(COLORREF)>& test) {
+    int n = 0;
+    for (int y = area.top; y < area.bottom && y < picture.height; ++y)
+        for (int x = area.left; x < area.right && x < picture.width; ++x)
+            if (test(picture.At(x, y))) ++n;
+    return n;
+}
+
+std::string Show(const Rows& rows) {
+    std::string out;
+    for (const auto& row : rows) {
+        out += "\n   ";
+        for (const auto& cell : row) out += " [" + cell + "]";
+    }
+    return out;
+}
+
+void CheckRows(const Rows& actual, const Rows& expected) {
+    Check(actual == expected, "rows:" + Show(actual) + "\n  expected:" + Show(expected));
+}
+
+// EXPECTED_ROWS: "= NAME" starts a fixture's rows; each row is id, barras and
+// nome separated by tabs, top row first.
+std::map<std::string, Rows> ReadExpected(const std::string& path) {
+    std::map<std::string, Rows> expected;
+    std::ifstream in(Wide(path).c_str());
+    std::string line, name;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.rfind("= ", 0) == 0) {
+            name = line.substr(2);
+            expected[name];
+            continue;
+        }
+        std::vector<std::string> cells;
+        std::stringstream fields(line);
+        std::string cell;
+        while (std::getline(fields, cell, '\t')) cells.push_back(cell);
+        while (cells.size() < 3) cells.emplace_back();
+        expected[name].push_back(cells);
+    }
+    return expected;
+}
+
+std::wstring g_exe;
+std::wstring g_data;
+std::string g_out;
+std::map<std::string, Rows> g_expected;
+
+std::wstring Fixture(const char* name) { return g_data + L"\\" + Wide(name); }
+
+// The sample from the command line: the run, what it shows, input ignored
+// meanwhile, the pictures, the cross.
+void SampleCase() {
+    g_case = "sample";
+    // Timed from the start: the run may begin before the window is found.
+    const auto started = std::chrono::steady_clock::now();
+    Quorbel q = Start(g_exe, Fixture("exemplo-nfe.xml"));
+    if (q.window == nullptr) return;
+    Picture during;
+    const std::vector<std::string> lines = FollowRun(q, [&] {
+        during = Capture(q.window, g_out + "/quorbel-run.bmp");
+        // Clicks on the magnifier and the cross and keys: none may act.
+        Click(q.Control(kSearchId));
+        Click(q.Control(kCloseId));
+        PressKey(VK_SPACE);
+        PressKey(VK_RETURN);
+        PostMessageW(q.window, WM_CLOSE, 0, 0);
+    });
+    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+    Check(WaitForSingleObject(q.process.hProcess, 0) == WAIT_TIMEOUT, "the program still runs after the clicks");
+    Check(TopWindowOf(q.process.dwProcessId, L"#32770") == nullptr, "no dialog opened during the run");
+    const Rows expected = g_expected["exemplo-nfe.xml"];
+    // Polling may miss a line on a loaded machine, never see one out of order.
+    bool inOrder = !lines.empty() && lines.back() == "Verificando item 9 de 9";
+    int previous = 0;
+    for (const std::string& line : lines) {
+        int item = 0;
+        inOrder = inOrder && std::sscanf(line.c_str(), "Verificando item %d de 9", &item) == 1 && item > previous;
+        previous = item;
+    }
+    std::string seen;
+    for (const std::string& line : lines) seen += " [" + line + "]";
+    Check(inOrder && lines.size() >= 5, "progress up to 9 of 9, in order:" + seen);
+    Check(elapsed.count() >= 9 * 200 - 100, "nine pauses of 200 ms, took " + std::to_string(elapsed.count()) + " ms");
+    CheckRows(q.ListRows(), expected);
+    Check(!q.Shown(kNothingFoundId), "the red label stays hidden");
+    Check(!q.Shown(kProgressTextId) && !q.Shown(kProgressBarId), "progress hidden after the run");
+    CheckEqual(q.Text(kPathId), Utf8(Fixture("exemplo-nfe.xml")), "the edit box shows the path");
+    CheckEqual(q.Text(kTitleId), "Validar Código de Barras dos  Produtos  do XML", "title");
+    CheckEqual(q.Text(kFileLabelId), "Arquivo XML:", "label");
+    CheckEqual(Utf8(TextOf(q.window)), "Quorbel", "caption");
+    const auto columns = q.Columns();
+    CheckEqual(columns[0].first + " " + columns[1].first + " " + columns[2].first, std::string("id barras nome"),
+               "column titles");
+    Check(columns[0].second == 80 && columns[2].second == 395,
+          "column widths 80 and 395, got " + std::to_string(columns[0].second) + " and " +
+              std::to_string(columns[2].second));
+
+    RECT client{};
+    GetClientRect(q.window, &client);
+    Check(client.right == 667 && client.bottom == 448,
+          "client area 667 x 448, got " + std::to_string(client.right) + " x " + std::to_string(client.bottom));
+    const Picture after = Capture(q.window, g_out + "/quorbel-sample.bmp");
+    if (after.width >= 667 && after.height >= 448) {
+        Check(Near(after.At(200, 38), 0, 128, 128), "teal top panel");
+        Check(Near(after.At(200, 90), 0, 202, 202), "window colour below the panel");
+        Check(Count(after, {50, 9, 390, 29}, [](COLORREF c) { return Near(c, 255, 251, 240, 40); }) > 40,
+              "cream title on the panel");
+        Check(Count(after, {10, 48, 92, 68}, Dark) > 20, "dark \"Arquivo XML:\"");
+        Check(Count(after, {8, 130, 660, 300}, Dark) > 200, "dark text in the list");
+        Check(Count(after, {639, 3, 662, 30}, [](COLORREF c) { return Near(c, 255, 255, 255, 30); }) > 10,
+              "white close cross");
+        Check(Count(after, {0, 2, 39, 41}, [](COLORREF c) { return GetGValue(c) > GetRValue(c) + 60 && GetGValue(c) > 120 && GetBValue(c) < 120; }) > 100,
+              "green document picture");
+    }
+    if (during.width >= 667) Check(Count(during, {400, 80, 661, 100}, Dark) > 20, "progress line drawn during the run");
+    CloseWithCross(q);
+}
+
+void ValidCase() {
+    g_case = "all valid";
+    Quorbel q = Start(g_exe, Fixture("valid-or-empty-nfe.xml"));
+    if (q.window == nullptr) return;
+    FollowRun(q);
+    CheckRows(q.ListRows(), {});
+    Check(q.Shown(kNothingFoundId), "the red label shows");
+    CheckEqual(q.Text(kNothingFoundId), "Nenhum Produto com Código de Barras Inválido.", "red label");
+    const Picture picture = Capture(q.window, g_out + "/quorbel-valid.bmp");
+    if (picture.width >= 667) Check(Count(picture, {8, 79, 338, 100}, Reddish) > 30, "the label is red");
+    CloseWithCross(q);
+}
+
+// A file with no document: the box says so, with its reason, and nothing is
+// listed.
+void InvalidCase() {
+    g_case = "invalid file";
+    Quorbel q = Start(g_exe, Fixture("empty.xml"));
+    if (q.window == nullptr) return;
+    const std::string text = AnswerMessageBox(q);
+    CheckEqual(text.substr(0, text.find('\n')), "Arquivo NFe Inválido", "first line of the box");
+    Check(text.find('\n') != std::string::npos && text.size() > text.find('\n') + 1, "a reason below: " + text);
+    CheckRows(q.ListRows(), {});
+    Check(!q.Shown(kNothingFoundId), "no red label after an invalid file");
+    CloseWithCross(q);
+}
+
+void ProductCodeCase() {
+    g_case = "product codes";
+    Quorbel q = Start(g_exe, Fixture("alphanumeric-codes-nfe.xml"));
+    if (q.window == nullptr) return;
+    FollowRun(q);
+    Check(TopWindowOf(q.process.dwProcessId, L"#32770") == nullptr, "no error box");
+    CheckRows(q.ListRows(), g_expected["alphanumeric-codes-nfe.xml"]);
+    CloseWithCross(q);
+}
+
+void AccentedFolderCase() {
+    g_case = "accented folder";
+    const std::wstring folder = g_data + L"\\Notas de Março";
+    CreateDirectoryW(folder.c_str(), nullptr);
+    const std::wstring file = folder + L"\\ação-nfe.xml";
+    CopyFileW(Fixture("exemplo-nfe.xml").c_str(), file.c_str(), FALSE);
+    Quorbel q = Start(g_exe, file);
+    if (q.window == nullptr) return;
+    FollowRun(q);
+    CheckRows(q.ListRows(), g_expected["exemplo-nfe.xml"]);
+    CheckEqual(q.Text(kPathId), Utf8(file), "the edit box shows the accented path");
+    CloseWithCross(q);
+}
+
+// The magnifier opens the system's dialog with its title; a file typed in it
+// is checked.
+void DialogCase() {
+    g_case = "open dialog";
+    Quorbel q = Start(g_exe, L"");
+    if (q.window == nullptr) return;
+    PostMessageW(q.Control(kSearchId), BM_CLICK, 0, 0);
+    HWND dialog = nullptr;
+    WaitFor([&] { return (dialog = TopWindowOf(q.process.dwProcessId, L"#32770", L"Selecionar o Arquixo XML da Nota")) != nullptr; },
+            10000);
+    Check(dialog != nullptr, "the open dialog shows with its title");
+    if (dialog != nullptr) {
+        Sleep(500);  // the dialog paints
+        Capture(dialog, g_out + "/quorbel-dialog.bmp");
+        HWND edit = nullptr;
+        EnumChildWindows(
+            dialog,
+            [](HWND child, LPARAM data) -> BOOL {
+                wchar_t name[32] = {};
+                GetClassNameW(child, name, 32);
+                if (std::wstring(name) == L"Edit" && IsWindowVisible(child)) {
+                    *reinterpret_cast<HWND*>(data) = child;
+                    return FALSE;
+                }
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&edit));
+        Check(edit != nullptr, "the dialog has a file name box");
+        if (edit != nullptr) {
+            const std::wstring file = Fixture("valid-or-empty-nfe.xml");
+            SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(file.c_str()));
+            PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+            FollowRun(q);
+            CheckEqual(q.Text(kPathId), Utf8(file), "the edit box shows the chosen file");
+            Check(q.Shown(kNothingFoundId), "the red label shows");
+        }
+    }
+    CloseWithCross(q);
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    if (argc != 5) {
+        std::printf("usage: quorbel-window-driver QUORBEL_EXE DATA_DIR EXPECTED_ROWS OUT_DIR\n");
+        return 2;
+    }
+    g_exe = argv[1];
+    g_data = argv[2];
+    g_expected = ReadExpected(Utf8(argv[3]));
+    g_out = Utf8(argv[4]);
+    const struct {
+        const char* name;
+        void (*run)();
+    } cases[] = {
+        {"sample", SampleCase},       {"valid", ValidCase},     {"invalid", InvalidCase},
+        {"codes", ProductCodeCase},   {"accented", AccentedFolderCase}, {"dialog", DialogCase},
+    };
+    for (const auto& c : cases) {
+        const int before = g_failures;
+        const auto started = std::chrono::steady_clock::now();
+        c.run();
+        const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - started;
+        std::printf("%s %s (%.1f s)\n", g_failures == before ? "ok  " : "FAIL", c.name, seconds.count());
+        std::fflush(stdout);
+    }
+    return g_failures == 0 ? 0 : 1;
+}
