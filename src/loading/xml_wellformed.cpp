@@ -130,6 +130,16 @@ private:
         return m_text.substr(at, s.size()) == s;
     }
     std::size_t FindForbidden(std::size_t from, std::size_t to) const;
+    // The first `end` at or after `from`. Where one was sought in vain is
+    // kept in `missingFrom`: markup refused before the first element lets
+    // the scan go on, and a text of many "<?" without "?>" would otherwise
+    // be searched to its end from each.
+    std::size_t FindEnd(std::string_view end, std::size_t from, std::size_t& missingFrom) const {
+        if (from >= missingFrom) return npos;
+        const std::size_t found = m_text.find(end, from);
+        if (found == npos) missingFrom = from;
+        return found;
+    }
     // The URI bound to a prefix in scope; nothing when undeclared.
     std::optional<std::string_view> Lookup(std::string_view prefix) const;
     // False after recording a fault.
@@ -162,6 +172,9 @@ private:
     bool m_afterElement = false;
     // The last declaration, until an element follows it.
     std::size_t m_unusedDeclaration = npos;
+    std::size_t m_noInstructionEndFrom = npos;
+    std::size_t m_noDashesFrom = npos;
+    std::size_t m_noCDataEndFrom = npos;
 };
 
 std::size_t WellFormedScan::NameEnd(std::size_t at) const {
@@ -489,7 +502,7 @@ std::size_t WellFormedScan::Instruction(std::size_t at) {
         return Declaration(at, targetEnd);
     }
     MarkupOutside();
-    const std::size_t end = m_text.find("?>", targetEnd);
+    const std::size_t end = FindEnd("?>", targetEnd, m_noInstructionEndFrom);
     if (end == npos) return Fail(at, T("instrução de processamento sem '?>'"));
     if (end > targetEnd && !Is(m_text[targetEnd], kBlank))
         return Fail(at, T("instrução de processamento malformada: <?") + Shown(target));
@@ -546,7 +559,7 @@ std::size_t WellFormedScan::Declaration(std::size_t at, std::size_t from) {
 
 std::size_t WellFormedScan::Comment(std::size_t at) {
     MarkupOutside();
-    const std::size_t dashes = m_text.find("--", at + 4);
+    const std::size_t dashes = FindEnd("--", at + 4, m_noDashesFrom);
     if (dashes == npos) return Fail(at, T("comentário sem '-->'"));
     if (dashes + 2 >= m_text.size() || m_text[dashes + 2] != '>')
         return Fail(dashes, T("'--' dentro de um comentário"));
@@ -559,7 +572,7 @@ std::size_t WellFormedScan::Comment(std::size_t at) {
 std::size_t WellFormedScan::CData(std::size_t at) {
     if (m_open.empty()) return Fail(at, T("seção CDATA fora de um elemento"));
     constexpr std::size_t kOpening = 9;  // "<![CDATA["
-    const std::size_t end = m_text.find("]]>", at + kOpening);
+    const std::size_t end = FindEnd("]]>", at + kOpening, m_noCDataEndFrom);
     if (end == npos) return Fail(at, T("seção CDATA sem ']]>'"));
     const std::string_view content = m_text.substr(at + kOpening, end - at - kOpening);
     // Kept out on purpose although XML allows it: the tag reader searches

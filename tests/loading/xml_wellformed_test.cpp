@@ -174,6 +174,8 @@ TEST(XmlWellFormed, FaultsComeWithTheirReasonAndPlace) {
          "tag </x> sem tag de abertura", 1, 6},
         {"the first of several faults before it", "<< <!-- -- --> <NFe/>",
          "'<' que não inicia uma tag", 1, 1},
+        {"instructions left open before it", "<?a x <?b y <NFe/>",
+         "instrução de processamento sem '?>'", 1, 1},
         {"a bad start tag is itself the element", "text <NFe", "a tag <NFe não termina com '>'", 1,
          6},
     };
