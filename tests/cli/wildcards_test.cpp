@@ -20,7 +20,7 @@ TEST(WildcardsTest, PatternsMatchAsWindowsNamesDo) {
     struct Row {
         const char* why;
         const char* pattern;
-        const char* name;
+        std::string name;
         bool match;
     };
     const Row rows[] = {
@@ -33,7 +33,7 @@ TEST(WildcardsTest, PatternsMatchAsWindowsNamesDo) {
         {"question mark is not nothing", "nota?.xml", "nota.xml", false},
         {"the end must match", "*.xml", "nota.xml.bak", false},
         {"several stars backtrack", "*-*-nfe.xml", "35-01-02-nfe.xml", true},
-        {"stars never run away", "*a*a*a*a*a*b", std::string(40, 'a').c_str(), false},
+        {"stars never run away", "*a*a*a*a*a*b", std::string(40, 'a'), false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.why);
