@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <system_error>
 
@@ -18,6 +19,8 @@
 #include "reader/field_values.h"
 #include "loading/componente_nfe.h"
 #include "loading/document_checks.h"
+#include "loading/file_kinds.h"
+#include "loading/xml_wellformed.h"
 #include "loading/xml_decoding.h"
 
 namespace quorbel {
@@ -105,9 +108,14 @@ private:
     ForwardSearch m_procNFeStart;
 };
 
+// A failure to open or read a file, in the user's words where it is a
+// common one: a missing file is not an unreadable one.
 Text FileErrorMessage(std::string_view action, const std::string& path, int error) {
-    return T(action) + FromUtf8(path) + u" (" + FromUtf8(std::generic_category().message(error)) +
-           u")";
+    if (error == ENOENT || error == ENOTDIR) return T("arquivo não encontrado: ") + FromUtf8(path);
+    const char* reason = nullptr;
+    if (error == EACCES || error == EPERM) reason = "sem permissão de leitura";
+    const Text why = reason ? T(reason) : FromUtf8(std::generic_category().message(error));
+    return T(action) + FromUtf8(path) + u" (" + why + u")";
 }
 
 struct CloseFile {
@@ -208,20 +216,24 @@ ENFeException IncompleteDocument(std::size_t ordinal, std::string_view text, std
                          Number(LineAt(text, start)) + T("): ") + T(what));
 }
 
-// A file in UTF-16 holds its markup in every other byte: no tag of it would
-// be found. Said so, rather than reported as a file without documents.
-void RefuseUtf16(std::string_view bytes) {
-    const auto at = [&](std::size_t i) {
-        return i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0x100u;
-    };
-    const char* form = nullptr;
-    if (at(0) == 0xFF && at(1) == 0xFE) form = "UTF-16 (marca FF FE no início)";
-    else if (at(0) == 0xFE && at(1) == 0xFF) form = "UTF-16 (marca FE FF no início)";
-    else if ((at(0) == '<' && at(1) == 0) || (at(0) == 0 && at(1) == '<'))
-        form = "UTF-16 (sem marca)";
-    if (form)
-        throw ENFeException(T("o arquivo está em ") + T(form) +
-                            T("; salve-o em UTF-8 ou Windows-1252 para que seja lido"));
+// Refuses bytes that are plainly no XML text the reader can read, saying
+// what they are.
+void RefuseOtherFormats(std::string_view bytes) {
+    if (Text why = NotAnXmlText(bytes); !why.empty()) throw ENFeException(std::move(why));
+}
+
+// Refuses a text that is not well-formed XML, naming the fault and where it
+// lies in the file. `removed` is the declaration the decoding took out of the
+// file's first line, whose columns it shifted.
+void RefuseMalformed(std::string_view text, RemovedDeclaration removed) {
+    const std::optional<XmlFault> fault = FindXmlFault(text);
+    if (!fault) return;
+    std::size_t column = fault->column;
+    if (removed.length > 0 && fault->offset >= removed.at &&
+        fault->line == LineAt(text, removed.at))
+        column += removed.length;
+    throw ENFeException(T("XML malformado na linha ") + Number(fault->line) + T(", coluna ") +
+                        Number(column) + T(": ") + fault->reason);
 }
 
 }  // namespace
@@ -357,16 +369,15 @@ bool TNotasFiscais::LoadFromStream(std::istream& AStream, bool AGerarNFe) {
 }
 
 bool TNotasFiscais::LoadFromString(TextView AXMLString, bool AGerarNFe) {
-    RefuseUtf16(Narrow(AXMLString.substr(0, 2)));
-    const bool decoded = IsUtf8File(AXMLString);
-    ByteString text = decoded ? Narrow(DecodeFileText(AXMLString)) : Narrow(AXMLString);
-    return LoadDocuments(std::make_shared<const ByteString>(std::move(text)), decoded, AGerarNFe);
+    return LoadFromBytes(Narrow(AXMLString), AGerarNFe);
 }
 
 bool TNotasFiscais::LoadFromBytes(ByteString bytes, bool AGerarNFe) {
-    RefuseUtf16(bytes);
+    RefuseOtherFormats(bytes);
     const bool decoded = IsUtf8File(bytes);
+    const RemovedDeclaration removed = DeclarationRemovedBy(bytes);
     if (decoded) bytes = DecodeUtf8File(std::move(bytes));
+    RefuseMalformed(bytes, removed);
     return LoadDocuments(std::make_shared<const ByteString>(std::move(bytes)), decoded, AGerarNFe);
 }
 
@@ -408,6 +419,9 @@ bool TNotasFiscais::LoadDocuments(std::shared_ptr<const ByteString> text, bool d
             m_items.Clear();
         }
     }
+    // No document at all: say what the file holds instead when it is plain.
+    if (ordinal == 0)
+        if (Text kind = OtherDocumentKind(all); !kind.empty()) throw ENFeException(std::move(kind));
     // An interrupted download: the last document begins and never ends.
     // Blanks, comments or a closing envelope after the last document are fine.
     const std::size_t cut = FindDocumentStart(all, cutter.Rest());

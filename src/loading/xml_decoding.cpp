@@ -218,6 +218,18 @@ bool IsUtf8File(std::string_view bytes) {
     return IsValidUtf8(bytes);
 }
 
+RemovedDeclaration DeclarationRemovedBy(std::string_view bytes) {
+    if (!IsUtf8File(bytes)) return {};
+    std::string_view rest(bytes);
+    if (rest.starts_with(kUtf8Bom)) rest.remove_prefix(kUtf8Bom.size());
+    const std::size_t at = DeclarationStart(rest);
+    if (at == std::string_view::npos) return {};
+    const std::size_t close = FindAscii(rest, "?>", at + 2);
+    if (close == std::string_view::npos) return {};
+    // Only blanks stand before the declaration: ASCII, one character a byte.
+    return {at, close + 2 - at};
+}
+
 ByteString DecodeUtf8File(ByteString bytes) {
     std::string_view rest(bytes);
     if (rest.starts_with(kUtf8Bom)) rest.remove_prefix(kUtf8Bom.size());

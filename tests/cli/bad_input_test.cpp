@@ -106,22 +106,24 @@ TEST_F(BadInput, EveryKindOfFileEndsInAReasonOrTheRightResult) {
         {"binary bytes", "binary.xml", [] { return std::string("\x7f" "ELF\x02\x01\x01\0\0\xff\xfe", 12); },
          2, invalid + "nenhum documento NF-e encontrado"},
         {"a PDF", "nota.pdf", [] { return std::string("%PDF-1.4\n1 0 obj\n<< /Type /Catalog >>\nendobj\n%%EOF\n"); },
-         2, invalid + "nenhum documento NF-e encontrado"},
+         2, invalid + "o arquivo é um PDF (talvez o DANFE), não o XML da NF-e"},
         {"UTF-16 with a mark", "utf16.xml", [] { return std::string("\xff\xfe<\0?\0x\0m\0l\0", 12); }, 2,
          "UTF-16 (marca FF FE no início)"},
         {"cut before the document begins", "cut-head.xml", [] { return kBase.substr(0, 60); }, 2,
-         invalid + "nenhum documento NF-e encontrado"},
+         invalid + "XML malformado na linha 2, coluna 16: valor do atributo 'xmlns' sem aspas"},
         {"cut in the items", "cut-items.xml", [&] { return head; }, 2,
-         "documento 1 do arquivo incompleto (começa na linha 4): o arquivo termina sem o </NFe>"},
+         invalid + "XML malformado na linha 4, coluna 1: tag <infNFe> não fechada"},
         {"cut in the middle of a tag", "cut-tag.xml", [&] { return head + "<det nItem=\"3\"><prod><cE"; },
-         2, "o arquivo termina sem o </NFe> deste documento"},
+         2, invalid + "XML malformado na linha 10, coluna 22:"},
         {"cut just before its last closing tag", "cut-end.xml",
-         [] { return kBase.substr(0, kBase.find("</NFe>")); }, 2, "o arquivo termina sem o </NFe>"},
-        {"cut after the document, in the protocol", "cut-protocol.xml",
-         [] { return kBase.substr(0, kBase.find("<protNFe") + 20); }, 1, kListed},
+         [] { return kBase.substr(0, kBase.find("</NFe>")); }, 2,
+         invalid + "XML malformado na linha 3, coluna 1: tag <NFe> não fechada"},
+        {"cut after the document, in the protocol: the file is refused all the same",
+         "cut-protocol.xml", [] { return kBase.substr(0, kBase.find("<protNFe") + 20); }, 2,
+         invalid + "XML malformado na linha 22, coluna 17:"},
         {"a second document without its closing tag before a whole one", "two.xml",
          [&] { return head + kBase.substr(kBase.find("<NFe ")); }, 2,
-         "documento 1 do arquivo incompleto (começa na linha 4): falta o </NFe> antes do documento seguinte"},
+         invalid + "XML malformado na linha 30, coluna 1: tag <infNFe> fechada por </nfeProc>"},
         {"an item start tag the reader skips", "det-blanks.xml",
          [] { return replaced(kBase, "<det nItem=\"5\">", "<det  nItem=\"5\">"); }, 2,
          "itens não lidos: o documento tem 8 tags <det> e só 4 item(ns)"},
@@ -141,7 +143,10 @@ TEST_F(BadInput, EveryKindOfFileEndsInAReasonOrTheRightResult) {
          1, kListed},
         {"a malformed hexadecimal reference", "bad-ref.xml",
          [] { return replaced(kBase, "<xProd>Café", "<xProd>&#xZZ;Café"); }, 2,
-         "'$ZZ' is not a valid integer value"},
+         invalid + "XML malformado na linha 8, coluna 75: referência de caractere malformada: &#xZZ;"},
+        {"a reference to NUL", "nul-ref.xml",
+         [] { return replaced(kBase, "7891000100103</cEAN>", "7891000100103&#0;</cEAN>"); }, 2,
+         invalid + "XML malformado na linha 8, coluna"},
         {"a malformed date", "bad-date.xml",
          [] { return replaced(kBase, "<dhRecbto>2024-07-15", "<dhRecbto>2024-13-45"); }, 2,
          invalid + "Invalid argument to date encode"},
@@ -150,19 +155,21 @@ TEST_F(BadInput, EveryKindOfFileEndsInAReasonOrTheRightResult) {
          "Invalid floating point operation"},
         {"no Id", "no-id.xml",
          [] { return replaced(kBase, " Id=\"NFe35240712345678000195550010000001231123456780\"", ""); }, 2,
-         invalid + "Não encontrei o atributo: Id"},
+         invalid + "Não encontrei o atributo: Id (tag <infNFe> na linha 4 do documento)"},
         {"no versao anywhere (the envelope's or the protocol's would stand in)", "no-versao.xml",
          [] {
              std::string text = kBase;
              for (auto at = text.find(" versao=\"4.00\""); at != std::string::npos;
                   at = text.find(" versao=\"4.00\""))
-                 text.erase(at, 15);
+                 text.erase(at, 14);
              return text;
          },
          2, invalid + "Não encontrei o atributo: versao"},
-        {"NUL bytes in a text and after the document", "nul.xml",
-         [] { return replaced(kBase, "Café torrado", std::string("Caf\0 torrado", 12)) + std::string(8, '\0'); },
-         1, kListed},
+        {"a NUL byte in a text, which XML forbids", "nul.xml",
+         [] { return replaced(kBase, "Café torrado", std::string("Caf\0 torrado", 12)); }, 2,
+         invalid + "XML malformado na linha 8, coluna 78: caractere de controle 0x00"},
+        {"NUL bytes padding the file after the document", "nul-padding.xml",
+         [] { return kBase + std::string(8, '\0'); }, 1, kListed},
         {"an item with 10 000 med groups", "med.xml",
          [] {
              return replaced(kBase, "</prod>", repeated("<med><cProdANVISA>1234567890123</cProdANVISA><vPMC>10.00</vPMC></med>", 10000) + "</prod>");
@@ -188,7 +195,7 @@ TEST_F(BadInput, PathsThatAreNoReadableFile) {
     fs::create_directories(m_dir / "vazia.xml");
     const std::string locked = write("trancado.xml", kBase);
     fs::permissions(locked, fs::perms::none);
-    check({"a path that does not exist", "", nullptr, 2, "Não foi possível abrir o arquivo: "},
+    check({"a path that does not exist", "", nullptr, 2, "Arquivo NFe Inválido: arquivo não encontrado: "},
           (m_dir / "nao-existe.xml").string());
     // A folder is walked for its *.xml files: an empty one has nothing to check.
     const auto run = runQuorbelCheck({(m_dir / "vazia.xml").string()}, m_dir.string());

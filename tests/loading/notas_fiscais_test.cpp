@@ -250,17 +250,15 @@ TEST(NotasFiscais, DocumentCutShortFailsTheLoadNamingIt) {
         const char* error;
     } rows[] = {
         {"the last document begins and never ends", one + start,
-         "documento 2 do arquivo incompleto (começa na linha 11): o arquivo termina sem o "
-         "</NFe> deste documento"},
+         "XML malformado na linha 11, coluna 16: tag <infNFe> não fechada"},
         {"the only document is cut", open,
-         "documento 1 do arquivo incompleto (começa na linha 2): o arquivo termina sem o "
-         "</NFe> deste documento"},
+         "XML malformado na linha 2, coluna 1: tag <NFe> não fechada"},
         {"the first of two lacks its </NFe>: the second's items would be lost", open + one,
-         "documento 1 do arquivo incompleto (começa na linha 2): falta o </NFe> antes do "
-         "documento seguinte"},
-        {"blanks, a comment and a closing envelope after the last document", one +
-         "\r\n  <!-- fim -->\n</lote>\n", "no error"},
-        {"an infNFeSupl start alone is no document", one + "<infNFeSupl>", "no error"},
+         "XML malformado na linha 10, coluna 10: declaração XML fora do início de um documento"},
+        {"blanks and a comment after the last document", one + "\r\n  <!-- fim -->\n",
+         "no error"},
+        {"a closing tag of no element after the last document", one + "</lote>\n",
+         "XML malformado na linha 11, coluna 1: tag </lote> sem tag de abertura"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.why);
@@ -272,26 +270,59 @@ TEST(NotasFiscais, CutFixturesFailAndSayWhere) {
     // A download interrupted inside the second document's last item, and a
     // file whose first document lost its closing tag.
     EXPECT_EQ(LoadError(Bytes(Fixture("cut_second_document.xml"))),
-              "documento 2 do arquivo incompleto (começa na linha 11): o arquivo termina sem o "
-              "</NFe> deste documento");
+              "XML malformado na linha 14, coluna 41: tag <cEAN> não fechada");
     EXPECT_EQ(LoadError(Bytes(Fixture("first_without_closing.xml"))),
-              "documento 1 do arquivo incompleto (começa na linha 2): falta o </NFe> antes do "
-              "documento seguinte");
+              "XML malformado na linha 2, coluna 1: tag <NFe> não fechada");
 }
 
-TEST(NotasFiscais, ClosingTagWrittenOtherwiseLeavesTheDocumentUnended) {
+TEST(NotasFiscais, FileThatHoldsNoNFeSaysWhatItHolds) {
+    const std::string nfe = Bytes(Fixture("nfe_bare.xml"));
+    const auto saved = [](const char* form, const char* how) {
+        return std::string("o arquivo está em ") + form + " (" + how +
+               "); salve-o em UTF-8 ou Windows-1252 para que seja lido";
+    };
+    const auto utf32 = [](const std::string& ascii, bool little) {
+        std::string out;
+        for (const char c : ascii) {
+            const std::string unit = little ? std::string(1, c) + std::string(3, '\0')
+                                            : std::string(3, '\0') + std::string(1, c);
+            out += unit;
+        }
+        return out;
+    };
     struct Row {
-        const char* file;
         const char* why;
+        std::string bytes;
+        std::string error;
     } rows[] = {
-        {"wrong_case_closing.xml", "closing tag written </nfe>"},
-        {"prefixed_tags.xml", "closing tag written </nfe:NFe>"},
+        {"a ZIP archive", std::string("PK\x03\x04\x14\0\0\0", 8) + "nota.xml",
+         "o arquivo é um ZIP compactado; extraia dele os arquivos XML das notas"},
+        {"a PDF", "%PDF-1.4\n%\xE2\xE3\n1 0 obj", "o arquivo é um PDF (talvez o DANFE), não o XML da NF-e"},
+        {"an HTML page", "<!DOCTYPE html>\n<html><body>Sess\xC3\xA3o expirada<br></body></html>",
+         "o arquivo é uma página HTML (uma página salva no lugar do XML da nota?)"},
+        {"UTF-32 with its mark", std::string("\xFF\xFE\0\0", 4) + utf32("<NFe/>", true),
+         saved("UTF-32", "marca FF FE 00 00 no início")},
+        {"UTF-32 big-endian without a mark", utf32("<NFe/>", false), saved("UTF-32", "sem marca")},
+        {"an NF-e event",
+         "<?xml version=\"1.0\"?><procEventoNFe versao=\"1.00\"><evento/></procEventoNFe>",
+         "o arquivo é um evento da NF-e (cancelamento, carta de correção, manifestação) "
+         "(<procEventoNFe>), não uma NF-e"},
+        {"a CT-e", Bytes(DataPath("app/transport-cte.xml")),
+         "o arquivo é um CT-e (conhecimento de transporte) (<cteProc>), não uma NF-e"},
+        {"an MDF-e", "<!-- lote -->\n<MDFe xmlns=\"http://www.portalfiscal.inf.br/mdfe\"/>",
+         "o arquivo é um MDF-e (manifesto de documentos fiscais) (<MDFe>), não uma NF-e"},
+        {"an NF-e whose tags carry a prefix", Bytes(Fixture("prefixed_tags.xml")),
+         "a NF-e escreve as tags com o prefixo \"nfe:\" (<nfe:NFe>), que não é lido; salve-a com "
+         "as tags sem prefixo"},
+        {"an NF-e closed in another letter case is malformed",
+         Bytes(Fixture("wrong_case_closing.xml")),
+         "XML malformado na linha 9, coluna 10: tag <NFe> fechada por </nfe>"},
+        {"a well-formed file of something else entirely", "<pedido><item/></pedido>", "no error"},
+        {"an NF-e reads", nfe, "no error"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.why);
-        EXPECT_EQ(LoadError(Bytes(Fixture(row.file))),
-                  "documento 1 do arquivo incompleto (começa na linha 2): o arquivo termina sem o "
-                  "</NFe> deste documento");
+        EXPECT_EQ(LoadError(row.bytes), row.error);
     }
 }
 
@@ -336,16 +367,25 @@ TEST(NotasFiscais, ItemsOrBarcodesTheReaderWouldSkipFailTheDocument) {
         {"a line break and another attribute first",
          replaced("</det>", "</det><det\n  x=\"a\" nItem=\"3\"><prod></prod></det>"),
          skipped(3, 1)},
-        {"no total group: no item is read", replaced("<total>", "<totais>"), skipped(2, 0)},
+        {"no total group: no item is read",
+         [&] {
+             std::string text = replaced("<total>", "<totais>");
+             return text.replace(text.find("</total>"), 8, "</totais>");
+         }(),
+         skipped(2, 0)},
         {"an item without nItem", replaced("<det nItem=\"1\">", "<det>"), skipped(2, 1)},
         {"an item without nItem, with another attribute",
          replaced("<det nItem=\"1\">", "<det x=\"1\">"), skipped(2, 1)},
-        {"an item tag in capitals", replaced("<det nItem=\"1\">", "<DET nItem=\"1\">"),
+        {"an item tag in capitals",
+         [&] {
+             std::string text = replaced("<det nItem=\"1\">", "<DET nItem=\"1\">");
+             return text.replace(text.find("</det>"), 6, "</DET>");
+         }(),
          skipped(2, 1)},
         {"a cEAN start tag with a blank", replaced("<cEAN>", "<cEAN >"),
          "tag <cEAN> escrita com espaços dentro de < > na linha 5 do documento: o código de "
          "barras não seria lido"},
-        {"a cEAN end tag with a blank", replaced("</cEAN>", "</ cEAN>"),
+        {"a cEAN end tag with a blank before its '>'", replaced("</cEAN>", "</cEAN >"),
          "tag <cEAN> escrita com espaços dentro de < > na linha 5 do documento: o código de "
          "barras não seria lido"},
         {"a cEANTrib start tag with an attribute", replaced("<cEANTrib>", "<cEANTrib a=\"1\">"),
@@ -427,10 +467,12 @@ TEST(NotasFiscais, FileThatCannotBeReadRaisesAFileErrorNamingIt) {
     struct Case {
         std::string path;
         const char* why;
+        const char* says;
     };
     const Case cases[] = {
-        {Fixture("no_such_file.xml"), "absent file"},
-        {pasta.string(), "a directory"},
+        {Fixture("no_such_file.xml"), "absent file", "arquivo não encontrado: "},
+        {Fixture("no_such_folder/nota.xml"), "absent folder", "arquivo não encontrado: "},
+        {pasta.string(), "a directory", "Não foi possível abrir o arquivo: "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -441,8 +483,7 @@ TEST(NotasFiscais, FileThatCannotBeReadRaisesAFileErrorNamingIt) {
             invoices.LoadFromFile(c.path);
             ADD_FAILURE() << "no error";
         } catch (const EFileError& e) {
-            EXPECT_NE(U8(e.Message()).find(c.path), std::string::npos) << e.what();
-            EXPECT_NE(U8(e.Message()).find("Não foi possível"), std::string::npos) << e.what();
+            EXPECT_EQ(U8(e.Message()).rfind(c.says + c.path, 0), 0u) << U8(e.Message());
         }
         EXPECT_EQ(invoices.Count(), 1);
     }
@@ -460,7 +501,7 @@ TEST(NotasFiscais, ReadingErrorPropagatesAndKeepsTheDocumentsAddedSoFar) {
         // The document is named: its position in the file and its Id.
         EXPECT_EQ(U8(e.Message()),
                   "documento 2 do arquivo (Id NFe35240112345678000195550010000000511100000519): "
-                  "Não encontrei o atributo: versao");
+                  "Não encontrei o atributo: versao (tag <infNFe> na linha 1 do documento)");
     }
     // The earlier load, the first document, and the one that failed.
     ASSERT_EQ(invoices.Count(), 3);

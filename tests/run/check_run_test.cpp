@@ -71,7 +71,7 @@ TEST(CheckRunTest, FixtureFilesGiveTheirEventsInOrder) {
           "listed $1F | 1234 | Código hexadecimal", "pending 3/3", "pause 200",
           "listed 77# | ABC | Produto depois do código alfanumérico", "finished"}},
         {"an empty file holds no document", "empty.xml", {"rejected: nenhum documento NF-e encontrado"}},
-        {"a CT-e holds no NF-e", "transport-cte.xml", {"rejected: nenhum documento NF-e encontrado"}},
+        {"a CT-e holds no NF-e", "transport-cte.xml", {"rejected: o arquivo é um CT-e (conhecimento de transporte) (<cteProc>), não uma NF-e"}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.why);
