@@ -1,11 +1,32 @@
 #include "nfe/nfe_reader.h"
 
+#include <algorithm>
+
 #include "core/errors.h"
 #include "reader/field_values.h"
 
 namespace quorbel {
 
 TNFeR::TNFeR(TNFe& AOwner) : m_nfe(&AOwner) {}
+
+Exception TNFeR::MissingAttribute(TextView name) const {
+    // Where the infNFe start tag stands, so the user knows where to look.
+    const TextView text = m_leitor.ArquivoRange().View();
+    std::size_t at = Find(text, TextView(u"<infNFe"));
+    while (at != TextView::npos && at + 7 < text.size() && text[at + 7] != u' ' &&
+           text[at + 7] != u'>' && text[at + 7] != u'\t' && text[at + 7] != u'\r' &&
+           text[at + 7] != u'\n')
+        at = Find(text, TextView(u"<infNFe"), at + 1);
+    Text where;
+    if (at == TextView::npos) {
+        where = T(" (o documento não tem a tag <infNFe>)");
+    } else {
+        const auto line = 1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), u'\n');
+        where = T(" (tag <infNFe> na linha ") + IntToText(static_cast<long long>(line)) +
+                T(" do documento)");
+    }
+    return Exception(T("Não encontrei o atributo: ") + Text(name) + where);
+}
 
 bool TNFeR::LerXml() {
     ReadPrologue();
@@ -49,12 +70,12 @@ void TNFeR::ReadPrologue() {
     TInfNFe& infNFe = NFe().infNFe;
     // A later element's Id (the protocol's) stands in when infNFe has none.
     infNFe.ID = m_leitor.rAtributo(u"Id=", u"infNFe").AsString();
-    if (OnlyNumber(infNFe.ID).empty()) throw Exception(T("Não encontrei o atributo: Id"));
+    if (OnlyNumber(infNFe.ID).empty()) throw MissingAttribute(u"Id");
 
     // The version is plain ASCII; it passes through the 8-bit code page.
     const Text version = Widen(Narrow(m_leitor.rAtributo(u"versao=", u"infNFe").AsString()));
     // -1 counts as missing, like empty or non-numeric text.
-    if (StringToFloatDef(version, -1) == -1) throw Exception(T("Não encontrei o atributo: versao"));
+    if (StringToFloatDef(version, -1) == -1) throw MissingAttribute(u"versao");
     infNFe.SetVersao(StringToFloat(version));
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "core/errors.h"
 #include "core/text.h"
 #include "nfe/nfe.h"
 #include "reader/leitor.h"
@@ -30,6 +31,8 @@ public:
 
 private:
     void ReadPrologue();
+    // "Não encontrei o atributo: NAME" with where the infNFe tag stands.
+    Exception MissingAttribute(TextView name) const;
 
     // Identification and parties.
     void ReadIde();

@@ -151,7 +151,7 @@ TEST(Dump, ShowsWhatWasReadBeforeAnError) {
     const JsonValue root = JsonReader::parse(run.out);
     const auto& files = root.items;
     ASSERT_EQ(files.size(), 2u);
-    EXPECT_EQ(files[0]["erro"].text, "Não encontrei o atributo: Id");
+    EXPECT_EQ(files[0]["erro"].text, "Não encontrei o atributo: Id (tag <infNFe> na linha 2 do documento)");
     EXPECT_EQ(files[0]["documentos"].items.size(), 1u) << "the document being read stays";
     EXPECT_EQ(files[1]["erro"].text, "nenhum documento NF-e encontrado");
     EXPECT_EQ(files[1]["documentos"].items.size(), 0u);

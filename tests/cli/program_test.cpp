@@ -222,7 +222,7 @@ TEST(Program, ReportsUnreadableFilesAndGoesOn) {
     const auto err = lines(run.err);
     ASSERT_EQ(err.size(), 3u) << run.err;
     EXPECT_EQ(err[0], "quorbel-check: invalido.xml: Arquivo NFe Inválido: nenhum documento NF-e encontrado");
-    EXPECT_EQ(err[1], "quorbel-check: sem_id.xml: Arquivo NFe Inválido: Não encontrei o atributo: Id");
+    EXPECT_EQ(err[1], "quorbel-check: sem_id.xml: Arquivo NFe Inválido: Não encontrei o atributo: Id (tag <infNFe> na linha 2 do documento)");
     EXPECT_EQ(err[2].rfind("quorbel-check: nao-existe.xml: Arquivo NFe Inválido: ", 0), 0u) << err[2];
     EXPECT_NE(err[2].find("nao-existe.xml", 40), std::string::npos) << "the reason names the file";
     EXPECT_EQ(lines(run.out).size(), 6u) << "the readable file is still checked";

@@ -76,8 +76,9 @@ TEST(NFeReaderPrologue, ReadsIdentityAndVersionOfInfNFe) {
 }
 
 TEST(NFeReaderPrologue, RaisesWhenIdentityOrVersionIsMissing) {
-    const std::string idError = "Não encontrei o atributo: Id";
-    const std::string versaoError = "Não encontrei o atributo: versao";
+    const std::string idError = "Não encontrei o atributo: Id (tag <infNFe> na linha 1 do documento)";
+    const std::string versaoError =
+        "Não encontrei o atributo: versao (tag <infNFe> na linha 1 do documento)";
     struct Row {
         const char* why;
         std::string text;
@@ -85,6 +86,11 @@ TEST(NFeReaderPrologue, RaisesWhenIdentityOrVersionIsMissing) {
         std::string idAfter;
     } rows[] = {
         {"no Id anywhere", "<NFe><infNFe versao=\"4.00\"></infNFe></NFe>", idError, ""},
+        {"no infNFe at all, and on a later line",
+         "<NFe>\n<infNFeX versao=\"4.00\"></infNFeX></NFe>",
+         "Não encontrei o atributo: Id (o documento não tem a tag <infNFe>)", ""},
+        {"the line of infNFe", "<NFe>\n\n<infNFe\nversao=\"4.00\"></infNFe></NFe>",
+         "Não encontrei o atributo: Id (tag <infNFe> na linha 3 do documento)", ""},
         {"an Id without digits", "<NFe><infNFe Id=\"NFe\" versao=\"4.00\"></infNFe></NFe>", idError,
          "NFe"},
         {"no versao", std::string("<NFe><infNFe Id=\"") + kId + "\"></infNFe></NFe>", versaoError,
@@ -417,7 +423,8 @@ TEST(NFeSetXMLString, ReadsEightBitText) {
     nfe.SetXMLString(Narrow(W(Doc(Item("\"1\"", "<xProd>CAFÉ</xProd>") + kTotal))));
     ASSERT_EQ(nfe.Det.Count(), 1);
     EXPECT_EQ(U8(nfe.Det.Items(0).Prod.xProd), "CAFÉ");
-    EXPECT_EQ(ErrorOf([&] { nfe.SetXMLString("<NFe></NFe>"); }), "Não encontrei o atributo: Id");
+    EXPECT_EQ(ErrorOf([&] { nfe.SetXMLString("<NFe></NFe>"); }),
+              "Não encontrei o atributo: Id (o documento não tem a tag <infNFe>)");
 }
 
 }  // namespace
