@@ -144,6 +144,14 @@ TEST_F(BadInput, EveryKindOfFileEndsInAReasonOrTheRightResult) {
         {"a malformed hexadecimal reference", "bad-ref.xml",
          [] { return replaced(kBase, "<xProd>Café", "<xProd>&#xZZ;Café"); }, 2,
          invalid + "XML malformado na linha 8, coluna 75: referência de caractere malformada: &#xZZ;"},
+        {"every </prod> without its '>': the reader would find no prod group", "prod-open.xml",
+         [] {
+             std::string text = kBase;
+             for (auto at = text.find("</prod><"); at != std::string::npos; at = text.find("</prod><"))
+                 text.erase(at + 6, 1);
+             return text;
+         },
+         2, invalid + "XML malformado na linha 8, coluna"},
         {"a reference to NUL", "nul-ref.xml",
          [] { return replaced(kBase, "7891000100103</cEAN>", "7891000100103&#0;</cEAN>"); }, 2,
          invalid + "XML malformado na linha 8, coluna"},
