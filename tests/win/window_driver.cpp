@@ -1,7 +1,7 @@
 // Drives quorbel.exe from another process as a user would, and checks what it
 // shows: the progress line, the list's rows and titles, the labels, the
-// message box, the open dialog, input during a run, the close cross; and
-// pictures of the screen with a few pixel checks.
+// message box, the open dialog, dropped files, input during a run, the close
+// cross; and pictures of the screen with a few pixel checks.
 //   quorbel-window-driver QUORBEL_EXE DATA_DIR EXPECTED_ROWS OUT_DIR
 // DATA_DIR holds the fixture files; EXPECTED_ROWS lists, per fixture, the
 // rows quorbel-check gives for it (see scripts/test-windows-window).
@@ -552,6 +552,105 @@ void DialogCase() {
     CloseWithCross(q);
 }
 
+
+// A drag from this process that drops where the cursor is once the target
+// has had a few looks at it; the mouse button plays no part. It lives on the
+// stack and is never deleted through the interface.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
+class DropSource final : public IDropSource {
+public:
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override {
+        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDropSource)) {
+            *object = static_cast<IDropSource*>(this);
+            return S_OK;
+        }
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    HRESULT STDMETHODCALLTYPE QueryContinueDrag(BOOL, DWORD) override {
+        return ++m_looks < 10 ? S_OK : DRAGDROP_S_DROP;
+    }
+    HRESULT STDMETHODCALLTYPE GiveFeedback(DWORD effect) override {
+        lastFeedback = effect;
+        return DRAGDROP_S_USEDEFAULTCURSORS;
+    }
+    DWORD lastFeedback = 0;
+
+private:
+    int m_looks = 0;
+};
+#pragma GCC diagnostic pop
+
+// Drags `paths` (files or folders of one folder) from the shell onto the
+// list of the window and drops them there; gives the effect the window took.
+DWORD DragOnto(const Quorbel& q, const std::vector<std::wstring>& paths) {
+    IShellFolder* desktop = nullptr;
+    if (FAILED(SHGetDesktopFolder(&desktop))) return 0xFFFF;
+    std::vector<PIDLIST_RELATIVE> items;
+    for (const std::wstring& path : paths) {
+        PIDLIST_RELATIVE item = nullptr;
+        if (SUCCEEDED(desktop->ParseDisplayName(nullptr, nullptr, const_cast<wchar_t*>(path.c_str()), nullptr, &item,
+                                                nullptr)))
+            items.push_back(item);
+    }
+    desktop->Release();
+    IShellFolder* parent = nullptr;
+    std::vector<PCUITEMID_CHILD> children;
+    for (PIDLIST_RELATIVE item : items) {
+        IShellFolder* folder = nullptr;
+        PCUITEMID_CHILD child = nullptr;
+        if (FAILED(SHBindToParent(reinterpret_cast<PCIDLIST_ABSOLUTE>(item), IID_IShellFolder,
+                                  reinterpret_cast<void**>(&folder), &child)))
+            continue;
+        children.push_back(child);
+        if (parent == nullptr)
+            parent = folder;
+        else
+            folder->Release();
+    }
+    IDataObject* data = nullptr;
+    if (parent != nullptr && children.size() == paths.size()) {
+        parent->GetUIObjectOf(nullptr, static_cast<UINT>(children.size()), children.data(), IID_IDataObject, nullptr,
+                              reinterpret_cast<void**>(&data));
+    }
+    if (parent != nullptr) parent->Release();
+    for (PIDLIST_RELATIVE item : items) CoTaskMemFree(item);
+    if (data == nullptr) return 0xFFFF;
+    RECT rect{};
+    GetWindowRect(q.Control(kListId), &rect);
+    SetCursorPos((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    DropSource source;
+    DWORD effect = DROPEFFECT_NONE;
+    const HRESULT result = DoDragDrop(data, &source, DROPEFFECT_COPY | DROPEFFECT_MOVE, &effect);
+    data->Release();
+    return result == DRAGDROP_S_DROP ? effect : DROPEFFECT_NONE;
+}
+
+// One dropped file is checked; a folder or two files are refused while the
+// drag is in the air, and nothing runs.
+void DropCase() {
+    g_case = "drop";
+    Quorbel q = Start(g_exe, L"");
+    if (q.window == nullptr) return;
+    const DWORD folder = DragOnto(q, {g_data});
+    Check(folder == DROPEFFECT_NONE, "a folder is refused, effect " + std::to_string(folder));
+    const DWORD two = DragOnto(q, {Fixture("exemplo-nfe.xml"), Fixture("valid-or-empty-nfe.xml")});
+    Check(two == DROPEFFECT_NONE, "two files are refused, effect " + std::to_string(two));
+    Sleep(300);
+    Check(!q.Shown(kProgressTextId) && q.Text(kPathId).empty(), "no run for what was refused");
+    const DWORD file = DragOnto(q, {Fixture("exemplo-nfe.xml")});
+    Check(file == DROPEFFECT_COPY, "one file is taken as a copy, effect " + std::to_string(file));
+    if (file == DROPEFFECT_COPY) {
+        FollowRun(q);
+        CheckRows(q.ListRows(), g_expected["exemplo-nfe.xml"]);
+        CheckEqual(q.Text(kPathId), Utf8(Fixture("exemplo-nfe.xml")), "the edit box shows the dropped file");
+    }
+    CloseWithCross(q);
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -563,12 +662,15 @@ int wmain(int argc, wchar_t** argv) {
     g_data = argv[2];
     g_expected = ReadExpected(Utf8(argv[3]));
     g_out = Utf8(argv[4]);
+    // Dragging from this process needs OLE on its thread.
+    OleInitialize(nullptr);
     const struct {
         const char* name;
         void (*run)();
     } cases[] = {
         {"sample", SampleCase},       {"valid", ValidCase},     {"invalid", InvalidCase},
         {"codes", ProductCodeCase},   {"accented", AccentedFolderCase}, {"dialog", DialogCase},
+        {"drop", DropCase},
     };
     for (const auto& c : cases) {
         const int before = g_failures;
