@@ -2,9 +2,11 @@
 // shows: the progress line, the list's rows and titles, the labels, the
 // message box, the open dialog, dropped files, input during a run, the close
 // cross; and pictures of the screen with a few pixel checks.
-//   quorbel-window-driver QUORBEL_EXE DATA_DIR EXPECTED_ROWS OUT_DIR
+//   quorbel-window-driver QUORBEL_EXE DATA_DIR EXPECTED_ROWS OUT_DIR [DPI]
 // DATA_DIR holds the fixture files; EXPECTED_ROWS lists, per fixture, the
-// rows quorbel-check gives for it (see scripts/test-windows-window).
+// rows quorbel-check gives for it (see scripts/test-windows-window). With
+// DPI (the screen's, 96 by default), sizes and pixel checks are scaled and
+// only the sample and the all-valid file are run.
 #include <windows.h>
 #include <commctrl.h>
 #include <ole2.h>
@@ -38,6 +40,10 @@ enum ControlId {
 
 int g_failures = 0;
 std::string g_case;
+// The screen's DPI the window is expected to scale its 96-dpi layout to.
+int g_dpi = 96;
+
+int S(int value) { return MulDiv(value, g_dpi, 96); }
 
 std::string Utf8(const std::wstring& wide) {
     if (wide.empty()) return {};
@@ -278,7 +284,9 @@ struct Picture {
     int width = 0, height = 0;
     std::vector<unsigned char> bgr;  // top-down rows, 3 bytes a pixel, padded to 4
 
-    COLORREF At(int x, int y) const {
+    // At a point of the 96-dpi layout.
+    COLORREF At(int x96, int y96) const {
+        const int x = S(x96), y = S(y96);
         const std::size_t stride = (static_cast<std::size_t>(width) * 3 + 3) & ~std::size_t(3);
         const unsigned char* p = &bgr[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x) * 3];
         return RGB(p[2], p[1], p[0]);
@@ -340,13 +348,20 @@ bool Reddish(COLORREF color) {
     return GetRValue(color) > 150 && GetRValue(color) > GetGValue(color) + 60 && GetRValue(color) > GetBValue(color) + 60;
 }
 
-// How many pixels of a window-relative rectangle (at 96 dpi) pass `test`.
+// How many pixels of a window-relative rectangle of the 96-dpi layout pass
+// `test`, counted at 96 dpi.
 int Count(const Picture& picture, RECT area, const std::function<bool(COLORREF)>& test) {
     int n = 0;
-    for (int y = area.top; y < area.bottom && y < picture.height; ++y)
-        for (int x = area.left; x < area.right && x < picture.width; ++x)
+    for (int y = area.top; y < area.bottom && S(y) < picture.height; ++y)
+        for (int x = area.left; x < area.right && S(x) < picture.width; ++x)
             if (test(picture.At(x, y))) ++n;
     return n;
+}
+
+std::string g_out;
+
+std::string PictureName(const char* name) {
+    return g_out + "/" + name + (g_dpi == 96 ? "" : "-" + std::to_string(g_dpi) + "dpi") + ".bmp";
 }
 
 std::string Show(const Rows& rows) {
@@ -387,7 +402,6 @@ std::map<std::string, Rows> ReadExpected(const std::string& path) {
 
 std::wstring g_exe;
 std::wstring g_data;
-std::string g_out;
 std::map<std::string, Rows> g_expected;
 
 std::wstring Fixture(const char* name) { return g_data + L"\\" + Wide(name); }
@@ -402,7 +416,7 @@ void SampleCase() {
     if (q.window == nullptr) return;
     Picture during;
     const std::vector<std::string> lines = FollowRun(q, [&] {
-        during = Capture(q.window, g_out + "/quorbel-run.bmp");
+        during = Capture(q.window, PictureName("quorbel-run"));
         // Clicks on the magnifier and the cross and keys: none may act.
         Click(q.Control(kSearchId));
         Click(q.Control(kCloseId));
@@ -436,16 +450,16 @@ void SampleCase() {
     const auto columns = q.Columns();
     CheckEqual(columns[0].first + " " + columns[1].first + " " + columns[2].first, std::string("id barras nome"),
                "column titles");
-    Check(columns[0].second == 80 && columns[2].second == 395,
-          "column widths 80 and 395, got " + std::to_string(columns[0].second) + " and " +
+    Check(columns[0].second == S(80) && columns[2].second == S(395),
+          "column widths 80 and 395 scaled, got " + std::to_string(columns[0].second) + " and " +
               std::to_string(columns[2].second));
 
     RECT client{};
     GetClientRect(q.window, &client);
-    Check(client.right == 667 && client.bottom == 448,
-          "client area 667 x 448, got " + std::to_string(client.right) + " x " + std::to_string(client.bottom));
-    const Picture after = Capture(q.window, g_out + "/quorbel-sample.bmp");
-    if (after.width >= 667 && after.height >= 448) {
+    Check(client.right == S(667) && client.bottom == S(448),
+          "client area 667 x 448 scaled, got " + std::to_string(client.right) + " x " + std::to_string(client.bottom));
+    const Picture after = Capture(q.window, PictureName("quorbel-sample"));
+    if (after.width >= S(667) && after.height >= S(448)) {
         Check(Near(after.At(200, 38), 0, 128, 128), "teal top panel");
         Check(Near(after.At(200, 90), 0, 202, 202), "window colour below the panel");
         Check(Count(after, {50, 9, 390, 29}, [](COLORREF c) { return Near(c, 255, 251, 240, 40); }) > 40,
@@ -457,7 +471,7 @@ void SampleCase() {
         Check(Count(after, {0, 2, 39, 41}, [](COLORREF c) { return GetGValue(c) > GetRValue(c) + 60 && GetGValue(c) > 120 && GetBValue(c) < 120; }) > 100,
               "green document picture");
     }
-    if (during.width >= 667) Check(Count(during, {400, 80, 661, 100}, Dark) > 20, "progress line drawn during the run");
+    if (during.width >= S(667)) Check(Count(during, {400, 80, 661, 100}, Dark) > 20, "progress line drawn during the run");
     CloseWithCross(q);
 }
 
@@ -469,8 +483,8 @@ void ValidCase() {
     CheckRows(q.ListRows(), {});
     Check(q.Shown(kNothingFoundId), "the red label shows");
     CheckEqual(q.Text(kNothingFoundId), "Nenhum Produto com Código de Barras Inválido.", "red label");
-    const Picture picture = Capture(q.window, g_out + "/quorbel-valid.bmp");
-    if (picture.width >= 667) Check(Count(picture, {8, 79, 338, 100}, Reddish) > 30, "the label is red");
+    const Picture picture = Capture(q.window, PictureName("quorbel-valid"));
+    if (picture.width >= S(667)) Check(Count(picture, {8, 79, 338, 100}, Reddish) > 30, "the label is red");
     CloseWithCross(q);
 }
 
@@ -525,7 +539,7 @@ void DialogCase() {
     Check(dialog != nullptr, "the open dialog shows with its title");
     if (dialog != nullptr) {
         Sleep(500);  // the dialog paints
-        Capture(dialog, g_out + "/quorbel-dialog.bmp");
+        Capture(dialog, PictureName("quorbel-dialog"));
         HWND edit = nullptr;
         EnumChildWindows(
             dialog,
@@ -654,10 +668,11 @@ void DropCase() {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    if (argc != 5) {
-        std::printf("usage: quorbel-window-driver QUORBEL_EXE DATA_DIR EXPECTED_ROWS OUT_DIR\n");
+    if (argc != 5 && argc != 6) {
+        std::printf("usage: quorbel-window-driver QUORBEL_EXE DATA_DIR EXPECTED_ROWS OUT_DIR [DPI]\n");
         return 2;
     }
+    if (argc == 6) g_dpi = _wtoi(argv[5]);
     g_exe = argv[1];
     g_data = argv[2];
     g_expected = ReadExpected(Utf8(argv[3]));
@@ -673,6 +688,8 @@ int wmain(int argc, wchar_t** argv) {
         {"drop", DropCase},
     };
     for (const auto& c : cases) {
+        // At another DPI, only what the layout's scaling changes.
+        if (g_dpi != 96 && std::string(c.name) != "sample" && std::string(c.name) != "valid") continue;
         const int before = g_failures;
         const auto started = std::chrono::steady_clock::now();
         c.run();
