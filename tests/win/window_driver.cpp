@@ -1,7 +1,8 @@
 // Drives quorbel.exe from another process as a user would, and checks what it
 // shows: the progress line, the list's rows and titles, the labels, the
-// message box, the open dialog, dropped files, input during a run, the close
-// cross; and pictures of the screen with a few pixel checks.
+// message box, the open dialog, dropped files, input during a run, the place
+// on the desktop and the drag by the top panel, the close cross; and pictures
+// of the screen with a few pixel checks.
 //   quorbel-window-driver QUORBEL_EXE DATA_DIR EXPECTED_ROWS OUT_DIR [DPI]
 // DATA_DIR holds the fixture files; EXPECTED_ROWS lists, per fixture, the
 // rows quorbel-check gives for it (see scripts/test-windows-window). With
@@ -643,6 +644,50 @@ DWORD DragOnto(const Quorbel& q, const std::vector<std::wstring>& paths) {
     return result == DRAGDROP_S_DROP ? effect : DROPEFFECT_NONE;
 }
 
+void MouseButton(DWORD flags) {
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = flags;
+    SendInput(1, &input, sizeof(INPUT));
+}
+
+// The window opens centred on the desktop's free area, and a press on the top
+// panel drags it.
+void PlaceCase() {
+    g_case = "place and drag";
+    Quorbel q = Start(g_exe, L"");
+    if (q.window == nullptr) return;
+    RECT rect{}, work{};
+    GetWindowRect(q.window, &rect);
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    const int left = work.left + (work.right - work.left - (rect.right - rect.left)) / 2;
+    const int top = work.top + (work.bottom - work.top - (rect.bottom - rect.top)) / 2;
+    Check(std::abs(rect.left - left) <= 1 && std::abs(rect.top - top) <= 1,
+          "centred at " + std::to_string(left) + "," + std::to_string(top) + ", got " + std::to_string(rect.left) +
+              "," + std::to_string(rect.top));
+
+    const POINT grip{rect.left + S(200), rect.top + S(20)};
+    SetCursorPos(grip.x, grip.y);
+    Sleep(100);
+    MouseButton(MOUSEEVENTF_LEFTDOWN);
+    Sleep(200);
+    for (int step = 1; step <= 10; ++step) {
+        SetCursorPos(grip.x + 4 * step, grip.y + 3 * step);
+        MouseButton(MOUSEEVENTF_MOVE);
+        Sleep(30);
+    }
+    MouseButton(MOUSEEVENTF_LEFTUP);
+    RECT moved{};
+    WaitFor([&] {
+        GetWindowRect(q.window, &moved);
+        return moved.left == rect.left + 40 && moved.top == rect.top + 30;
+    }, 3000);
+    Check(moved.left == rect.left + 40 && moved.top == rect.top + 30,
+          "dragged by 40,30 from " + std::to_string(rect.left) + "," + std::to_string(rect.top) + ", now at " +
+              std::to_string(moved.left) + "," + std::to_string(moved.top));
+    CloseWithCross(q);
+}
+
 // One dropped file is checked; a folder or two files are refused while the
 // drag is in the air, and nothing runs.
 void DropCase() {
@@ -685,7 +730,7 @@ int wmain(int argc, wchar_t** argv) {
     } cases[] = {
         {"sample", SampleCase},       {"valid", ValidCase},     {"invalid", InvalidCase},
         {"codes", ProductCodeCase},   {"accented", AccentedFolderCase}, {"dialog", DialogCase},
-        {"drop", DropCase},
+        {"drop", DropCase},           {"place", PlaceCase},
     };
     for (const auto& c : cases) {
         // At another DPI, only what the layout's scaling changes.
