@@ -36,7 +36,7 @@ struct XmlFault {
 // First well-formedness fault of `text`, or nothing when every document in it
 // is well-formed; a text without any start tag gives nothing, whatever else it
 // holds. A text that ends inside an element is a fault at the start tag of
-// the innermost element left open ("tag <NFe> não fechada").
+// the innermost element left open ("tag <NFe> não fechada até o fim do arquivo").
 std::optional<XmlFault> FindXmlFault(std::string_view text);
 
 }  // namespace quorbel

@@ -250,9 +250,9 @@ TEST(NotasFiscais, DocumentCutShortFailsTheLoadNamingIt) {
         const char* error;
     } rows[] = {
         {"the last document begins and never ends", one + start,
-         "XML malformado na linha 11, coluna 16: tag <infNFe> não fechada"},
+         "XML malformado na linha 11, coluna 16: tag <infNFe> não fechada até o fim do arquivo"},
         {"the only document is cut", open,
-         "XML malformado na linha 2, coluna 1: tag <NFe> não fechada"},
+         "XML malformado na linha 2, coluna 1: tag <NFe> não fechada até o fim do arquivo"},
         {"the first of two lacks its </NFe>: the second's items would be lost", open + one,
          "XML malformado na linha 10, coluna 10: declaração XML fora do início de um documento"},
         {"blanks and a comment after the last document", one + "\r\n  <!-- fim -->\n",
@@ -270,9 +270,9 @@ TEST(NotasFiscais, CutFixturesFailAndSayWhere) {
     // A download interrupted inside the second document's last item, and a
     // file whose first document lost its closing tag.
     EXPECT_EQ(LoadError(Bytes(Fixture("cut_second_document.xml"))),
-              "XML malformado na linha 14, coluna 41: tag <cEAN> não fechada");
+              "XML malformado na linha 14, coluna 41: tag <cEAN> não fechada até o fim do arquivo");
     EXPECT_EQ(LoadError(Bytes(Fixture("first_without_closing.xml"))),
-              "XML malformado na linha 2, coluna 1: tag <NFe> não fechada");
+              "XML malformado na linha 2, coluna 1: tag <NFe> não fechada até o fim do arquivo");
 }
 
 TEST(NotasFiscais, FileThatHoldsNoNFeSaysWhatItHolds) {

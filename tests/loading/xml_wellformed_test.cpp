@@ -41,9 +41,9 @@ TEST(XmlWellFormed, FaultsComeWithTheirReasonAndPlace) {
          "tag <det> fechada por </prod>", 2, 8},
         {"names compared in their letter case", "<NFe></nfe>", "tag <NFe> fechada por </nfe>", 1,
          6},
-        {"text ends with the root open", "<NFe><det></det>", "tag <NFe> não fechada", 1, 1},
+        {"text ends with the root open", "<NFe><det></det>", "tag <NFe> não fechada até o fim do arquivo", 1, 1},
         {"the innermost open element is the one reported", "<NFe>\r\n<det>\r\n<prod>x",
-         "tag <prod> não fechada", 3, 1},
+         "tag <prod> não fechada até o fim do arquivo", 3, 1},
         {"'<' in text", "<a>1 < 2</a>", "'<' que não inicia uma tag", 1, 6},
         {"'<' at the very end", "<a></a><", "'<' que não inicia uma tag", 1, 8},
         {"end tag with no element open", "<NFe/>\n</NFe>", "tag </NFe> sem tag de abertura", 2, 1},
@@ -277,8 +277,8 @@ TEST(XmlWellFormed, FixtureFilesAreWellFormedBarTheBrokenOnes) {
         const char* reason;
         std::size_t line;
     } broken[] = {
-        {"loading/cut_second_document.xml", "tag <cEAN> não fechada", 14},
-        {"loading/first_without_closing.xml", "tag <NFe> não fechada", 2},
+        {"loading/cut_second_document.xml", "tag <cEAN> não fechada até o fim do arquivo", 14},
+        {"loading/first_without_closing.xml", "tag <NFe> não fechada até o fim do arquivo", 2},
         {"loading/wrong_case_closing.xml", "tag <NFe> fechada por </nfe>", 9},
     };
     // UTF-16 files are refused by the loader before any check.
