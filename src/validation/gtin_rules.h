@@ -55,8 +55,16 @@ int Gs1Prefix(TextView code);
 // The exact placeholder that NF-e 4.00 requires for a product without GTIN.
 inline constexpr std::u16string_view kSemGtin = u"SEM GTIN";
 
-// "sem gtin", "SEM  GTIN", " SEM GTIN"... anything that reads as the
-// placeholder once blanks and letter case are ignored, but is not it.
+// Whether a code as written matches the schema's pattern for cEAN and
+// cEANTrib: empty, 8, 12, 13 or 14 ASCII digits, or, in a 4.00 document (or a
+// later one, judged by the 4.00 layout), exactly "SEM GTIN". The schema keeps
+// every blank, so a blank around the code is no match.
+bool MatchesGtinPattern(TextView code, bool versao4);
+
+// "sem gtin", "SEM  GTIN", "SEM-GTIN", " SEM GTIN"... anything that reads as
+// the placeholder once letter case and the blanks, spaces of any kind,
+// hyphens, underscores and dots between and around the two words are set
+// aside, but is not it.
 bool IsMisspeltSemGtin(TextView code);
 
 // One finding of the authorisation rules for an item.
@@ -69,12 +77,15 @@ struct GtinFinding {
     bool tributavel = false;
 };
 
-// Every finding for one item, cEAN's before cEANTrib's, then the pairing, for
-// the codes as written between their tags: a blank or line break around or
-// inside a code, or a field of blanks only, is a schema failure (225), the
-// field's only finding. `versao4` selects the 4.00 rules ("SEM GTIN", no
-// empty code, pairing, and for a service item, one with an ISSQN group, both
-// fields "SEM GTIN").
+// Every finding for one item, in this order: cEAN's, cEANTrib's, then the
+// pairing (885 or 886), then the service rule (887). Each code is judged as
+// written between its tags. A code that does not match the schema's pattern
+// (see MatchesGtinPattern) gets 225, whose message says what is wrong, as
+// that field's only finding: no GTIN rule judges it, nor pairs it. `versao4`
+// selects the 4.00 layout (true for 4.00 and later, false for 3.10 and
+// earlier, whose pattern has no "SEM GTIN"): the placeholder, no empty code,
+// the pairing, and for a service item, one with an ISSQN group, both fields
+// "SEM GTIN". A GS1 prefix for special use gives a warning (codigo 0).
 std::vector<GtinFinding> CheckGtinRules(TextView cEAN, TextView cEANTrib, bool versao4,
                                         const PrefixTable& prefixes, bool servico = false);
 

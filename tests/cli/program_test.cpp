@@ -104,7 +104,7 @@ TEST(Program, AppliesTheAuthorisationRules) {
                          "3 883 ", "3 888 ",
                          "4 885 78912342",
                          "6  9780306406157", "6  9780306406157",
-                         "7 611 sem gtin",
+                         "7 225 sem gtin",
                          "8 882 1400000000007", "8 884 1400000000007"}))
         << "pasta/a.xml is a 3.10 document: its empty codes are no finding";
     EXPECT_EQ(run.err, "2 arquivos lidos, 2 documentos, 10 itens verificados, 8 rejeições, "
@@ -179,6 +179,12 @@ TEST(Program, AuthorisationRulesJudgeTheCodesAsWritten) {
         {"a clean code", "4.00 14", {}},
         {"blanks count before 4.00 too", "3.10 1", {"225  7891000100103"}},
         {"blanks only in cEANTrib before 4.00", "3.10 2", {"225    "}},
+        {"a no-break space written as a reference", "4.00 15", {"225 \u00A07891000100103"}},
+        {"a byte-order mark written as a reference", "4.00 16", {"225 \uFEFF7891000100103"}},
+        {"letters, and the placeholder with a hyphen", "4.00 17",
+         {"225 ABC1234567890", "225 SEM-GTIN"}},
+        {"eleven digits", "4.00 18", {"225 78910001001"}},
+        {"the placeholder before 4.00", "3.10 3", {"225 SEM GTIN"}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.why);
@@ -186,15 +192,15 @@ TEST(Program, AuthorisationRulesJudgeTheCodesAsWritten) {
     }
     std::size_t listed = 0;
     for (const auto& [item, findings] : found) listed += findings.size();
-    EXPECT_EQ(listed, 17u) << "no item but those of the table has a finding";
+    EXPECT_EQ(listed, 23u) << "no item but those of the table has a finding";
 
     const auto json = runQuorbelCheck({"--regras", "sefaz", "-f", "json", "written_codes.xml"}, kData);
     const auto objects = JsonReader::parseSequence(json.out);
     ASSERT_FALSE(objects.empty());
     EXPECT_EQ(objects[0]["mensagem"].text,
-              "Rejeição: Falha no Schema XML: cEAN com espaços ou quebras de linha");
+              "Rejeição: Falha no Schema XML: cEAN com espaço no início");
     EXPECT_EQ(objects[3]["mensagem"].text,
-              "Rejeição: Falha no Schema XML: cEANTrib com espaços ou quebras de linha");
+              "Rejeição: Falha no Schema XML: cEANTrib com quebra de linha (LF) no fim");
 }
 
 TEST(Program, ChecksFoldersRecursivelyInTheSameOrderWhateverTheJobs) {

@@ -125,6 +125,7 @@ TEST(SemGtin, OnlyTheExactPlaceholderIsNotMisspelt) {
         {"SEM GTIN", false}, {"sem gtin", true},  {"Sem Gtin", true},   {"SEM  GTIN", true},
         {" SEM GTIN", true}, {"SEM GTIN ", true}, {"SEMGTIN", true},    {"SEM\tGTIN", true},
         {"SEM EAN", false},  {"", false},         {"SEM GTINS", false},
+        {"SEM-GTIN", true},  {"sem_gtin", true},  {"SEM\u00A0GTIN", true}, {"SEM G TIN", false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.code);
@@ -152,11 +153,14 @@ TEST(AuthorisationRules, FindEachRejectionOfAnItem) {
         {"different valid GTINs for the two units", "17891000100100", "7891000100103", true, {}},
         {"both empty in 4.00", "", "", true, {883, 888}},
         {"both empty before 4.00", "", "", false, {}},
-        {"SEM GTIN before 4.00 is no GTIN", "SEM GTIN", "SEM GTIN", false, {611, 612}},
+        {"SEM GTIN before 4.00 fails the schema", "SEM GTIN", "SEM GTIN", false, {225, 225}},
         {"wrong check digit", "7891000100104", "7891000100103", true, {611}},
         {"wrong check digit in the taxable unit", "7891000100103", "7891000100104", true, {612}},
-        {"11 digits", "78910001001", "SEM GTIN", true, {611}},
-        {"letters", "ABC", "ABC", false, {611, 612}},
+        {"11 digits fail the schema", "78910001001", "SEM GTIN", true, {225}},
+        {"wrong check digit in each length the schema takes", "96385075", "036000291453", true,
+         {611, 612}},
+        {"wrong check digit in a GTIN-14, before 4.00", "17891000100101", "", false, {611}},
+        {"letters fail the schema", "ABC", "ABC", false, {225, 225}},
         {"GTIN without taxable GTIN", "7891000100103", "SEM GTIN", true, {885}},
         {"taxable GTIN without GTIN", "SEM GTIN", "7891000100103", true, {886}},
         {"GTIN with an empty taxable GTIN", "7891000100103", "", true, {888, 885}},
@@ -167,7 +171,9 @@ TEST(AuthorisationRules, FindEachRejectionOfAnItem) {
         {"GTIN-14 prefix skips the indicator", "17891000100100", "17891000100100", true, {}},
         {"ISBN prefix only warns", "9780306406157", "9780306406157", true, {0, 0}},
         {"GTIN-8 of the Global Office only warns", "96300008", "96300008", true, {0, 0}},
-        {"misspelt SEM GTIN", "sem gtin", "SEM  GTIN", true, {611, 612}},
+        {"misspelt SEM GTIN fails the schema", "sem gtin", "SEM  GTIN", true, {225, 225}},
+        {"a code the schema refuses pairs with nothing", "7891000100103", "SEM-GTIN", true,
+         {225}},
         {"prefix rule applies before 4.00 too", "1400000000007", "", false, {882}},
         {"blank before", " 7891000100103", "7891000100103", true, {225}},
         {"line break after, in cEANTrib", "7891000100103", "7891000100103\n", true, {225}},
@@ -187,6 +193,100 @@ TEST(AuthorisationRules, FindEachRejectionOfAnItem) {
     }
 }
 
+// Each kind of code that the schema's pattern refuses, in either field and
+// either layout: 225 with what is wrong, and nothing else for that field.
+TEST(AuthorisationRules, SchemaFailureSaysWhatIsWrong) {
+    struct Row {
+        const char* why;
+        const char* code;
+        bool versao4;
+        bool tributavel;
+        const char* fault;
+    } rows[] = {
+        {"letters", "ABC1234567890", true, false,
+         "com caracteres que não são dígitos: \"A\", \"B\" e \"C\""},
+        {"one letter, twice", "78910001001XX", true, true, "com caractere que não é dígito: \"X\""},
+        {"a fullwidth digit", "789100010010\uFF13", false, false,
+         "com caractere que não é dígito: \"\uFF13\" (U+FF13)"},
+        {"a control character", "7891000100103\x07", true, true,
+         "com caractere que não é dígito: caractere de controle U+0007"},
+        {"more kinds than a reason names", "abcdefg", true, false,
+         "com caracteres que não são dígitos: \"a\", \"b\", \"c\", \"d\", \"e\" e outros"},
+        {"a single zero", "0", true, false, "com 1 dígito (esperados 8, 12, 13 ou 14)"},
+        {"three digits", "123", false, true, "com 3 dígitos (esperados 8, 12, 13 ou 14)"},
+        {"seven digits, one short of a GTIN-8", "9638507", true, true,
+         "com 7 dígitos (esperados 8, 12, 13 ou 14)"},
+        {"nine digits", "963850743", true, false, "com 9 dígitos (esperados 8, 12, 13 ou 14)"},
+        {"eleven digits", "78910001001", false, false,
+         "com 11 dígitos (esperados 8, 12, 13 ou 14)"},
+        {"fifteen digits", "178910001001003", true, true,
+         "com 15 dígitos (esperados 8, 12, 13 ou 14)"},
+        {"twenty digits", "12345678901234567890", false, true,
+         "com 20 dígitos (esperados 8, 12, 13 ou 14)"},
+        {"a blank in front", " 7891000100103", true, false, "com espaço no início"},
+        {"a line break at the end", "7891000100103\n", false, true,
+         "com quebra de linha (LF) no fim"},
+        {"a tab in front and a blank inside and after", "\t7891000 100103 ", true, false,
+         "com tabulação no início; espaço no meio e no fim"},
+        {"blanks only", "\r\n", false, false,
+         "só com retorno de carro (CR) e quebra de linha (LF)"},
+        {"a blank and too few digits", " 123", true, true,
+         "com espaço no início; 3 dígitos (esperados 8, 12, 13 ou 14)"},
+        {"a no-break space", "\u00A07891000100103", true, false,
+         "com espaço não separável (U+00A0) no início"},
+        {"a no-break space before 4.00", "7891000100103\u00A0", false, true,
+         "com espaço não separável (U+00A0) no fim"},
+        {"an ideographic space", "7891000\u3000100103", true, true,
+         "com espaço ideográfico (U+3000) no meio"},
+        {"a zero-width space", "7891000100103\u200B", true, false,
+         "com espaço de largura zero (U+200B) no fim"},
+        {"a byte-order mark", "\uFEFF7891000100103", false, false,
+         "com marca de ordem de bytes (U+FEFF) no início"},
+        {"a thin space", "7891000100103\u2009", true, true,
+         "com espaço tipográfico (U+2009) no fim"},
+        {"the placeholder in lower case", "sem gtin", true, false,
+         "com \"SEM GTIN\" escrito de outra forma (letras minúsculas): escreva exatamente "
+         "\"SEM GTIN\""},
+        {"the placeholder with a hyphen", "SEM-GTIN", true, true,
+         "com \"SEM GTIN\" escrito de outra forma (\"-\" entre SEM e GTIN): escreva exatamente "
+         "\"SEM GTIN\""},
+        {"the placeholder with two blanks", "SEM  GTIN", true, false,
+         "com \"SEM GTIN\" escrito de outra forma (2 espaços entre SEM e GTIN): escreva "
+         "exatamente \"SEM GTIN\""},
+        {"the placeholder with a tab", "SEM\tGTIN", true, true,
+         "com \"SEM GTIN\" escrito de outra forma (tabulação entre SEM e GTIN): escreva "
+         "exatamente \"SEM GTIN\""},
+        {"the placeholder run together", "SEMGTIN", true, false,
+         "com \"SEM GTIN\" escrito de outra forma (nenhum espaço entre SEM e GTIN): escreva "
+         "exatamente \"SEM GTIN\""},
+        {"the placeholder with blanks around", " SEM GTIN\r\n", true, true,
+         "com \"SEM GTIN\" escrito de outra forma (espaço antes; retorno de carro (CR) e quebra "
+         "de linha (LF) depois): escreva exatamente \"SEM GTIN\""},
+        {"several faults of the placeholder", "Sem\u00A0Gtin", true, false,
+         "com \"SEM GTIN\" escrito de outra forma (letras minúsculas; espaço não separável "
+         "(U+00A0) entre SEM e GTIN): escreva exatamente \"SEM GTIN\""},
+        {"the placeholder before 4.00", "SEM GTIN", false, true,
+         "com \"SEM GTIN\", que só existe a partir do leiaute 4.00 (antes dele o produto sem GTIN "
+         "deixa o campo vazio)"},
+        {"a misspelt placeholder before 4.00", "sem-gtin", false, false,
+         "com \"SEM GTIN\", que só existe a partir do leiaute 4.00 (antes dele o produto sem GTIN "
+         "deixa o campo vazio)"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.why);
+        // The other field holds what each layout writes for a product without GTIN.
+        const Text code = test::W(row.code);
+        const Text none = row.versao4 ? Text(kSemGtin) : Text();
+        const auto findings = CheckGtinRules(row.tributavel ? none : code,
+                                             row.tributavel ? code : none, row.versao4,
+                                             PrefixTable::Embedded());
+        ASSERT_EQ(Codes(findings), std::vector<int>{225});
+        EXPECT_EQ(findings[0].mensagem, std::string("Rejeição: Falha no Schema XML: ") +
+                                            (row.tributavel ? "cEANTrib " : "cEAN ") + row.fault);
+        EXPECT_EQ(findings[0].tributavel, row.tributavel);
+    }
+}
+
 TEST(AuthorisationRules, ServiceItemsWriteSemGtinInBothFields) {
     struct Row {
         const char* why;
@@ -200,7 +300,10 @@ TEST(AuthorisationRules, ServiceItemsWriteSemGtinInBothFields) {
         {"a GTIN in both fields", "7891000100103", "7891000100103", true, {887}, false},
         {"a GTIN in the taxable unit only", "SEM GTIN", "7891000100103", true, {886, 887}, true},
         {"empty fields", "", "", true, {883, 888, 887}, false},
-        {"a misspelt placeholder", "sem gtin", "SEM GTIN", true, {611, 887}, false},
+        {"a misspelt placeholder has its schema failure only", "sem gtin", "SEM GTIN", true, {225},
+         false},
+        {"a GTIN beside a code the schema refuses", "SEM GTIN ", "7891000100103", true,
+         {225, 887}, true},
         {"no such rule before 4.00", "7891000100103", "7891000100103", false, {}, false},
     };
     for (const auto& row : rows) {
@@ -226,8 +329,9 @@ TEST(AuthorisationRules, MessagesNameTheFieldAndTheRejection) {
         std::string mensagem;
         bool tributavel;
     } rows[] = {
-        {"611", "123", "SEM GTIN", true, "GTIN (cEAN) inválido", false},
-        {"612", "SEM GTIN", "123", true, "GTIN da unidade tributável (cEANTrib) inválido", true},
+        {"611", "7891000100104", "SEM GTIN", true, "GTIN (cEAN) inválido", false},
+        {"612", "SEM GTIN", "7891000100104", true, "GTIN da unidade tributável (cEANTrib) inválido",
+         true},
         {"882", "1400000000007", "7891000100103", true, "GTIN (cEAN) com prefixo inválido", false},
         {"884", "7891000100103", "1400000000007", true,
          "GTIN da unidade tributável (cEANTrib) com prefixo inválido", true},
@@ -237,16 +341,8 @@ TEST(AuthorisationRules, MessagesNameTheFieldAndTheRejection) {
          "GTIN informado, mas não informado o GTIN da unidade tributável", false},
         {"886", "SEM GTIN", "7891000100103", true,
          "GTIN da unidade tributável informado, mas não informado o GTIN", true},
-        {"misspelt placeholder", "Sem Gtin", "SEM GTIN", true,
-         "GTIN (cEAN) inválido: \"SEM GTIN\" deve ser escrito exatamente assim", false},
-        {"misspelt placeholder before 4.00 is a plain 611", "Sem Gtin", "", false,
-         "GTIN (cEAN) inválido", false},
-        {"225", " 7891000100103", "SEM GTIN", true,
-         "Rejeição: Falha no Schema XML: cEAN com espaços ou quebras de linha", false},
-        {"225 in cEANTrib", "SEM GTIN", "SEM GTIN ", true,
-         "Rejeição: Falha no Schema XML: cEANTrib com espaços ou quebras de linha", true},
-        {"a placeholder misspelt with blanks inside is told so", "SEM  GTIN", "SEM GTIN", true,
-         "GTIN (cEAN) inválido: \"SEM GTIN\" deve ser escrito exatamente assim", false},
+        {"225 says what is wrong", " 7891000100103", "SEM GTIN", true,
+         "Rejeição: Falha no Schema XML: cEAN com espaço no início", false},
         {"special prefix", "9780306406157", "9780306406157", true,
          "Aviso: cEAN com prefixo GS1 de uso especial 978 (Bookland (ISBN))", false},
     };
