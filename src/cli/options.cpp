@@ -1,6 +1,9 @@
 #include "cli/options.h"
 
+#include <algorithm>
 #include <charconv>
+
+#include "validation/gtin_rejections.h"
 
 namespace quorbel::cli {
 
@@ -26,6 +29,61 @@ std::optional<unsigned> jobsFrom(const std::string& text) {
 }
 
 ParsedArguments failure(std::string message) { return {std::nullopt, std::move(message)}; }
+
+// Characters of a UTF-8 text, for the columns of the help.
+std::size_t columns(std::string_view utf8) {
+    std::size_t count = 0;
+    for (const char c : utf8) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return count;
+}
+
+// `text` cut into lines of at most `width` columns at blanks (a word longer
+// than a line stands alone): the first line
+// after `first`, the others after as many blanks as `first` has columns.
+std::string wrapped(const std::string& first, std::string_view text, std::size_t width = 79) {
+    const std::string indent(columns(first), ' ');
+    std::string out = first;
+    std::size_t used = columns(first);
+    bool lineStart = true;
+    while (!text.empty()) {
+        // A quoted phrase ("SEM GTIN") stays on one line.
+        std::size_t blank = text.find(' ');
+        if (std::count(text.begin(), text.begin() + std::min(blank, text.size()), '"') % 2 == 1) {
+            const std::size_t close = text.find('"', blank);
+            blank = close == std::string_view::npos ? close : text.find(' ', close);
+        }
+        const std::string_view word = text.substr(0, blank);
+        text = blank == std::string_view::npos ? std::string_view() : text.substr(blank + 1);
+        if (!lineStart && used + 1 + columns(word) > width) {
+            out += "\n" + indent;
+            used = indent.size();
+            lineStart = true;
+        }
+        if (!lineStart) {
+            out += ' ';
+            ++used;
+        }
+        out += word;
+        used += columns(word);
+        lineStart = false;
+    }
+    return out + "\n";
+}
+
+std::string rulesText() {
+    std::string out = wrapped(
+        "", "Regras sefaz: cada código é julgado como está escrito entre suas tags, pelo "
+            "padrão do leiaute do documento (o do 4.00 para o 4.00 e posteriores, o do 3.10 "
+            "para os anteriores). As rejeições de um item saem nesta ordem: as de cEAN, as de "
+            "cEANTrib, as do par (885, 886) e a do serviço (887).");
+    for (const GtinRejection& rejection : kGtinRejections) {
+        out += wrapped("  " + std::to_string(rejection.codigo) + "  ",
+                       std::string(rejection.campo) + ": " + std::string(rejection.quando));
+    }
+    out += wrapped("", "Prefixos GS1 de uso especial (circulação restrita, cupons, ISSN, ISBN) "
+                       "saem como avisos, sem código, e não mudam o código de saída.");
+    return out;
+}
 
 }  // namespace
 
@@ -108,7 +166,7 @@ ParsedArguments parseArguments(const std::vector<std::string>& args) {
 }
 
 std::string helpText() {
-    return R"(Uso: quorbel-check [opções] CAMINHO...
+    std::string text = R"(Uso: quorbel-check [opções] CAMINHO...
 
 Verifica os códigos de barras (cEAN) dos produtos de arquivos XML de NF-e.
 Cada CAMINHO é um arquivo, verificado qualquer que seja sua extensão, ou uma
@@ -122,9 +180,9 @@ Opções:
                         certos)
   -j, --jobs N          arquivos verificados ao mesmo tempo (padrão: um por
                         núcleo); a saída sai na mesma ordem com qualquer N
-      --regras sefaz    aplica as regras de GTIN da autorização da NF-e
-                        (rejeições 611, 612, 882 a 886 e 888) em vez da
-                        regra do EAN-13
+      --regras sefaz    aplica as regras de GTIN da autorização da NF-e, sem
+                        acesso à rede, em vez da regra do EAN-13 (veja
+                        Regras sefaz abaixo)
       --dump            escreve em JSON tudo o que foi lido de cada documento,
                         sem verificar
   -h, --help            mostra esta ajuda
@@ -138,6 +196,7 @@ Código de saída: 0 quando tudo foi lido e nada foi listado; 1 quando algum
 produto foi listado; 2 quando algum arquivo não pôde ser lido, a saída não
 pôde ser escrita ou a linha de comando está errada.
 )";
+    return text + "\n" + rulesText();
 }
 
 }  // namespace quorbel::cli
