@@ -108,7 +108,8 @@ TEST(RejectionList, ReadmeAndManualPageListTheProgramsRejections) {
         SCOPED_TRACE(row.why);
         std::vector<int> codes;
         for (const Listed& listed : row.listed) codes.push_back(listed.codigo);
-        ASSERT_EQ(codes, expected);
+        EXPECT_EQ(codes, expected);
+        if (codes != expected) continue;
         for (std::size_t i = 0; i < row.listed.size(); ++i) {
             for (const std::string_view field : fields(kGtinRejections[i].campo)) {
                 EXPECT_TRUE(namesField(row.listed[i].text, field))
