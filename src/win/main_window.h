@@ -7,6 +7,7 @@
 #include <string>
 
 #include "run/check_run.h"
+#include "win/control_ids.h"
 #include "win/fonts.h"
 #include "win/product_list.h"
 #include "win/window.h"
@@ -17,19 +18,6 @@ class DropTarget;
 
 class MainWindow : public Window, private run::RunObserver {
 public:
-    // Control identifiers, for whoever looks at the window from outside.
-    enum ControlId {
-        kTitleId = 101,
-        kCloseId,
-        kFileLabelId,
-        kPathId,
-        kSearchId,
-        kNothingFoundId,
-        kProgressTextId,
-        kProgressBarId,
-        kListId,
-    };
-
     MainWindow();
     ~MainWindow() override;
 

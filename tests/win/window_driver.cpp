@@ -24,20 +24,11 @@
 #include <thread>
 #include <vector>
 
+#include "win/control_ids.h"
+
 namespace {
 
-// The window's control identifiers (src/win/main_window.h).
-enum ControlId {
-    kTitleId = 101,
-    kCloseId,
-    kFileLabelId,
-    kPathId,
-    kSearchId,
-    kNothingFoundId,
-    kProgressTextId,
-    kProgressBarId,
-    kListId,
-};
+using namespace quorbel::win;
 
 int g_failures = 0;
 std::string g_case;

@@ -1,0 +1,20 @@
+// The identifiers of the window's controls: the window gives them, and a
+// program that looks at the window from outside (its test driver) finds the
+// controls by them.
+#pragma once
+
+namespace quorbel::win {
+
+enum ControlId {
+    kTitleId = 101,
+    kCloseId,
+    kFileLabelId,
+    kPathId,
+    kSearchId,
+    kNothingFoundId,
+    kProgressTextId,
+    kProgressBarId,
+    kListId,
+};
+
+}  // namespace quorbel::win
