@@ -37,6 +37,13 @@ std::vector<std::string> Descriptions(NotaFiscal& invoice) {
     return xProd;
 }
 
+// `text` with the first `from` replaced by `to`.
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    const auto at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
 bool StartsWith(const std::string& s, const std::string& p) { return s.rfind(p, 0) == 0; }
 bool EndsWith(const std::string& s, const std::string& p) {
     return s.size() >= p.size() && s.compare(s.size() - p.size(), p.size(), p) == 0;
@@ -341,10 +348,7 @@ TEST(NotasFiscais, FileInUtf16SaysSo) {
 TEST(NotasFiscais, ItemsOrBarcodesTheReaderWouldSkipFailTheDocument) {
     const std::string one = Bytes(Fixture("nfe_bare.xml"));
     const auto replaced = [&](const std::string& from, const std::string& to) {
-        std::string text = one;
-        const auto at = text.find(from);
-        EXPECT_NE(at, std::string::npos) << from;
-        return text.replace(at, from.size(), to);
+        return Replaced(one, from, to);
     };
     const std::string threeItems =
         replaced("</det>", "</det><det nItem=\"3\"><prod><cEAN>1</cEAN></prod></det>");
@@ -406,10 +410,7 @@ TEST(NotasFiscais, ItemsOrBarcodesTheReaderWouldSkipFailTheDocument) {
 TEST(NotasFiscais, EscapedMarkupInsideAValueStaysText) {
     const std::string one = Bytes(Fixture("nfe_bare.xml"));
     const auto replaced = [&](const std::string& from, const std::string& to) {
-        std::string text = one;
-        const auto at = text.find(from);
-        EXPECT_NE(at, std::string::npos) << from;
-        return text.replace(at, from.size(), to);
+        return Replaced(one, from, to);
     };
     struct Item {
         std::string cProd, cEAN, xProd, CFOP;
