@@ -115,7 +115,10 @@ std::string CharacterName(char32_t c) {
     if (c >= 0xD800 && c <= 0xDFFF) return "metade de um par substituto " + CodePointName(c);
     Text text;
     AppendCodePoint(text, c);
-    std::string quoted = "\"" + ToUtf8(text) + "\"";
+    // Appended piece by piece: "\"" + a string trips GCC 12's false
+    // -Wrestrict at -O3 (the Windows build).
+    std::string quoted = "\"";
+    quoted.append(ToUtf8(text)).append("\"");
     if (c > 0x7F) quoted += " (" + CodePointName(c) + ")";
     return quoted;
 }
