@@ -375,7 +375,7 @@ bool TNotasFiscais::LoadFromString(TextView AXMLString, bool AGerarNFe) {
 bool TNotasFiscais::LoadFromBytes(ByteString bytes, bool AGerarNFe) {
     RefuseOtherFormats(bytes);
     const bool decoded = IsUtf8File(bytes);
-    const RemovedDeclaration removed = DeclarationRemovedBy(bytes);
+    const RemovedDeclaration removed = decoded ? DeclarationRemovedBy(bytes) : RemovedDeclaration{};
     if (decoded) bytes = DecodeUtf8File(std::move(bytes));
     RefuseMalformed(bytes, removed);
     return LoadDocuments(std::make_shared<const ByteString>(std::move(bytes)), decoded, AGerarNFe);
@@ -423,7 +423,7 @@ bool TNotasFiscais::LoadDocuments(std::shared_ptr<const ByteString> text, bool d
     if (ordinal == 0)
         if (Text kind = OtherDocumentKind(all); !kind.empty()) throw ENFeException(std::move(kind));
     // An interrupted download: the last document begins and never ends.
-    // Blanks, comments or a closing envelope after the last document are fine.
+    // Blanks or comments after the last document are fine.
     const std::size_t cut = FindDocumentStart(all, cutter.Rest());
     if (cut != npos)
         throw IncompleteDocument(ordinal + 1, all, cut, "o arquivo termina sem o </NFe> deste documento");

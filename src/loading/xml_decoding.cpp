@@ -219,7 +219,6 @@ bool IsUtf8File(std::string_view bytes) {
 }
 
 RemovedDeclaration DeclarationRemovedBy(std::string_view bytes) {
-    if (!IsUtf8File(bytes)) return {};
     std::string_view rest(bytes);
     if (rest.starts_with(kUtf8Bom)) rest.remove_prefix(kUtf8Bom.size());
     const std::size_t at = DeclarationStart(rest);

@@ -84,9 +84,10 @@ bool IsUtf8File(std::string_view bytes);
 // other text comes back unchanged, declaration included.
 Text DecodeFileText(TextView AXML);
 
-// The XML declaration DecodeUtf8File removes from a file's bytes: where it
-// stood in the decoded text (after the blanks before it) and its length in
-// characters; length 0 when the bytes are not UTF-8 or open with none.
+// For a file's bytes that IsUtf8File accepts: the XML declaration
+// DecodeUtf8File removes, where it stood in the decoded text (after the
+// blanks before it) and its length in characters; length 0 when the bytes
+// open with none.
 struct RemovedDeclaration {
     std::size_t at = 0;
     std::size_t length = 0;

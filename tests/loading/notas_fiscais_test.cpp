@@ -333,6 +333,30 @@ TEST(NotasFiscais, FileThatHoldsNoNFeSaysWhatItHolds) {
     }
 }
 
+TEST(NotasFiscais, MalformedFileGivesTheLineAndColumnAsTheFileWritesThem) {
+    // The UTF-8 decoding removes the declaration; the column still counts it.
+    const std::string body = "<NFe><a></NFe>";
+    struct Row {
+        const char* why;
+        std::string text;
+        const char* error;
+    } rows[] = {
+        {"a UTF-8 file on one line", kDecl + body,
+         "XML malformado na linha 1, coluna 47: tag <a> fechada por </NFe>"},
+        {"blanks before the declaration", "  " + kDecl + body,
+         "XML malformado na linha 1, coluna 49: tag <a> fechada por </NFe>"},
+        {"a Windows-1252 file keeps its declaration",
+         "<?xml version=\"1.0\" encoding=\"windows-1252\"?>" + body,
+         "XML malformado na linha 1, coluna 54: tag <a> fechada por </NFe>"},
+        {"a later line is not shifted", kDecl + "\n" + body,
+         "XML malformado na linha 2, coluna 9: tag <a> fechada por </NFe>"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.why);
+        EXPECT_EQ(LoadError(row.text), row.error);
+    }
+}
+
 TEST(NotasFiscais, FileInUtf16SaysSo) {
     EXPECT_EQ(LoadError(Bytes(Fixture("utf16.xml"))),
               "o arquivo está em UTF-16 (marca FF FE no início); salve-o em UTF-8 ou "
