@@ -3,6 +3,7 @@
 // text and a byte string alike (templates over the character type).
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <string_view>
 #include <type_traits>
@@ -24,6 +25,13 @@ constexpr bool IsBlank(Char c) {
 template <class Char>
 constexpr bool IsAsciiDigit(Char c) {
     return c >= Char('0') && c <= Char('9');
+}
+
+// The four blanks XML allows between markup: space, tab, CR and LF (fewer
+// than trimming removes).
+template <class Char>
+constexpr bool IsXmlSpace(Char c) {
+    return c == Char(' ') || c == Char('\t') || c == Char('\r') || c == Char('\n');
 }
 
 // Only the ASCII letters change case.
@@ -68,6 +76,23 @@ constexpr std::u16string_view TrimRightView(std::u16string_view s) {
     return ascii_detail::TrimRight(s);
 }
 constexpr std::string_view TrimRightView(std::string_view s) { return ascii_detail::TrimRight(s); }
+
+namespace ascii_detail {
+template <class Char>
+constexpr std::size_t LineAt(std::basic_string_view<Char> text, std::size_t at) {
+    const std::basic_string_view<Char> before = text.substr(0, at);
+    return 1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), Char('\n')));
+}
+}  // namespace ascii_detail
+
+// 1-based line of position `at` of the text (lines end at LF); a position
+// beyond the end is on the last line.
+constexpr std::size_t LineAt(std::u16string_view text, std::size_t at) {
+    return ascii_detail::LineAt(text, at);
+}
+constexpr std::size_t LineAt(std::string_view text, std::size_t at) {
+    return ascii_detail::LineAt(text, at);
+}
 
 // Whole strings equal with ASCII letters in either case, everything else
 // exact; a text and a byte string compare character code by byte value.

@@ -14,19 +14,10 @@ constexpr std::size_t npos = TextView::npos;
 
 // The blanks XML allows between a tag's name and its attributes (narrower
 // than what trimming removes).
-bool IsXmlSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
 
 std::size_t SkipBlanks(TextView text, std::size_t at) {
     while (at < text.size() && IsXmlSpace(text[at])) ++at;
     return at;
-}
-
-// 1-based line of a position.
-std::size_t LineOf(TextView text, std::size_t at) {
-    std::size_t line = 1;
-    for (std::size_t i = 0; i < at && i < text.size(); ++i)
-        if (text[i] == u'\n') ++line;
-    return line;
 }
 
 Text Count(std::size_t n) { return IntToText(static_cast<long long>(n)); }
@@ -110,7 +101,7 @@ ReadWholeCheck::ReadWholeCheck(const IndexedText& indexed) {
     for (std::size_t n = 0; n < kNames.size(); ++n) {
         if (found[n] == npos) continue;
         m_blankedTag = kNames[n];
-        m_blankedLine = LineOf(text, found[n]);
+        m_blankedLine = LineAt(text, found[n]);
         break;
     }
 }

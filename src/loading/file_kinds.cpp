@@ -10,8 +10,6 @@ namespace {
 
 constexpr std::size_t npos = std::string_view::npos;
 
-bool IsXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
 // The text from its first markup that is neither a declaration, a processing
 // instruction nor a comment, blanks and a UTF-8 byte-order mark skipped.
 std::string_view FirstMarkup(std::string_view text) {

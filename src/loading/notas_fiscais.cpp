@@ -13,6 +13,7 @@
 
 #include "codes/nfe_codes.h"
 #include "codes/shared_codes.h"
+#include "core/ascii.h"
 #include "core/errors.h"
 #include "core/file_path.h"
 #include "core/strconv.h"
@@ -203,11 +204,6 @@ std::size_t FindDocumentStart(std::string_view text, std::size_t from) {
 }
 
 Text Number(std::size_t n) { return IntToText(static_cast<long long>(n)); }
-
-// 1-based line of a byte of the text.
-std::size_t LineAt(std::string_view text, std::size_t at) {
-    return 1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
-}
 
 ENFeException IncompleteDocument(std::size_t ordinal, std::string_view text, std::size_t start,
                                  const char* what) {

@@ -35,11 +35,6 @@ std::size_t FindAscii(std::basic_string_view<Char> text, std::string_view ascii,
 }
 
 template <class Char>
-bool IsXmlSpace(Char c) {
-    return c == Char(' ') || c == Char('\t') || c == Char('\r') || c == Char('\n');
-}
-
-template <class Char>
 bool IsAsciiLetter(Char c) {
     return (c >= Char('a') && c <= Char('z')) || (c >= Char('A') && c <= Char('Z'));
 }

@@ -261,7 +261,7 @@ std::optional<XmlFault> WellFormedScan::Run() {
     // Line and column only for the fault: the scan itself counts no lines.
     XmlFault fault = std::move(*m_fault);
     const std::string_view before = m_text.substr(0, fault.offset);
-    fault.line = 1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
+    fault.line = LineAt(m_text, fault.offset);
     const std::size_t lineStart = before.rfind('\n');
     fault.column = fault.offset - (lineStart == npos ? 0 : lineStart + 1) + 1;
     return fault;

@@ -1,7 +1,6 @@
 #include "nfe/nfe_reader.h"
 
-#include <algorithm>
-
+#include "core/ascii.h"
 #include "core/errors.h"
 #include "reader/field_values.h"
 
@@ -12,17 +11,17 @@ TNFeR::TNFeR(TNFe& AOwner) : m_nfe(&AOwner) {}
 Exception TNFeR::MissingAttribute(TextView name) const {
     // Where the infNFe start tag stands, so the user knows where to look.
     const TextView text = m_leitor.ArquivoRange().View();
-    std::size_t at = Find(text, TextView(u"<infNFe"));
-    while (at != TextView::npos && at + 7 < text.size() && text[at + 7] != u' ' &&
-           text[at + 7] != u'>' && text[at + 7] != u'\t' && text[at + 7] != u'\r' &&
-           text[at + 7] != u'\n')
-        at = Find(text, TextView(u"<infNFe"), at + 1);
+    constexpr TextView kStart = u"<infNFe";
+    std::size_t at = Find(text, kStart);
+    // Not "<infNFeSupl": the name ends at a blank or at ">".
+    while (at != TextView::npos && at + kStart.size() < text.size() &&
+           !IsXmlSpace(text[at + kStart.size()]) && text[at + kStart.size()] != u'>')
+        at = Find(text, kStart, at + 1);
     Text where;
     if (at == TextView::npos) {
         where = T(" (o documento não tem a tag <infNFe>)");
     } else {
-        const auto line = 1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), u'\n');
-        where = T(" (tag <infNFe> na linha ") + IntToText(static_cast<long long>(line)) +
+        where = T(" (tag <infNFe> na linha ") + IntToText(static_cast<long long>(LineAt(text, at))) +
                 T(" do documento)");
     }
     return Exception(T("Não encontrei o atributo: ") + Text(name) + where);
