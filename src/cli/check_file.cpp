@@ -23,7 +23,7 @@ Row productRow(const std::string& arquivo, const TNFe& nfe, const TProd& prod) {
     Row row;
     row.arquivo = arquivo;
     row.documento = ToUtf8(nfe.infNFe.ID);
-    row.nItem = prod.nItem;
+    row.nItem = std::to_string(prod.nItem);
     if (const auto number = ProductCodeNumber(prod.cProd)) {
         row.id = std::to_string(*number);
         row.idIsNumber = true;

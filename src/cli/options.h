@@ -9,7 +9,8 @@ namespace quorbel::cli {
 
 // Excel: CSV for a spreadsheet opened with a double-click in Brazilian
 // Portuguese (semicolons, a UTF-8 byte-order mark, codes kept as text).
-enum class OutputFormat { Table, Csv, Tsv, Json, Excel };
+// Html: one self-contained page to read and print.
+enum class OutputFormat { Table, Csv, Tsv, Json, Excel, Html };
 
 // What a run is asked to do.
 enum class RuleSet {
@@ -28,6 +29,9 @@ struct Options {
     bool version = false;
     // Files checked at the same time; 0 means one per core.
     unsigned jobs = 0;
+    // -o/--saida: the report goes to this file, written aside and renamed
+    // into place once complete; empty for standard output.
+    std::string saida;
     std::vector<std::string> paths;
 };
 

@@ -18,7 +18,7 @@ std::string counted(std::size_t n, const char* singular, const char* plural) {
 
 // The row's cells in column order, as plain text.
 std::vector<std::string> cells(const Row& row, RuleSet rules) {
-    std::vector<std::string> out{row.arquivo, row.documento, std::to_string(row.nItem),
+    std::vector<std::string> out{row.arquivo, row.documento, row.nItem,
                                  row.id,      row.barras,    row.nome};
     if (rules == RuleSet::Sefaz) {
         out.push_back(row.codigo ? std::to_string(*row.codigo) : std::string());
@@ -318,7 +318,7 @@ public:
         appendJsonString(text, row.arquivo);
         text += ",\"documento\":";
         appendJsonString(text, row.documento);
-        text += ",\"nItem\":" + std::to_string(row.nItem) + ",\"id\":";
+        text += ",\"nItem\":" + row.nItem + ",\"id\":";
         if (row.idIsNumber) {
             text += row.id;
         } else if (row.id.empty()) {
@@ -341,6 +341,16 @@ public:
 };
 
 }  // namespace
+
+std::string_view kindName(RowKind kind) {
+    switch (kind) {
+        case RowKind::Invalido: return "inválido";
+        case RowKind::Rejeicao: return "rejeição";
+        case RowKind::Aviso: return "aviso";
+        case RowKind::Erro: return "erro";
+    }
+    return {};
+}
 
 std::string terminalText(std::string_view text) {
     // Malformed UTF-8 first becomes U+FFFD: a stray byte of 80 to 9F is a C1
@@ -387,7 +397,8 @@ std::unique_ptr<RowWriter> makeRowWriter(OutputFormat format, RuleSet rules, std
         case OutputFormat::Tsv: return std::make_unique<TsvWriter>(rules, out, log);
         case OutputFormat::Json: return std::make_unique<JsonLinesWriter>(rules, out, log);
         case OutputFormat::Excel: return std::make_unique<ExcelWriter>(rules, out, log);
-        case OutputFormat::Table: break;
+        case OutputFormat::Table:
+        case OutputFormat::Html: break;
     }
     return std::make_unique<TableWriter>(rules, out);
 }

@@ -28,7 +28,7 @@ Row product(std::string nome, std::string id = "123", bool idIsNumber = true) {
     Row row;
     row.arquivo = "n.xml";
     row.documento = "NFe1";
-    row.nItem = 2;
+    row.nItem = "2";
     row.id = std::move(id);
     row.idIsNumber = idIsNumber;
     row.barras = "7891000100104";
@@ -147,7 +147,7 @@ TEST(JsonLinesOutput, WritesOneObjectPerRowWithTypedValues) {
 TEST(TableOutput, AlignsColumnsByCharactersNotBytes) {
     Row longer = product("Pão");
     longer.id = "1234567";
-    longer.nItem = 10;
+    longer.nItem = "10";
     const Written w = writeRows(OutputFormat::Table, RuleSet::Window, {product("Açaí"), longer},
                                 Summary{1, 1, 12, 2, 0, 0});
     EXPECT_EQ(w.out,
