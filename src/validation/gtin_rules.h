@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/text.h"
+#include "validation/gtin_reasons.h"
 
 namespace quorbel {
 
@@ -61,12 +62,6 @@ inline constexpr std::u16string_view kSemGtin = u"SEM GTIN";
 // every blank, so a blank around the code is no match.
 bool MatchesGtinPattern(TextView code, bool versao4);
 
-// "sem gtin", "SEM  GTIN", "SEM-GTIN", " SEM GTIN"... anything that reads as
-// the placeholder once letter case and the blanks, spaces of any kind,
-// hyphens, underscores and dots between and around the two words are set
-// aside, but is not it.
-bool IsMisspeltSemGtin(TextView code);
-
 // One finding of the authorisation rules for an item.
 struct GtinFinding {
     // The rejection code (611, 612, 882...); 0 for a warning that the
@@ -75,6 +70,8 @@ struct GtinFinding {
     std::string mensagem;
     // The field that the finding is about: true for cEANTrib.
     bool tributavel = false;
+    // What is wrong, in plain Portuguese (see gtin_reasons.h).
+    std::string motivo;
 };
 
 // Every finding for one item, in this order: cEAN's, cEANTrib's, then the
