@@ -85,7 +85,9 @@ std::vector<InputFile> collectInputFiles(const std::vector<std::string>& paths) 
     std::vector<InputFile> files;
     for (const std::string& path : paths) {
         std::error_code error;
-        if (fs::is_directory(PathFromUtf8(path), error)) {
+        if (path == "-") {
+            files.emplace_back(path).standardInput = true;
+        } else if (fs::is_directory(PathFromUtf8(path), error)) {
             collectFolder(path, files);
         } else {
             files.push_back({path, {}});

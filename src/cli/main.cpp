@@ -27,11 +27,11 @@ void keepFreedMemoryForReuse() {
 
 int run(const std::vector<std::string>& args) {
     try {
-        return quorbel::cli::runCheck(args, std::cout, std::cerr,
+        return quorbel::cli::runCheck(args, std::cin, std::cout, std::cerr,
                                       quorbel::cli::stderrIsTerminal());
     } catch (const std::exception& error) {
         std::cerr << "quorbel-check: " << error.what() << "\n";
-        return 2;
+        return 5;
     }
 }
 

@@ -110,8 +110,8 @@ ParsedArguments parseArguments(const std::vector<std::string>& args) {
                 name = arg.substr(0, equals);
                 inlineValue = arg.substr(equals + 1);
             }
-        } else if (arg.size() > 2 && (arg[1] == 'f' || arg[1] == 'j')) {
-            name = arg.substr(0, 2);  // "-j4", "-fcsv"
+        } else if (arg.size() > 2 && (arg[1] == 'f' || arg[1] == 'j' || arg[1] == 'o')) {
+            name = arg.substr(0, 2);  // "-j4", "-fcsv", "-orelatorio.csv"
             inlineValue = arg.substr(2);
         }
         auto value = [&]() -> std::optional<std::string> {
@@ -143,6 +143,10 @@ ParsedArguments parseArguments(const std::vector<std::string>& args) {
             const auto jobs = jobsFrom(*text);
             if (!jobs) return failure("número de tarefas inválido: '" + *text + "'");
             options.jobs = *jobs;
+        } else if (name == "-o" || name == "--saida") {
+            const auto text = value();
+            if (!text || text->empty()) return failure("a opção " + name + " precisa de um nome de arquivo");
+            options.saida = *text;
         } else if (name == "--regras") {
             const auto text = value();
             if (!text) return failure("a opção --regras precisa de um nome de regras");
@@ -162,6 +166,9 @@ ParsedArguments parseArguments(const std::vector<std::string>& args) {
         return failure("--dump escreve sempre JSON");
     }
     if (options.paths.empty()) return failure("nenhum arquivo ou pasta informado");
+    if (std::count(options.paths.begin(), options.paths.end(), "-") > 1) {
+        return failure("a entrada padrão (-) só pode ser lida uma vez");
+    }
     return {options, {}};
 }
 
@@ -170,14 +177,17 @@ std::string helpText() {
 
 Verifica os códigos de barras (cEAN) dos produtos de arquivos XML de NF-e.
 Cada CAMINHO é um arquivo, verificado qualquer que seja sua extensão, ou uma
-pasta, da qual são verificados todos os arquivos *.xml, também nas subpastas.
-Lista cada produto cujo cEAN está preenchido e não é um EAN-13 válido.
+pasta, da qual são verificados todos os arquivos *.xml, também nas subpastas;
+- lê um arquivo da entrada padrão. Lista cada produto cujo cEAN está
+preenchido e não é um EAN-13 válido, com o motivo.
 
 Opções:
   -f, --format FORMATO  tabela (padrão), csv, tsv, json (uma linha JSON por
                         produto listado) ou excel (CSV com ponto e vírgula
                         que o Excel em português abre com acentos e códigos
                         certos)
+  -o, --saida ARQUIVO   escreve o relatório em ARQUIVO, que só aparece
+                        completo (gravado ao lado e renomeado no fim)
   -j, --jobs N          arquivos verificados ao mesmo tempo (padrão: um por
                         núcleo); a saída sai na mesma ordem com qualquer N
       --regras sefaz    aplica as regras de GTIN da autorização da NF-e, sem
@@ -188,13 +198,19 @@ Opções:
   -h, --help            mostra esta ajuda
   -V, --version         mostra a versão
 
-Saída: uma linha por produto listado, com as colunas arquivo, documento,
-nItem, id, barras e nome (e codigo, mensagem com --regras sefaz), depois um
-resumo. Arquivos que não puderam ser lidos são informados na saída de erros.
+Saída: uma linha por produto listado (tipo inválido; com --regras sefaz,
+rejeição ou aviso) e uma por arquivo que não pôde ser lido (tipo erro), com
+o emitente, a nota (número, série, data, chave), o nItem, o código do
+produto, o campo, o código de barras e o motivo; depois um resumo. Os
+arquivos que não puderam ser lidos também são informados na saída de erros.
 
-Código de saída: 0 quando tudo foi lido e nada foi listado; 1 quando algum
-produto foi listado; 2 quando algum arquivo não pôde ser lido, a saída não
-pôde ser escrita ou a linha de comando está errada.
+Código de saída:
+  0  tudo foi lido e nada foi listado
+  1  algum produto foi listado (com --regras sefaz, alguma rejeição)
+  2  algum arquivo não pôde ser lido, e nada foi listado
+  3  algum produto foi listado e algum arquivo não pôde ser lido
+  4  a linha de comando está errada
+  5  a saída não pôde ser escrita ou a verificação não pôde terminar
 )";
     return text + "\n" + rulesText();
 }

@@ -131,6 +131,8 @@ void waitForEnter() {
 }
 
 void setUpStandardStreams() {
+    // A file piped in arrives byte for byte.
+    _setmode(_fileno(stdin), _O_BINARY);
     setUp(std::cout, STD_OUTPUT_HANDLE, stdout);
     setUp(std::cerr, STD_ERROR_HANDLE, stderr);
 }

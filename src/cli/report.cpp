@@ -16,15 +16,82 @@ std::string counted(std::size_t n, const char* singular, const char* plural) {
     return std::to_string(n) + " " + (n == 1 ? singular : plural);
 }
 
-// The row's cells in column order, as plain text.
-std::vector<std::string> cells(const Row& row, RuleSet rules) {
-    std::vector<std::string> out{row.arquivo, row.documento, row.nItem,
-                                 row.id,      row.barras,    row.nome};
-    if (rules == RuleSet::Sefaz) {
-        out.push_back(row.codigo ? std::to_string(*row.codigo) : std::string());
-        out.push_back(row.mensagem);
+// Every field a row can show, in the order of the delimited formats: the
+// columns of earlier versions first, so that a sheet or a script that reads
+// them by place still finds them, then the fields added since.
+enum class Column {
+    Arquivo, Documento, NItem, Id, Barras, Nome, Codigo, Mensagem,
+    Tipo, Campo, Motivo, CProd, Chave, NNF, Serie, DhEmi, Emitente, NomeEmitente,
+};
+
+const char* columnName(Column column) {
+    static constexpr const char* kNames[] = {
+        "arquivo", "documento", "nItem", "id",    "barras", "nome",  "codigo", "mensagem", "tipo",
+        "campo",   "motivo",    "cProd", "chave", "nNF",    "serie", "dhEmi",  "emitente", "nomeEmitente",
+    };
+    return kNames[static_cast<std::size_t>(column)];
+}
+
+// Codes a spreadsheet must keep as text: a leading zero or a 44-digit key is
+// lost once read as a number.
+bool isCode(Column column) {
+    return column == Column::Barras || column == Column::CProd || column == Column::Chave ||
+           column == Column::Emitente;
+}
+
+std::string cellOf(const Row& row, Column column) {
+    switch (column) {
+        case Column::Arquivo: return row.arquivo;
+        case Column::Documento: return row.documento;
+        case Column::NItem: return row.nItem;
+        case Column::Id: return row.id;
+        case Column::Barras: return row.barras;
+        case Column::Nome: return row.nome;
+        case Column::Codigo: return row.codigo ? std::to_string(*row.codigo) : std::string();
+        case Column::Mensagem: return row.mensagem;
+        case Column::Tipo: return std::string(kindName(row.tipo));
+        case Column::Campo: return row.campo;
+        case Column::Motivo: return row.motivo;
+        case Column::CProd: return row.cProd;
+        case Column::Chave: return row.chave;
+        case Column::NNF: return row.nNF;
+        case Column::Serie: return row.serie;
+        case Column::DhEmi: return row.dhEmi;
+        case Column::Emitente: return row.emitente;
+        case Column::NomeEmitente: return row.nomeEmitente;
     }
-    return out;
+    return {};
+}
+
+// The columns of CSV, TSV and excel.
+const std::vector<Column>& delimitedColumns(RuleSet rules) {
+    using C = Column;
+    static const std::vector<Column> window{C::Arquivo, C::Documento, C::NItem,  C::Id,
+                                            C::Barras,  C::Nome,      C::Tipo,   C::Campo,
+                                            C::Motivo,  C::CProd,     C::Chave,  C::NNF,
+                                            C::Serie,   C::DhEmi,     C::Emitente, C::NomeEmitente};
+    static const std::vector<Column> sefaz{C::Arquivo, C::Documento, C::NItem,  C::Id,     C::Barras,
+                                           C::Nome,    C::Codigo,    C::Mensagem, C::Tipo, C::Campo,
+                                           C::Motivo,  C::CProd,     C::Chave,  C::NNF,    C::Serie,
+                                           C::DhEmi,   C::Emitente,  C::NomeEmitente};
+    return rules == RuleSet::Window ? window : sefaz;
+}
+
+// The table's columns, few enough for a terminal: where, which product, what
+// is wrong.
+const std::vector<Column>& tableColumns(RuleSet rules) {
+    using C = Column;
+    static const std::vector<Column> window{C::Arquivo, C::Documento, C::NItem, C::Id,
+                                            C::Barras,  C::Nome,      C::Motivo};
+    static const std::vector<Column> sefaz{C::Arquivo, C::Documento, C::NItem, C::Id,   C::Campo,
+                                           C::Barras,  C::Nome,      C::Codigo, C::Motivo};
+    return rules == RuleSet::Window ? window : sefaz;
+}
+
+std::vector<std::string> namesOf(const std::vector<Column>& columns) {
+    std::vector<std::string> names;
+    for (const Column column : columns) names.emplace_back(columnName(column));
+    return names;
 }
 
 // Characters on screen: UTF-8 lead bytes.
@@ -76,14 +143,25 @@ std::string cutToWidth(std::string cell, std::size_t width, bool keepEnd) {
            std::string(text.substr(bytesOfCharacters(text, length - tail)));
 }
 
+// The cell of the table: a file that could not be read says so with its
+// reason in the motivo column.
+std::string tableCell(const Row& row, Column column) {
+    if (column == Column::Motivo && row.tipo == RowKind::Erro && !row.mensagem.empty()) {
+        return row.mensagem + ": " + row.motivo;
+    }
+    return cellOf(row, column);
+}
+
 class TableWriter : public RowWriter {
 public:
-    TableWriter(RuleSet rules, std::ostream& out) : m_rules(rules), m_out(out) {}
+    TableWriter(RuleSet rules, std::ostream& out)
+        : m_rules(rules), m_columns(tableColumns(rules)), m_out(out) {}
 
     void write(const Row& row) override {
-        std::vector<std::string> line = cells(row, m_rules);
-        for (std::size_t c = 0; c < line.size(); ++c) {
-            line[c] = cutToWidth(terminalText(line[c]), kMaxWidths[c], c == kArquivoColumn);
+        std::vector<std::string> line;
+        for (const Column column : m_columns) {
+            line.push_back(cutToWidth(terminalText(tableCell(row, column)), maxWidth(column),
+                                      column == Column::Arquivo));
         }
         m_rows.push_back(std::move(line));
     }
@@ -97,7 +175,7 @@ public:
                       << '\n';
             }
         } else {
-            const std::vector<std::string>& header = columnNames(m_rules);
+            const std::vector<std::string> header = namesOf(m_columns);
             std::vector<std::size_t> widths(header.size());
             for (std::size_t c = 0; c < header.size(); ++c) widths[c] = displayWidth(header[c]);
             for (const auto& line : m_rows) {
@@ -113,14 +191,21 @@ public:
     }
 
 private:
-    static constexpr std::size_t kArquivoColumn = 0;
-    static constexpr std::size_t kItemColumn = 2;
     // The widest cell of each column, in characters, so that one huge value
     // cannot stretch every line of the table: room for a deep path, any
     // infNFe Id, a product code of the longest the layout allows (60), far
     // more than any barcode, a product name of up to 120 characters and any
-    // message of the rules. No 32-bit number is cut.
-    static constexpr std::size_t kMaxWidths[] = {100, 60, 11, 60, 60, 120, 11, 120};
+    // reason. No 32-bit number is cut.
+    static std::size_t maxWidth(Column column) {
+        switch (column) {
+            case Column::Arquivo: return 100;
+            case Column::Nome:
+            case Column::Mensagem:
+            case Column::Motivo: return 120;
+            case Column::Codigo: return 11;
+            default: return 60;
+        }
+    }
 
     void writeLine(const std::vector<std::string>& line, const std::vector<std::size_t>& widths) {
         std::string text;
@@ -128,7 +213,7 @@ private:
             const std::string padding(widths[c] - displayWidth(line[c]), ' ');
             const bool last = c + 1 == line.size();
             if (c > 0) text += "  ";
-            if (c == kItemColumn) {
+            if (m_columns[c] == Column::NItem) {
                 text += padding + line[c];  // numbers line up on the right
             } else {
                 text += line[c];
@@ -139,6 +224,7 @@ private:
     }
 
     RuleSet m_rules;
+    const std::vector<Column>& m_columns;
     std::ostream& m_out;
     std::vector<std::vector<std::string>> m_rows;
 };
@@ -160,11 +246,12 @@ protected:
     std::ostream& m_log;
 };
 
-// A CSV cell as RFC 4180 has it: quoted only when it holds the separator, a
-// quote or a line break; quotes doubled.
-void appendQuotedCell(std::string& text, const std::string& cell, char separator) {
+// A CSV cell as RFC 4180 has it: quoted when it holds the separator, a
+// quote or a line break, or when `alwaysQuoted`; quotes doubled.
+void appendQuotedCell(std::string& text, const std::string& cell, char separator,
+                      bool alwaysQuoted = false) {
     const char special[] = {separator, '"', '\r', '\n', '\0'};
-    if (cell.find_first_of(special) == std::string::npos) {
+    if (!alwaysQuoted && cell.find_first_of(special) == std::string::npos) {
         text += cell;
         return;
     }
@@ -182,67 +269,77 @@ class DelimitedWriter : public StreamWriter {
 public:
     DelimitedWriter(RuleSet rules, std::ostream& out, std::ostream& log, char separator,
                     const char* lineEnd)
-        : StreamWriter(rules, out, log), m_separator(separator), m_lineEnd(lineEnd) {}
+        : StreamWriter(rules, out, log),
+          m_columns(delimitedColumns(rules)),
+          m_separator(separator),
+          m_lineEnd(lineEnd) {}
 
-    void write(const Row& row) override { writeLine(cells(row, m_rules)); }
+    void write(const Row& row) override {
+        std::string text;
+        for (std::size_t c = 0; c < m_columns.size(); ++c) {
+            if (c > 0) text += m_separator;
+            appendCell(text, cellOf(row, m_columns[c]), isTextCode(row, m_columns[c]));
+        }
+        m_out << text << m_lineEnd;
+    }
 
 protected:
-    void writeLine(const std::vector<std::string>& line) {
+    void writeHeader() {
         std::string text;
-        for (std::size_t c = 0; c < line.size(); ++c) {
+        for (std::size_t c = 0; c < m_columns.size(); ++c) {
             if (c > 0) text += m_separator;
-            appendCell(text, line[c]);
+            appendCell(text, columnName(m_columns[c]), false);
         }
         m_out << text << m_lineEnd;
     }
 
 private:
-    virtual void appendCell(std::string& text, const std::string& cell) const = 0;
+    // A code kept as text whatever its shape; the id column is a number when
+    // the window shows the code as one.
+    static bool isTextCode(const Row& row, Column column) {
+        return isCode(column) || (column == Column::Id && !row.idIsNumber);
+    }
 
+    virtual void appendCell(std::string& text, const std::string& cell, bool code) const = 0;
+
+    const std::vector<Column>& m_columns;
     char m_separator;
     const char* m_lineEnd;
 };
 
+// Codes are quoted: a spreadsheet that takes quoted fields as text (Calc's
+// import offers it) keeps their leading zeros, and any CSV reader reads the
+// same value.
 class CsvWriter : public DelimitedWriter {
 public:
     CsvWriter(RuleSet rules, std::ostream& out, std::ostream& log)
         : DelimitedWriter(rules, out, log, ',', "\r\n") {
-        writeLine(columnNames(rules));
+        writeHeader();
     }
 
 private:
-    void appendCell(std::string& text, const std::string& cell) const override {
-        appendQuotedCell(text, cell, ',');
+    void appendCell(std::string& text, const std::string& cell, bool code) const override {
+        appendQuotedCell(text, cell, ',', code && !cell.empty());
     }
 };
 
 // CSV as Excel in Brazilian Portuguese opens it with a double-click: a UTF-8
 // byte-order mark (without it Excel reads the bytes as Windows-1252), ";"
 // between cells (the list separator of pt-BR, where "," is the decimal
-// comma), CR LF line ends. Product codes and barcodes are written as the text
-// formula ="07891000100103": read as a plain cell Excel would turn them into
-// numbers, dropping a leading zero and showing 7891000100103 as 7,89E+12.
-// A string literal in a formula reads the same in every language of Excel.
+// comma), CR LF line ends. Codes (barcodes, product codes, the access key,
+// CNPJ and CPF) are written as the text formula ="07891000100103": read as
+// a plain cell Excel would turn them into numbers, dropping a leading zero
+// and showing 7891000100103 as 7,89E+12 and a key as 3,52E+43. A string
+// literal in a formula reads the same in every language of Excel.
 class ExcelWriter : public DelimitedWriter {
 public:
     ExcelWriter(RuleSet rules, std::ostream& out, std::ostream& log)
         : DelimitedWriter(rules, out, log, ';', "\r\n") {
         m_out << "\xEF\xBB\xBF";
-        writeLine(columnNames(rules));
-    }
-
-    void write(const Row& row) override {
-        std::vector<std::string> line = cells(row, m_rules);
-        for (std::size_t c = 0; c < line.size(); ++c) {
-            const bool code = (c == kIdColumn && !row.idIsNumber) || c == kBarrasColumn;
-            if (code || startsLikeAFormula(line[c])) line[c] = asText(std::move(line[c]));
-        }
-        writeLine(line);
+        writeHeader();
     }
 
 private:
-    static constexpr std::size_t kIdColumn = 3;
-    static constexpr std::size_t kBarrasColumn = 4;
     // Excel takes no longer text in a formula.
     static constexpr std::size_t kMaxFormulaText = 255;
 
@@ -252,7 +349,7 @@ private:
         return !cell.empty() && std::string_view("=+-@\t\r").find(cell[0]) != std::string::npos;
     }
 
-    static std::string asText(std::string cell) {
+    static std::string asText(const std::string& cell) {
         if (cell.empty()) return cell;
         // Too long for a formula: an apostrophe in front keeps it from running.
         if (displayWidth(cell) > kMaxFormulaText) return startsLikeAFormula(cell) ? "'" + cell : cell;
@@ -264,8 +361,8 @@ private:
         return text + '"';
     }
 
-    void appendCell(std::string& text, const std::string& cell) const override {
-        appendQuotedCell(text, cell, ';');
+    void appendCell(std::string& text, const std::string& cell, bool code) const override {
+        appendQuotedCell(text, code || startsLikeAFormula(cell) ? asText(cell) : cell, ';');
     }
 };
 
@@ -273,7 +370,7 @@ class TsvWriter : public DelimitedWriter {
 public:
     TsvWriter(RuleSet rules, std::ostream& out, std::ostream& log)
         : DelimitedWriter(rules, out, log, '\t', "\n") {
-        writeLine(columnNames(rules));
+        writeHeader();
     }
 
 private:
@@ -282,7 +379,7 @@ private:
     // tab, LF and CR are written as \t, \n and \r, a backslash as \\, and the
     // other controls (C0, DEL and C1) as \u and four hex digits (\u001b for
     // ESC), so that every cell reads back exactly.
-    void appendCell(std::string& text, const std::string& cell) const override {
+    void appendCell(std::string& text, const std::string& cell, bool) const override {
         for (std::size_t i = 0; i < cell.size(); ++i) {
             const char ch = cell[i];
             switch (ch) {
@@ -309,35 +406,54 @@ private:
     }
 };
 
+// JSON Lines: one record per finding or failed file, each field a string,
+// then one summary record. The fields and their types are those of
+// doc/quorbel-check.schema.json.
 class JsonLinesWriter : public StreamWriter {
 public:
     using StreamWriter::StreamWriter;
 
     void write(const Row& row) override {
-        std::string text = "{\"arquivo\":";
-        appendJsonString(text, row.arquivo);
-        text += ",\"documento\":";
-        appendJsonString(text, row.documento);
-        text += ",\"nItem\":" + row.nItem + ",\"id\":";
-        if (row.idIsNumber) {
-            text += row.id;
-        } else if (row.id.empty()) {
-            text += "null";
-        } else {
-            appendJsonString(text, row.id);
-        }
-        text += ",\"barras\":";
-        appendJsonString(text, row.barras);
-        text += ",\"nome\":";
-        appendJsonString(text, row.nome);
-        if (m_rules == RuleSet::Sefaz) {
-            text += ",\"codigo\":";
-            text += row.codigo ? std::to_string(*row.codigo) : "null";
-            text += ",\"mensagem\":";
-            appendJsonString(text, row.mensagem);
+        std::string text = "{\"tipo\":";
+        appendJsonString(text, kindName(row.tipo));
+        for (const Column column : kJsonColumns) {
+            text += ",\"";
+            text += columnName(column);
+            text += "\":";
+            appendJsonString(text, cellOf(row, column));
         }
         m_out << text << "}\n";
     }
+
+    void finish(const Summary& summary) override {
+        std::string text = "{\"tipo\":\"resumo\",\"regras\":";
+        appendJsonString(text, m_rules == RuleSet::Window ? "ean13" : "sefaz");
+        const std::pair<const char*, std::size_t> counts[] = {
+            {"arquivos", summary.filesRead + summary.filesFailed},
+            {"lidos", summary.filesRead},
+            {"falhas", summary.filesFailed},
+            {"documentos", summary.documents},
+            {"itens", summary.items},
+            {"listados", summary.listed},
+            {"avisos", summary.warnings},
+            {"codigoSaida", static_cast<std::size_t>(summary.exitStatus())},
+        };
+        for (const auto& [name, count] : counts) {
+            text += ",\"";
+            text += name;
+            text += "\":" + std::to_string(count);
+        }
+        m_out << text << "}\n";
+        StreamWriter::finish(summary);
+    }
+
+private:
+    static constexpr Column kJsonColumns[] = {
+        Column::Arquivo, Column::Documento, Column::Chave, Column::Emitente, Column::NomeEmitente,
+        Column::NNF,     Column::Serie,     Column::DhEmi, Column::NItem,    Column::CProd,
+        Column::Id,      Column::Campo,     Column::Barras, Column::Nome,    Column::Codigo,
+        Column::Mensagem, Column::Motivo,
+    };
 };
 
 }  // namespace
@@ -382,13 +498,7 @@ std::string summaryLine(const Summary& s, RuleSet rules) {
     return line + ", " + counted(s.filesFailed, "arquivo inválido", "arquivos inválidos");
 }
 
-const std::vector<std::string>& columnNames(RuleSet rules) {
-    static const std::vector<std::string> window{"arquivo", "documento", "nItem",
-                                                 "id",      "barras",    "nome"};
-    static const std::vector<std::string> sefaz{"arquivo", "documento", "nItem",  "id",
-                                                "barras",  "nome",      "codigo", "mensagem"};
-    return rules == RuleSet::Window ? window : sefaz;
-}
+std::vector<std::string> columnNames(RuleSet rules) { return namesOf(delimitedColumns(rules)); }
 
 std::unique_ptr<RowWriter> makeRowWriter(OutputFormat format, RuleSet rules, std::ostream& out,
                                          std::ostream& log) {

@@ -78,6 +78,11 @@ struct Summary {
     // Rows that only warn (authorisation's rules).
     std::size_t warnings = 0;
     std::size_t filesFailed = 0;
+
+    // The exit status of a run that wrote its output: 1 for products listed
+    // (or rejections), 2 for files that could not be read, 3 for both, 0
+    // for neither.
+    int exitStatus() const { return (listed > 0 ? 1 : 0) | (filesFailed > 0 ? 2 : 0); }
 };
 
 // Text from a file made safe for a terminal: malformed UTF-8 shown as U+FFFD
@@ -89,8 +94,8 @@ std::string terminalText(std::string_view text);
 // "3 arquivos lidos, 4 documentos, ..." without a line end.
 std::string summaryLine(const Summary& summary, RuleSet rules);
 
-// The column names, in output order.
-const std::vector<std::string>& columnNames(RuleSet rules);
+// The column names of CSV, TSV and excel, in output order.
+std::vector<std::string> columnNames(RuleSet rules);
 
 class RowWriter {
 public:

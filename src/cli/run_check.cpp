@@ -1,6 +1,9 @@
 #include "cli/run_check.h"
 
 #include <chrono>
+#include <istream>
+#include <iterator>
+#include <memory>
 #include <ostream>
 
 #include "cli/check_file.h"
@@ -8,6 +11,7 @@
 #include "cli/file_list.h"
 #include "cli/options.h"
 #include "cli/ordered_run.h"
+#include "cli/output_file.h"
 #include "cli/platform.h"
 #include "cli/report.h"
 
@@ -20,6 +24,8 @@ namespace quorbel::cli {
 namespace {
 
 constexpr const char* kProgram = "quorbel-check";
+constexpr int kWrongCommandLine = 4;
+constexpr int kOutputNotWritten = 5;
 // Fewer files than this finish before a progress line would help.
 constexpr std::size_t kProgressFromFiles = 5;
 
@@ -58,27 +64,30 @@ unsigned jobsFor(const Options& options) {
     return options.jobs > 0 ? options.jobs : coreCount();
 }
 
-}  // namespace
+// The row of a file that could not be read: the report lists every file of
+// the run.
+Row failedFileRow(const FileResult& result) {
+    Row row;
+    row.tipo = RowKind::Erro;
+    row.arquivo = result.arquivo;
+    if (!result.folderProblem) row.mensagem = "Arquivo NFe Inválido";
+    row.motivo = result.error;
+    return row;
+}
 
-int runCheck(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-             bool showProgress) {
-    const ParsedArguments parsed = parseArguments(args);
-    if (!parsed.options) {
-        err << kProgram << ": " << terminalText(parsed.error) << "\n"
-            << "Use " << kProgram << " --help para ver as opções.\n";
-        return 2;
+// Standard input, read whole before the run, for the "-" among the paths.
+void readStandardInput(std::vector<InputFile>& files, std::istream& in) {
+    for (InputFile& file : files) {
+        if (!file.standardInput) continue;
+        file.contents = std::make_shared<const std::string>(std::istreambuf_iterator<char>(in),
+                                                            std::istreambuf_iterator<char>());
     }
-    const Options& options = *parsed.options;
-    if (options.help) {
-        out << helpText();
-        return 0;
-    }
-    if (options.version) {
-        out << kProgram << " " << QUORBEL_VERSION << "\n";
-        return 0;
-    }
+}
 
-    const std::vector<InputFile> files = collectInputFiles(options.paths);
+// Checks or dumps every file onto `out`; gives the exit status.
+int runFiles(const Options& options, std::vector<InputFile> files, std::istream& in,
+             std::ostream& out, std::ostream& err, bool showProgress) {
+    readStandardInput(files, in);
     ProgressLine progress(err, files.size(), showProgress && files.size() >= kProgressFromFiles);
     std::unique_ptr<RowWriter> writer;
     if (!options.dump) writer = makeRowWriter(options.format, options.rules, out, err);
@@ -118,10 +127,9 @@ int runCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
                 return;
             }
             if (options.format != OutputFormat::Table && !result.rows.empty()) progress.erase();
+            if (result.failed) writer->write(failedFileRow(result));
             for (const Row& row : result.rows) {
-                // A warning of the authorisation's rules is shown but fails nothing.
-                const bool warning = options.rules == RuleSet::Sefaz && !row.codigo;
-                ++(warning ? summary.warnings : summary.listed);
+                ++(row.tipo == RowKind::Aviso ? summary.warnings : summary.listed);
                 writer->write(row);
             }
         },
@@ -134,10 +142,45 @@ int runCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
     // A full disk or a closed pipe must not pass for a clean run.
     if (!out) {
         err << kProgram << ": não foi possível escrever a saída\n";
-        return 2;
+        return kOutputNotWritten;
     }
-    if (summary.filesFailed > 0) return 2;
-    return summary.listed > 0 ? 1 : 0;
+    return summary.exitStatus();
+}
+
+}  // namespace
+
+int runCheck(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+             std::ostream& err, bool showProgress) {
+    const ParsedArguments parsed = parseArguments(args);
+    if (!parsed.options) {
+        err << kProgram << ": " << terminalText(parsed.error) << "\n"
+            << "Use " << kProgram << " --help para ver as opções.\n";
+        return kWrongCommandLine;
+    }
+    const Options& options = *parsed.options;
+    if (options.help) {
+        out << helpText();
+        return 0;
+    }
+    if (options.version) {
+        out << kProgram << " " << QUORBEL_VERSION << "\n";
+        return 0;
+    }
+    std::vector<InputFile> files = collectInputFiles(options.paths);
+    if (options.saida.empty()) return runFiles(options, std::move(files), in, out, err, showProgress);
+
+    OutputFile file(options.saida);
+    if (!file.isOpen()) {
+        err << kProgram << ": " << terminalText(file.error()) << "\n";
+        return kOutputNotWritten;
+    }
+    const int status = runFiles(options, std::move(files), in, file.stream(), err, showProgress);
+    if (status == kOutputNotWritten) return status;
+    if (!file.commit()) {
+        err << kProgram << ": " << terminalText(file.error()) << "\n";
+        return kOutputNotWritten;
+    }
+    return status;
 }
 
 }  // namespace quorbel::cli

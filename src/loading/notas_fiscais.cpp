@@ -332,10 +332,15 @@ bool TNotasFiscais::LoadFromFile(const std::string& CaminhoArquivo, bool AGerarN
 std::size_t TNotasFiscais::VisitFile(const std::string& CaminhoArquivo,
                                      const std::function<void(NotaFiscal&)>& visit) {
     Clear();
-    ByteString bytes = ReadWholeFile(CaminhoArquivo);
+    return VisitBytes(ReadWholeFile(CaminhoArquivo), FromUtf8(CaminhoArquivo), visit);
+}
+
+std::size_t TNotasFiscais::VisitBytes(ByteString bytes, const Text& nome,
+                                      const std::function<void(NotaFiscal&)>& visit) {
+    Clear();
     std::size_t visited = 0;
     const std::function<void(NotaFiscal&)> counting = [&](NotaFiscal& document) {
-        document.SetNomeArq(FromUtf8(CaminhoArquivo));
+        document.SetNomeArq(nome);
         visit(document);
         ++visited;
     };

@@ -132,6 +132,10 @@ public:
     // the number of documents visited.
     std::size_t VisitFile(const std::string& CaminhoArquivo,
                           const std::function<void(NotaFiscal&)>& visit);
+    // VisitFile for bytes read elsewhere (standard input, a file a browser
+    // hands over), the documents named `nome`.
+    std::size_t VisitBytes(ByteString bytes, const Text& nome,
+                           const std::function<void(NotaFiscal&)>& visit);
     // The same for a whole stream, read from its start; no NomeArq.
     bool LoadFromStream(std::istream& AStream, bool AGerarNFe = false);
     // The same for a file's bytes widened one character per byte. A file in

@@ -43,11 +43,17 @@ TEST(Program, ListsOffendingProductsAsATable) {
     EXPECT_EQ(run.err, "");
     const std::string d = kProdutosId;
     EXPECT_EQ(run.out,
-              "arquivo       documento" + std::string(40, ' ') + "nItem  id     barras         nome\n"
-              "produtos.xml  " + d + "      2  ABC-1  7891000100104  Açúcar cristal 1kg\n"
-              "produtos.xml  " + d + "      4  77     78912342       Chiclete hortelã\n"
-              "produtos.xml  " + d + "      5  $1F    SEM GTIN       Pão francês kg\n"
-              "produtos.xml  " + d + "      7  10     sem gtin       Água mineral 500ml\n"
+              "arquivo       documento" + std::string(40, ' ') +
+                  "nItem  id     barras         nome                motivo\n"
+              "produtos.xml  " + d + "      2  ABC-1  7891000100104  Açúcar cristal 1kg  "
+                  "dígito verificador 4, o correto é 3\n"
+              "produtos.xml  " + d + "      4  77     78912342       Chiclete hortelã    "
+                  "8 dígitos (o EAN-13 tem 13): é um GTIN-8 válido\n"
+              "produtos.xml  " + d + "      5  $1F    SEM GTIN       Pão francês kg      "
+                  "\"SEM GTIN\": produto sem código de barras, não um EAN-13\n"
+              "produtos.xml  " + d + "      7  10     sem gtin       Água mineral 500ml  "
+                  "\"SEM GTIN\" escrito de outra forma (letras minúsculas): escreva exatamente "
+                  "\"SEM GTIN\"\n"
               "1 arquivo lido, 1 documento, 8 itens verificados, 4 produtos listados, "
               "0 arquivos inválidos\n");
 }
@@ -57,19 +63,28 @@ TEST(Program, WritesCsvTsvAndJsonLines) {
     EXPECT_EQ(csv.status, 1);
     const auto csvLines = lines(csv.out);
     ASSERT_EQ(csvLines.size(), 5u);
-    EXPECT_EQ(csvLines[0], "arquivo,documento,nItem,id,barras,nome\r");
-    EXPECT_EQ(csvLines[1], "produtos.xml," + kProdutosId + ",2,ABC-1,7891000100104,Açúcar cristal 1kg\r");
+    EXPECT_EQ(csvLines[0], "arquivo,documento,nItem,id,barras,nome,tipo,campo,motivo,cProd,chave,nNF,"
+                           "serie,dhEmi,emitente,nomeEmitente\r");
+    // Every field a person needs: the issuer, the invoice, the item, the reason; codes quoted.
+    EXPECT_EQ(csvLines[1], "produtos.xml," + kProdutosId + ",2,\"ABC-1\",\"7891000100104\","
+                           "Açúcar cristal 1kg,inválido,cEAN,\"dígito verificador 4, o correto é 3\","
+                           "\"ABC-1\",\"" + kProdutosId.substr(3) + "\",123,1,2024-07-15T14:30:05-03:00,"
+                           "\"12345678000195\",Mercearia São João Ltda\r");
     EXPECT_EQ(csv.err, "1 arquivo lido, 1 documento, 8 itens verificados, 4 produtos listados, "
                        "0 arquivos inválidos\n");
 
     const auto tsv = runQuorbelCheck({"-f", "tsv", "produtos.xml"}, kData);
-    EXPECT_EQ(lines(tsv.out).at(2), "produtos.xml\t" + kProdutosId + "\t4\t77\t78912342\tChiclete hortelã");
+    EXPECT_EQ(lines(tsv.out).at(2).rfind("produtos.xml\t" + kProdutosId +
+                                             "\t4\t77\t78912342\tChiclete hortelã\tinválido\t", 0),
+              0u);
 
     const auto json = runQuorbelCheck({"--format=json", "produtos.xml"}, kData);
     EXPECT_EQ(json.status, 1);
     const auto rows = JsonReader::parseSequence(json.out);
-    ASSERT_EQ(rows.size(), 4u);
-    EXPECT_EQ(lines(json.out).size(), 4u) << "one object per line";
+    ASSERT_EQ(rows.size(), 5u) << "four products and the summary";
+    EXPECT_EQ(lines(json.out).size(), 5u) << "one object per line";
+    EXPECT_EQ(rows[4]["tipo"].text, "resumo");
+    EXPECT_EQ(rows[4]["listados"].text, "4");
     EXPECT_EQ(rows[0]["id"].text, "ABC-1");
     EXPECT_EQ(rows[0]["id"].kind, test::JsonValue::Kind::String);
     EXPECT_EQ(rows[2]["id"].text, "$1F") << "a hexadecimal form is a code, not a number";
@@ -95,7 +110,7 @@ TEST(Program, AppliesTheAuthorisationRules) {
     std::vector<std::string> found;
     for (const std::string& line : lines(run.out)) {
         const auto cells = splitTabs(line);
-        ASSERT_EQ(cells.size(), 8u) << line;
+        ASSERT_EQ(cells.size(), 18u) << line;
         found.push_back(cells[2] + " " + cells[6] + " " + cells[4]);
     }
     EXPECT_EQ(found, (std::vector<std::string>{
@@ -112,11 +127,12 @@ TEST(Program, AppliesTheAuthorisationRules) {
 
     const auto csv = runQuorbelCheck({"--regras", "sefaz", "-f", "csv", "produtos.xml"}, kData);
     EXPECT_NE(csv.out.find(",\"Parafuso sextavado, 3/8\",884,GTIN da unidade tributável "
-                           "(cEANTrib) com prefixo inválido\r\n"),
+                           "(cEANTrib) com prefixo inválido,rejeição,cEANTrib,"
+                           "prefixo GS1 140 fora da tabela publicada,"),
               std::string::npos)
         << csv.out;
     EXPECT_NE(csv.out.find(",885,\"GTIN informado, mas não informado o GTIN da unidade "
-                           "tributável\"\r\n"),
+                           "tributável\",rejeição,cEAN,\"cEAN com GTIN e cEANTrib \"\"SEM GTIN\"\"\","),
               std::string::npos)
         << csv.out;
 }
@@ -129,7 +145,7 @@ TEST(Program, ServiceItemsMustWriteSemGtinInBothFields) {
     std::vector<std::string> found;
     for (const std::string& line : lines(run.out)) {
         const auto cells = splitTabs(line);
-        ASSERT_EQ(cells.size(), 8u) << line;
+        ASSERT_EQ(cells.size(), 18u) << line;
         if (cells[2] != "nItem") found.push_back(cells[2] + " " + cells[6] + " " + cells[4] + " " + cells[7]);
     }
     const std::string rejection = "Item de Serviço e informado GTIN diferente de SEM GTIN";
@@ -151,7 +167,7 @@ TEST(Program, AuthorisationRulesJudgeTheCodesAsWritten) {
     std::map<std::string, std::vector<std::string>> found;
     for (const std::string& line : lines(run.out)) {
         const auto cells = splitTabs(line);
-        ASSERT_EQ(cells.size(), 8u) << line;
+        ASSERT_EQ(cells.size(), 18u) << line;
         if (cells[2] == "nItem") continue;
         const std::string versao =
             cells[1] == "NFe35240712345678000195550010000004001000000010" ? "4.00" : "3.10";
@@ -213,7 +229,8 @@ TEST(Program, ChecksFoldersRecursivelyInTheSameOrderWhateverTheJobs) {
     ASSERT_EQ(out.size(), 8u);
     // The Windows-1252 file comes out in UTF-8; leia-me.txt is not read.
     EXPECT_EQ(out[1], "pasta/b.XML\tNFe41150512345678000195550010000000111000000110\t1\t601\t12345\t"
-                      "Feijão preto 1kg");
+                      "Feijão preto 1kg\tinválido\tcEAN\t5 dígitos (o EAN-13 tem 13)\t0601\t"
+                      "41150512345678000195550010000000111000000110\t11\t0\t2015-05-05T10:00:00-03:00\t\t");
     EXPECT_EQ(out[2].substr(0, 30), "pasta/sub/c.Xml\tNFe31240798765");
     EXPECT_EQ(out[3].substr(0, 30), "pasta/sub/c.Xml\tNFe31240798765");
     EXPECT_EQ(out[4].substr(0, 13), "produtos.xml\t");
@@ -224,14 +241,18 @@ TEST(Program, ChecksFoldersRecursivelyInTheSameOrderWhateverTheJobs) {
 TEST(Program, ReportsUnreadableFilesAndGoesOn) {
     const auto run = runQuorbelCheck(
         {"-j", "2", "invalido.xml", "produtos.xml", "sem_id.xml", "nao-existe.xml"}, kData);
-    EXPECT_EQ(run.status, 2) << "an unreadable file wins over listed products";
+    EXPECT_EQ(run.status, 3) << "listed products and unreadable files";
     const auto err = lines(run.err);
     ASSERT_EQ(err.size(), 3u) << run.err;
     EXPECT_EQ(err[0], "quorbel-check: invalido.xml: Arquivo NFe Inválido: nenhum documento NF-e encontrado");
     EXPECT_EQ(err[1], "quorbel-check: sem_id.xml: Arquivo NFe Inválido: Não encontrei o atributo: Id (tag <infNFe> na linha 2 do documento)");
     EXPECT_EQ(err[2].rfind("quorbel-check: nao-existe.xml: Arquivo NFe Inválido: ", 0), 0u) << err[2];
     EXPECT_NE(err[2].find("nao-existe.xml", 40), std::string::npos) << "the reason names the file";
-    EXPECT_EQ(lines(run.out).size(), 6u) << "the readable file is still checked";
+    const auto out = lines(run.out);
+    ASSERT_EQ(out.size(), 9u) << "the readable file is still checked";
+    EXPECT_EQ(out[1].substr(0, 14), "invalido.xml  ") << "each failed file is a row, in order";
+    EXPECT_NE(out[1].find("Arquivo NFe Inválido: nenhum documento NF-e encontrado"), std::string::npos);
+    EXPECT_EQ(out[2].substr(0, 14), "produtos.xml  ");
     EXPECT_EQ(lines(run.out).back(),
               "1 arquivo lido, 1 documento, 8 itens verificados, 4 produtos listados, 3 arquivos inválidos");
 }
@@ -251,7 +272,7 @@ TEST(Program, ReadsRegularFilesOnlyAndReportsEveryOtherPath) {
     // These are POSIX kinds of file: the Windows build is not run on them.
     const auto run = test::runBuiltQuorbelCheck({"pasta", "fila", "/dev/zero"}, dir.string());
     fs::remove_all(dir);
-    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.status, 3);
     const auto err = lines(run.err);
     ASSERT_EQ(err.size(), 5u) << run.err;
     const std::string invalid = "Arquivo NFe Inválido: Não foi possível abrir o arquivo: ";
@@ -384,13 +405,13 @@ TEST(Program, NoControlCharacterFromAFileReachesTheTerminal) {
     const auto exported = test::runBuiltQuorbelCheck(tsv, dir.string());
     fs::remove_all(dir);
 
-    EXPECT_EQ(shown.status, 2);
+    EXPECT_EQ(shown.status, 3);
     for (const char* control : {"\x1b", "\x7f", "\xC2\x9D"}) {
         EXPECT_EQ(shown.out.find(control), std::string::npos) << shown.out;
         EXPECT_EQ(shown.err.find(control), std::string::npos) << shown.err;
     }
     EXPECT_NE(shown.out.find("nota [2J.xml  "), std::string::npos) << shown.out;
-    EXPECT_NE(shown.out.find("Chiclete   0;x hortelã\n"), std::string::npos) << shown.out;
+    EXPECT_NE(shown.out.find("Chiclete   0;x hortelã  "), std::string::npos) << shown.out;
     const auto err = lines(shown.err);
     ASSERT_EQ(err.size(), 1u) << shown.err;
     EXPECT_EQ(err[0].rfind("quorbel-check: falta [2J.xml: Arquivo NFe Inválido: ", 0), 0u)
@@ -400,7 +421,7 @@ TEST(Program, NoControlCharacterFromAFileReachesTheTerminal) {
     EXPECT_EQ(exported.out.find('\x1b'), std::string::npos) << exported.out;
     EXPECT_EQ(exported.err.find('\x1b'), std::string::npos) << exported.err;
     EXPECT_NE(exported.out.find("nota\\u001b[2J.xml\t"), std::string::npos) << exported.out;
-    EXPECT_NE(exported.out.find("\tChiclete \\u007f\\u009d0;x hortelã\n"), std::string::npos)
+    EXPECT_NE(exported.out.find("\tChiclete \\u007f\\u009d0;x hortelã\t"), std::string::npos)
         << exported.out;
 }
 
@@ -415,13 +436,19 @@ TEST(Program, ExitStatusTellsTheOutcome) {
         {"nothing listed", {"pasta/a.xml"}, 0, "Nenhum Produto com Código de Barras Inválido.\n", ""},
         {"nothing listed by the authorisation's rules", {"--regras", "sefaz", "pasta/a.xml"}, 0,
          "Nenhuma rejeição de GTIN encontrada.\n", ""},
-        {"products listed", {"pasta/b.XML"}, 1, "Feijão preto 1kg\n", ""},
-        {"a folder without *.xml files has nothing to check", {"sem_xml"}, 2, "",
-         "quorbel-check: sem_xml: nenhum arquivo *.xml na pasta\n"},
+        {"products listed", {"pasta/b.XML"}, 1, "Feijão preto 1kg  5 dígitos", ""},
+        {"a folder without *.xml files has nothing to check", {"sem_xml"}, 2,
+         "nenhum arquivo *.xml na pasta", "quorbel-check: sem_xml: nenhum arquivo *.xml na pasta\n"},
+        {"a file that fails, nothing listed", {"pasta/a.xml", "invalido.xml"}, 2,
+         "Arquivo NFe Inválido", "invalido.xml"},
+        {"products listed and a file that fails", {"pasta/b.XML", "invalido.xml"}, 3,
+         "Feijão preto 1kg", "invalido.xml"},
+        {"a report that cannot be written", {"-o", "sem_xml", "pasta/a.xml"}, 5, "",
+         "quorbel-check: sem_xml: é uma pasta\n"},
         {"help", {"--help"}, 0, "Uso: quorbel-check [opções] CAMINHO...", ""},
         {"version", {"-V"}, 0, "quorbel-check ", ""},
-        {"no path", {}, 2, "", "quorbel-check: nenhum arquivo ou pasta informado\n"},
-        {"unknown option", {"--xml", "a"}, 2, "", "--help"},
+        {"no path", {}, 4, "", "quorbel-check: nenhum arquivo ou pasta informado\n"},
+        {"unknown option", {"--xml", "a"}, 4, "", "--help"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.why);

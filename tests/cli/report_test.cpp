@@ -5,6 +5,7 @@
 #include "cli/report.h"
 #include "core/text.h"
 #include "csv_reader.h"
+#include "json_value.h"
 
 namespace quorbel::cli {
 namespace {
@@ -31,20 +32,37 @@ Row product(std::string nome, std::string id = "123", bool idIsNumber = true) {
     row.nItem = "2";
     row.id = std::move(id);
     row.idIsNumber = idIsNumber;
+    row.cProd = "0123";
+    row.campo = "cEAN";
     row.barras = "7891000100104";
     row.nome = std::move(nome);
+    row.motivo = "dígito verificador 4, o correto é 3";
+    row.chave = "35240712345678000195550010000001231123456780";
+    row.emitente = "12345678000195";
+    row.nomeEmitente = "Fornecedor";
+    row.nNF = "123";
+    row.serie = "1";
+    row.dhEmi = "2024-07-01T10:00:00-03:00";
     return row;
 }
 
-TEST(CsvOutput, QuotesOnlyCellsThatNeedItAndEndsLinesWithCrLf) {
+// The fields of the delimited formats after those of earlier versions.
+const std::string kAddedColumns = "tipo,campo,motivo,cProd,chave,nNF,serie,dhEmi,emitente,nomeEmitente";
+// product()'s values of those fields, as CSV writes them: codes quoted.
+const std::string kAddedCells =
+    "inválido,cEAN,\"dígito verificador 4, o correto é 3\",\"0123\","
+    "\"35240712345678000195550010000001231123456780\",123,1,2024-07-01T10:00:00-03:00,"
+    "\"12345678000195\",Fornecedor";
+
+TEST(CsvOutput, QuotesCodesAndCellsThatNeedItAndEndsLinesWithCrLf) {
     const Written w = writeRows(OutputFormat::Csv, RuleSet::Window,
                                 {product("Açúcar"), product("Parafuso 3/8\", aço"),
                                  product("linha\nquebrada", "ABC-1", false)});
     EXPECT_EQ(w.out,
-              "arquivo,documento,nItem,id,barras,nome\r\n"
-              "n.xml,NFe1,2,123,7891000100104,Açúcar\r\n"
-              "n.xml,NFe1,2,123,7891000100104,\"Parafuso 3/8\"\", aço\"\r\n"
-              "n.xml,NFe1,2,ABC-1,7891000100104,\"linha\nquebrada\"\r\n");
+              "arquivo,documento,nItem,id,barras,nome," + kAddedColumns + "\r\n"
+              "n.xml,NFe1,2,123,\"7891000100104\",Açúcar," + kAddedCells + "\r\n"
+              "n.xml,NFe1,2,123,\"7891000100104\",\"Parafuso 3/8\"\", aço\"," + kAddedCells + "\r\n"
+              "n.xml,NFe1,2,\"ABC-1\",\"7891000100104\",\"linha\nquebrada\"," + kAddedCells + "\r\n");
     EXPECT_NE(w.log.find("produtos listados"), std::string::npos) << "summary goes to the log";
 }
 
@@ -52,7 +70,7 @@ TEST(ExcelOutput, ReadsBackAsOneCellPerFieldWithCodesKeptAsText) {
     struct Case {
         const char* why;
         Row row;
-        std::vector<std::string> cells;  // as Excel shows them
+        std::vector<std::string> cells;  // as Excel shows them, the first six
     };
     Row leadingZero = product("Açúcar", "0789", true);
     leadingZero.id = "789";
@@ -78,28 +96,43 @@ TEST(ExcelOutput, ReadsBackAsOneCellPerFieldWithCodesKeptAsText) {
         ASSERT_EQ(w.out.substr(0, 3), "\xEF\xBB\xBF") << "UTF-8 byte-order mark";
         const auto rows = test::readCsv(std::string_view(w.out).substr(3), ';');
         ASSERT_EQ(rows.size(), 2u) << w.out;
-        EXPECT_EQ(rows[0], (test::CsvRow{"arquivo", "documento", "nItem", "id", "barras", "nome"}));
+        ASSERT_EQ(rows[0],
+                  test::readCsv("arquivo,documento,nItem,id,barras,nome," + kAddedColumns + "\r\n", ',')[0]);
         std::vector<std::string> shown;
         for (const std::string& cell : rows[1]) shown.push_back(test::excelShows(cell));
-        EXPECT_EQ(shown, c.cells) << w.out;
+        EXPECT_EQ(std::vector<std::string>(shown.begin(), shown.begin() + 6), c.cells) << w.out;
         EXPECT_EQ(rows[1][4].rfind("7891", 0), std::string::npos) << "no barcode as a bare number";
+        // A product code, a 44-digit key and a CNPJ keep every digit.
+        EXPECT_EQ(rows[1][9], "=\"0123\"");
+        EXPECT_EQ(rows[1][10], "=\"35240712345678000195550010000001231123456780\"");
+        EXPECT_EQ(rows[1][14], "=\"12345678000195\"");
     }
     Row rejection = product("x", "ABC-1", false);
+    rejection.tipo = RowKind::Rejeicao;
     rejection.codigo = 611;
     rejection.mensagem = "GTIN (cEAN) inválido";
     const Written sefaz = writeRows(OutputFormat::Excel, RuleSet::Sefaz, {rejection});
-    EXPECT_EQ(sefaz.out, "\xEF\xBB\xBF" "arquivo;documento;nItem;id;barras;nome;codigo;mensagem\r\n"
-                         "n.xml;NFe1;2;\"=\"\"ABC-1\"\"\";\"=\"\"7891000100104\"\"\";x;611;"
-                         "GTIN (cEAN) inválido\r\n");
+    EXPECT_EQ(sefaz.out.substr(0, sefaz.out.find("\r\n") + 2),
+              "\xEF\xBB\xBF" "arquivo;documento;nItem;id;barras;nome;codigo;mensagem;tipo;campo;motivo;"
+              "cProd;chave;nNF;serie;dhEmi;emitente;nomeEmitente\r\n");
+    EXPECT_NE(sefaz.out.find("\r\nn.xml;NFe1;2;\"=\"\"ABC-1\"\"\";\"=\"\"7891000100104\"\"\";x;611;"
+                             "GTIN (cEAN) inválido;rejeição;cEAN;"),
+              std::string::npos)
+        << sefaz.out;
     EXPECT_NE(sefaz.log.find("rejeições"), std::string::npos) << "summary goes to the log";
 }
 
+// The nome cell of a TSV line written for product(nome).
+std::string tsvNome(const std::string& nome) {
+    const Written w = writeRows(OutputFormat::Tsv, RuleSet::Window, {product(nome)});
+    const std::string line = w.out.substr(w.out.find('\n') + 1);
+    const std::string prefix = "n.xml\tNFe1\t2\t123\t7891000100104\t";
+    EXPECT_EQ(line.substr(0, prefix.size()), prefix);
+    return line.substr(prefix.size(), line.find("\tinválido\t") - prefix.size());
+}
+
 TEST(TsvOutput, EscapesTabsLineBreaksAndBackslashes) {
-    const Written w =
-        writeRows(OutputFormat::Tsv, RuleSet::Window, {product("a\tb\\c\r\nd")});
-    EXPECT_EQ(w.out,
-              "arquivo\tdocumento\tnItem\tid\tbarras\tnome\n"
-              "n.xml\tNFe1\t2\t123\t7891000100104\ta\\tb\\\\c\\r\\nd\n");
+    EXPECT_EQ(tsvNome("a\tb\\c\r\nd"), "a\\tb\\\\c\\r\\nd");
 }
 
 TEST(TsvOutput, WritesEveryControlCharacterAsAnEscape) {
@@ -118,30 +151,47 @@ TEST(TsvOutput, WritesEveryControlCharacterAsAnEscape) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        const Written w = writeRows(OutputFormat::Tsv, RuleSet::Window, {product(c.nome)});
-        EXPECT_EQ(w.out, "arquivo\tdocumento\tnItem\tid\tbarras\tnome\n"
-                         "n.xml\tNFe1\t2\t123\t7891000100104\t" + c.written + "\n");
+        EXPECT_EQ(tsvNome(c.nome), c.written);
     }
 }
 
-TEST(JsonLinesOutput, WritesOneObjectPerRowWithTypedValues) {
+TEST(JsonLinesOutput, EveryRecordHasItsTipoAndStringFieldsThenASummary) {
     Row warning = product("Livro \"C++\"", "", false);
+    warning.tipo = RowKind::Aviso;
     warning.codigo.reset();
     warning.mensagem = "Aviso";
-    Row rejection = product("x", "ABC-1", false);
+    Row rejection = product("x");
+    rejection.tipo = RowKind::Rejeicao;
     rejection.codigo = 611;
     rejection.mensagem = "GTIN (cEAN) inválido";
-    const Written w = writeRows(OutputFormat::Json, RuleSet::Sefaz, {rejection, warning});
-    EXPECT_EQ(w.out,
-              "{\"arquivo\":\"n.xml\",\"documento\":\"NFe1\",\"nItem\":2,\"id\":\"ABC-1\","
-              "\"barras\":\"7891000100104\",\"nome\":\"x\",\"codigo\":611,"
-              "\"mensagem\":\"GTIN (cEAN) inválido\"}\n"
-              "{\"arquivo\":\"n.xml\",\"documento\":\"NFe1\",\"nItem\":2,\"id\":null,"
-              "\"barras\":\"7891000100104\",\"nome\":\"Livro \\\"C++\\\"\",\"codigo\":null,"
-              "\"mensagem\":\"Aviso\"}\n");
-    const Written numbers = writeRows(OutputFormat::Json, RuleSet::Window, {product("y")});
-    EXPECT_NE(numbers.out.find("\"id\":123,"), std::string::npos) << numbers.out;
-    EXPECT_EQ(numbers.out.find("codigo"), std::string::npos) << "no rule columns for the window's rule";
+    Row failed;
+    failed.tipo = RowKind::Erro;
+    failed.arquivo = "ruim.xml";
+    failed.mensagem = "Arquivo NFe Inválido";
+    failed.motivo = "XML malformado na linha 1, coluna 2: ...";
+    const Written w = writeRows(OutputFormat::Json, RuleSet::Sefaz, {rejection, warning, failed},
+                                Summary{1, 1, 12, 1, 1, 1});
+    const std::vector<test::JsonValue> records = test::JsonReader::parseSequence(w.out);
+    ASSERT_EQ(records.size(), 4u) << w.out;
+    EXPECT_EQ(records[0]["tipo"].text, "rejeição");
+    EXPECT_EQ(records[0]["id"].text, "123") << "a numeric code is a string too";
+    EXPECT_EQ(records[0]["cProd"].text, "0123");
+    EXPECT_EQ(records[0]["codigo"].text, "611");
+    EXPECT_EQ(records[1]["tipo"].text, "aviso");
+    EXPECT_EQ(records[1]["codigo"].text, "") << "no code: an empty string, never null";
+    EXPECT_EQ(records[2]["tipo"].text, "erro");
+    EXPECT_EQ(records[2]["motivo"].text, failed.motivo);
+    for (std::size_t r = 0; r < 3; ++r) {
+        EXPECT_EQ(records[r].members.size(), 18u);
+        for (const test::JsonMember& member : records[r].members)
+            EXPECT_EQ(member.value.kind, test::JsonValue::Kind::String) << member.name;
+    }
+    const test::JsonValue& summary = records[3];
+    EXPECT_EQ(summary["tipo"].text, "resumo");
+    EXPECT_EQ(summary["regras"].text, "sefaz");
+    EXPECT_EQ(summary["arquivos"].text, "2");
+    EXPECT_EQ(summary["falhas"].text, "1");
+    EXPECT_EQ(summary["codigoSaida"].text, "3") << "a rejection and a failed file";
 }
 
 TEST(TableOutput, AlignsColumnsByCharactersNotBytes) {
@@ -151,9 +201,9 @@ TEST(TableOutput, AlignsColumnsByCharactersNotBytes) {
     const Written w = writeRows(OutputFormat::Table, RuleSet::Window, {product("Açaí"), longer},
                                 Summary{1, 1, 12, 2, 0, 0});
     EXPECT_EQ(w.out,
-              "arquivo  documento  nItem  id       barras         nome\n"
-              "n.xml    NFe1           2  123      7891000100104  Açaí\n"
-              "n.xml    NFe1          10  1234567  7891000100104  Pão\n"
+              "arquivo  documento  nItem  id       barras         nome  motivo\n"
+              "n.xml    NFe1           2  123      7891000100104  Açaí  dígito verificador 4, o correto é 3\n"
+              "n.xml    NFe1          10  1234567  7891000100104  Pão   dígito verificador 4, o correto é 3\n"
               "1 arquivo lido, 1 documento, 12 itens verificados, 2 produtos listados, "
               "0 arquivos inválidos\n");
     EXPECT_EQ(w.log, "");
@@ -176,7 +226,7 @@ TEST(TableOutput, SaysSoWhenNothingIsListedAndEveryFileWasRead) {
 TEST(TableOutput, KeepsEachRowOnOneLine) {
     const Written w =
         writeRows(OutputFormat::Table, RuleSet::Window, {product("a\nb\tc\x1b[2J")});
-    EXPECT_NE(w.out.find("a b c [2J\n"), std::string::npos) << w.out;
+    EXPECT_NE(w.out.find("a b c [2J  dígito"), std::string::npos) << w.out;
 }
 
 }  // namespace

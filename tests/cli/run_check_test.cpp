@@ -24,7 +24,8 @@ TEST(RunCheck, OutputThatCannotBeWrittenFailsTheRun) {
         std::ostringstream out;
         std::ostringstream err;
         out.setstate(std::ios::badbit);  // as a full disk leaves it
-        EXPECT_EQ(runCheck(row.args, out, err, false), 2);
+        std::istringstream in;
+        EXPECT_EQ(runCheck(row.args, in, out, err, false), 5);
         EXPECT_NE(err.str().find("quorbel-check: não foi possível escrever a saída\n"),
                   std::string::npos)
             << err.str();

@@ -1,4 +1,4 @@
-#include "validation/written_gtins.h"
+#include "validation/written_fields.h"
 
 #include <cstddef>
 #include <optional>
@@ -102,12 +102,35 @@ std::string_view ProdGroup(std::string_view item) {
     return item.substr(start, end - start);
 }
 
+// The value of the nItem attribute that `det` (from "<det nItem=") starts
+// with: the text between its quotes, empty when they do not close.
+Text WrittenItemNumber(std::string_view det, std::size_t nameLength, bool utf8) {
+    if (det.size() <= nameLength) return {};
+    const char quote = det[nameLength];
+    if (quote != '"' && quote != '\'') return {};
+    const std::size_t close = det.find(quote, nameLength + 1);
+    if (close == npos) return {};
+    const std::string_view bytes = det.substr(nameLength + 1, close - nameLength - 1);
+    return DecodeReferences(utf8 ? FromUtf8(bytes) : Widen(bytes));
+}
+
+// The bytes a document was read from: its own piece of the file, or, for a
+// document that keeps none, XMLOriginal as UTF-8 in `storage`.
+NotaFiscal::LoadedText BytesOf(const NotaFiscal& nota, ByteString& storage) {
+    NotaFiscal::LoadedText text = nota.Loaded();
+    if (text.bytes.empty()) {
+        storage = Narrow(nota.XMLOriginal());
+        text = {storage, true};
+    }
+    return text;
+}
+
 }  // namespace
 
-std::vector<WrittenGtin> ScanWrittenGtins(std::string_view document, bool utf8) {
+std::vector<WrittenItem> ScanWrittenItems(std::string_view document, bool utf8) {
     static constexpr std::string_view kDetStart = "<det nItem=";
     static constexpr std::string_view kDetEnd = "</det>";
-    std::vector<WrittenGtin> items;
+    std::vector<WrittenItem> items;
     const std::size_t first = Find(document, kDetStart);
     const std::size_t total = Find(document, "<total");
     if (first == npos || total == npos || total < first) return items;
@@ -117,21 +140,18 @@ std::vector<WrittenGtin> ScanWrittenGtins(std::string_view document, bool utf8) 
         const std::size_t end = Find(region, kDetEnd, at);
         if (start == npos || end == npos || end < start) break;
         const std::string_view prod = ProdGroup(region.substr(start, end - start));
-        items.push_back({WrittenField(prod, "cEAN", utf8), WrittenField(prod, "cEANTrib", utf8)});
+        const std::string_view det = region.substr(start, end - start);
+        items.push_back({WrittenItemNumber(det, kDetStart.size(), utf8), WrittenField(prod, "cEAN", utf8),
+                         WrittenField(prod, "cEANTrib", utf8)});
         at = end + kDetEnd.size();
     }
     return items;
 }
 
-std::vector<WrittenGtin> WrittenGtins(const NotaFiscal& nota) {
-    NotaFiscal::LoadedText text = nota.Loaded();
-    // A document that keeps no bytes of its own has them in XMLOriginal.
-    ByteString original;
-    if (text.bytes.empty()) {
-        original = Narrow(nota.XMLOriginal());
-        text = {original, true};
-    }
-    std::vector<WrittenGtin> written = ScanWrittenGtins(text.bytes, text.utf8);
+std::vector<WrittenItem> WrittenItems(const NotaFiscal& nota) {
+    ByteString storage;
+    const NotaFiscal::LoadedText text = BytesOf(nota, storage);
+    std::vector<WrittenItem> written = ScanWrittenItems(text.bytes, text.utf8);
     const auto count = static_cast<std::size_t>(nota.NFe().Det.Count());
     // Every code is judged as written; items told apart otherwise than the
     // reader told them leave no code to judge, and the document fails.
@@ -140,6 +160,22 @@ std::vector<WrittenGtin> WrittenGtins(const NotaFiscal& nota) {
                             T(" itens escritos e ") + IntToText(static_cast<long long>(count)) +
                             T(" lidos: os códigos de barras não podem ser julgados como escritos"));
     return written;
+}
+
+Text ScanWrittenIssueDate(std::string_view document, bool utf8) {
+    const std::size_t start = FindTagAnyCase(document, "<ide>");
+    if (start == npos) return {};
+    std::size_t end = FindTagAnyCase(document.substr(start), "</ide>");
+    end = end == npos ? document.size() : start + end;
+    const std::string_view ide = document.substr(start, end - start);
+    Text date = WrittenField(ide, "dhEmi", utf8);
+    return date.empty() ? WrittenField(ide, "dEmi", utf8) : date;
+}
+
+Text WrittenIssueDate(const NotaFiscal& nota) {
+    ByteString storage;
+    const NotaFiscal::LoadedText text = BytesOf(nota, storage);
+    return ScanWrittenIssueDate(text.bytes, text.utf8);
 }
 
 }  // namespace quorbel

@@ -1,4 +1,4 @@
-#include "validation/written_gtins.h"
+#include "validation/written_fields.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,7 @@ std::string Item(int n, const std::string& prod) {
     return "<det nItem=\"" + std::to_string(n) + "\"><prod>" + prod + "</prod></det>\n";
 }
 
-TEST(WrittenGtins, ScanTakesEachFieldAsWrittenWithItsReferencesDecoded) {
+TEST(WrittenItems, ScanTakesEachFieldAsWrittenWithItsReferencesDecoded) {
     struct Row {
         const char* why;
         std::string prod;
@@ -46,37 +46,37 @@ TEST(WrittenGtins, ScanTakesEachFieldAsWrittenWithItsReferencesDecoded) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.why);
-        const auto items = ScanWrittenGtins(Document(Item(1, row.prod)), true);
+        const auto items = ScanWrittenItems(Document(Item(1, row.prod)), true);
         ASSERT_EQ(items.size(), 1u);
         EXPECT_EQ(U8(items[0].cEAN), row.cEAN);
         EXPECT_EQ(U8(items[0].cEANTrib), row.cEANTrib);
     }
 }
 
-TEST(WrittenGtins, ScanFindsTheItemsWhereTheReaderDoes) {
+TEST(WrittenItems, ScanFindsTheItemsWhereTheReaderDoes) {
     const std::string text =
         "<det nItem=\"0\"><prod><cEAN>before the items</cEAN></prod></det>"  // before no item: taken
         + Document(Item(1, "<cEAN>1</cEAN>") + "<det nItem=\"2\"><cEAN>no prod</cEAN></det>\n" +
                    Item(3, "<cEAN>3</cEAN>")) +
         Item(4, "<cEAN>after total</cEAN>");
-    const auto items = ScanWrittenGtins(text, true);
+    const auto items = ScanWrittenItems(text, true);
     ASSERT_EQ(items.size(), 4u);
     EXPECT_EQ(U8(items[0].cEAN), "before the items");
     EXPECT_EQ(U8(items[1].cEAN), "1");
     EXPECT_EQ(U8(items[2].cEAN), "") << "an item without prod has no field";
     EXPECT_EQ(U8(items[3].cEAN), "3");
 
-    EXPECT_TRUE(ScanWrittenGtins(Item(1, "<cEAN>1</cEAN>"), true).empty()) << "no <total>";
+    EXPECT_TRUE(ScanWrittenItems(Item(1, "<cEAN>1</cEAN>"), true).empty()) << "no <total>";
 }
 
-TEST(WrittenGtins, ScanDecodesTheDocumentsEncoding) {
+TEST(WrittenItems, ScanDecodesTheDocumentsEncoding) {
     const std::string prod = "<cEAN>\xC3\x87\xE2\x82\xAC</cEAN>";  // "Ç€" in UTF-8
-    EXPECT_EQ(U8(ScanWrittenGtins(Document(Item(1, prod)), true)[0].cEAN), "Ç€");
-    EXPECT_EQ(U8(ScanWrittenGtins(Document(Item(1, "<cEAN>\xC7\x80</cEAN>")), false)[0].cEAN), "Ç€")
+    EXPECT_EQ(U8(ScanWrittenItems(Document(Item(1, prod)), true)[0].cEAN), "Ç€");
+    EXPECT_EQ(U8(ScanWrittenItems(Document(Item(1, "<cEAN>\xC7\x80</cEAN>")), false)[0].cEAN), "Ç€")
         << "Windows-1252";
 }
 
-TEST(WrittenGtins, ModelItemsGetTheirCodesAsWritten) {
+TEST(WrittenItems, ModelItemsGetTheirCodesAsWritten) {
     const std::string text =
         Document(Item(1, "<cEAN> 7891000100103</cEAN><cEANTrib>SEM GTIN\r\n</cEANTrib>") +
                  Item(2, "<cEAN>78910\r\n00100103</cEAN><cEANTrib>&#32;</cEANTrib>"));
@@ -87,7 +87,7 @@ TEST(WrittenGtins, ModelItemsGetTheirCodesAsWritten) {
     TComponenteNFe given;
     given.NotasFiscais().Add().LerXML(Widen(text));
     for (const NotaFiscal* nota : {&loaded.NotasFiscais().Items(0), &given.NotasFiscais().Items(0)}) {
-        const auto items = WrittenGtins(*nota);
+        const auto items = WrittenItems(*nota);
         ASSERT_EQ(items.size(), 2u);
         EXPECT_EQ(U8(items[0].cEAN), " 7891000100103");
         EXPECT_EQ(U8(items[0].cEANTrib), "SEM GTIN\r\n");
@@ -96,20 +96,20 @@ TEST(WrittenGtins, ModelItemsGetTheirCodesAsWritten) {
     }
 }
 
-TEST(WrittenGtins, TheWrittenCodeStandsWhateverTheModelHolds) {
+TEST(WrittenItems, TheWrittenCodeStandsWhateverTheModelHolds) {
     const std::string text = Document(Item(1, "<cEAN> 1</cEAN><cEANTrib> 2</cEANTrib>"));
     TComponenteNFe component;
     component.NotasFiscais().LoadFromString(Widen(text));
     TNFe& nfe = component.NotasFiscais().Items(0).NFe();
     nfe.Det.Items(0).Prod.cEANTrib = u"3";
-    const auto items = WrittenGtins(component.NotasFiscais().Items(0));
+    const auto items = WrittenItems(component.NotasFiscais().Items(0));
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(U8(items[0].cEAN), " 1");
     EXPECT_EQ(U8(items[0].cEANTrib), " 2");
 
     nfe.Det.Add().Prod.cEAN = u"4";
     try {
-        WrittenGtins(component.NotasFiscais().Items(0));
+        WrittenItems(component.NotasFiscais().Items(0));
         ADD_FAILURE() << "items counted otherwise must fail the document";
     } catch (const ENFeException& error) {
         EXPECT_EQ(U8(error.Message()),
