@@ -1,5 +1,7 @@
 #include "program_runner.h"
 
+#include "json_schema_check.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -31,7 +33,7 @@ std::string scratchFile(const char* tag) {
 }
 
 ProgramRun run(std::vector<std::string> argv, const std::vector<std::string>& args,
-               const std::string& cwd, bool stderrTerminal) {
+               const std::string& cwd, bool stderrTerminal, const std::string& input = "/dev/null") {
     const std::string outPath = scratchFile("out");
     const std::string errPath = scratchFile("err");
     int master = -1;
@@ -50,7 +52,7 @@ ProgramRun run(std::vector<std::string> argv, const std::vector<std::string>& ar
     if (pid == 0) {
         const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int err = stderrTerminal ? slave : open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int in = open("/dev/null", O_RDONLY);
+        const int in = open(input.c_str(), O_RDONLY);
         if (out < 0 || err < 0 || in < 0 || chdir(cwd.c_str()) != 0) _exit(127);
         dup2(in, 0);
         dup2(out, 1);
@@ -95,11 +97,12 @@ bool runsWindowsBuild() {
     return command != nullptr && *command != '\0';
 }
 
-ProgramRun runWindowsBuild(const std::vector<std::string>& args, const std::string& cwd) {
+ProgramRun runWindowsBuild(const std::vector<std::string>& args, const std::string& cwd,
+                           const std::string& input) {
     std::vector<std::string> command;
     std::istringstream in(std::getenv("QUORBEL_CHECK_COMMAND"));
     for (std::string word; in >> word;) command.push_back(word);
-    return run(std::move(command), args, cwd, false);
+    return run(std::move(command), args, cwd, false, input);
 }
 
 bool sameApartFromSeparators(const std::string& linux, const std::string& windows) {
@@ -120,12 +123,30 @@ ProgramRun runBuiltQuorbelCheck(const std::vector<std::string>& args, const std:
     return run({QUORBEL_CHECK_PROGRAM}, args, cwd, false);
 }
 
+// Whether the run writes the JSON Lines of --format json.
+bool writesJsonLines(const std::vector<std::string>& args) {
+    bool json = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--dump") return false;
+        if (args[i] == "--format=json" || args[i] == "-fjson" ||
+            ((args[i] == "-f" || args[i] == "--format") && i + 1 < args.size() && args[i + 1] == "json"))
+            json = true;
+    }
+    return json;
+}
+
 ProgramRun runQuorbelCheck(const std::vector<std::string>& args, const std::string& cwd,
                            bool stderrTerminal) {
-    ProgramRun built = run({QUORBEL_CHECK_PROGRAM}, args, cwd, stderrTerminal);
+    return runQuorbelCheckWithInput(args, cwd, "/dev/null", stderrTerminal);
+}
+
+ProgramRun runQuorbelCheckWithInput(const std::vector<std::string>& args, const std::string& cwd,
+                                    const std::string& input, bool stderrTerminal) {
+    ProgramRun built = run({QUORBEL_CHECK_PROGRAM}, args, cwd, stderrTerminal, input);
+    if (writesJsonLines(args)) expectMatchesJsonSchema(built.out);
     // A terminal is left out: wine draws a console of its own on it.
     if (!runsWindowsBuild() || stderrTerminal) return built;
-    const ProgramRun windows = runWindowsBuild(args, cwd);
+    const ProgramRun windows = runWindowsBuild(args, cwd, input);
     std::string command;
     for (const std::string& arg : args) command += " " + arg;
     EXPECT_EQ(windows.status, built.status) << "Windows build, arguments:" << command;

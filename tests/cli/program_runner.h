@@ -21,9 +21,14 @@ struct ProgramRun {
 // each run is then made by both programs, the Windows one must give the same
 // status and write the same bytes, a "/" of a path aside, which it may write
 // as "\\" (or "\\\\" where the format escapes it), and what the
-// built program wrote is given back for the test's own expectations.
+// built program wrote is given back for the test's own expectations. The
+// JSON Lines of --format json are held to the published JSON Schema.
 ProgramRun runQuorbelCheck(const std::vector<std::string>& args, const std::string& cwd,
                            bool stderrTerminal = false);
+
+// The same with standard input read from the file `input`.
+ProgramRun runQuorbelCheckWithInput(const std::vector<std::string>& args, const std::string& cwd,
+                                    const std::string& input, bool stderrTerminal = false);
 
 // The program built beside the tests alone, whatever QUORBEL_CHECK_COMMAND says.
 ProgramRun runBuiltQuorbelCheck(const std::vector<std::string>& args, const std::string& cwd);
@@ -32,7 +37,8 @@ ProgramRun runBuiltQuorbelCheck(const std::vector<std::string>& args, const std:
 bool runsWindowsBuild();
 
 // What the Windows build alone wrote, as it wrote it.
-ProgramRun runWindowsBuild(const std::vector<std::string>& args, const std::string& cwd);
+ProgramRun runWindowsBuild(const std::vector<std::string>& args, const std::string& cwd,
+                           const std::string& input = "/dev/null");
 
 // True when `windows` is `linux` with some "/" written as "\\" or "\\\\".
 bool sameApartFromSeparators(const std::string& linux, const std::string& windows);

@@ -425,6 +425,47 @@ TEST(Program, NoControlCharacterFromAFileReachesTheTerminal) {
         << exported.out;
 }
 
+// A document on standard input, its first item numbered 20 by its writer,
+// and reports written to a file that appears whole or not at all.
+TEST(Program, ReadsStandardInputAndWritesTheReportToAFile) {
+    const fs::path dir = fs::temp_directory_path() / ("quorbel-saida-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ifstream in(kData + "/produtos.xml", std::ios::binary);
+    std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    xml.replace(xml.find("<det nItem=\"2\">"), 15, "<det nItem=\"20\">");
+    std::ofstream(dir / "entrada.xml", std::ios::binary) << xml;
+    fs::copy_file(kData + "/produtos.xml", dir / "produtos.xml");
+
+    const auto piped = test::runQuorbelCheckWithInput({"-f", "tsv", "-"}, dir.string(),
+                                                      (dir / "entrada.xml").string());
+    const auto toStdout = runQuorbelCheck({"-f", "csv", "produtos.xml", "falta.xml"}, dir.string());
+    const auto toFile = runQuorbelCheck({"-f", "csv", "-o", "relatorio.csv", "produtos.xml", "falta.xml"},
+                                        dir.string());
+    std::ifstream report(dir / "relatorio.csv", std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(report)), std::istreambuf_iterator<char>());
+    const auto noFolder = runQuorbelCheck({"-o", "nao/existe.csv", "produtos.xml"}, dir.string());
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(dir)) left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    fs::remove_all(dir);
+
+    EXPECT_EQ(piped.status, 1) << piped.err;
+    const auto cells = splitTabs(lines(piped.out).at(1));
+    EXPECT_EQ(cells.at(0), "-");
+    EXPECT_EQ(cells.at(2), "20") << "the item's nItem as its document writes it";
+    EXPECT_EQ(cells.at(3), "ABC-1");
+
+    EXPECT_EQ(toFile.status, 3);
+    EXPECT_EQ(toFile.out, "");
+    EXPECT_EQ(toFile.err, toStdout.err);
+    EXPECT_EQ(written, toStdout.out) << "the report holds every row, the failed file's too";
+    EXPECT_NE(written.find("falta.xml,,,,,,erro,,"), std::string::npos) << written;
+    EXPECT_EQ(noFolder.status, 5);
+    EXPECT_EQ(left, (std::vector<std::string>{"entrada.xml", "produtos.xml", "relatorio.csv"}))
+        << "no temporary file is left behind";
+}
+
 TEST(Program, ExitStatusTellsTheOutcome) {
     struct Row {
         const char* why;

@@ -5,6 +5,7 @@
 #include "cli/report.h"
 #include "core/text.h"
 #include "csv_reader.h"
+#include "json_schema_check.h"
 #include "json_value.h"
 
 namespace quorbel::cli {
@@ -171,6 +172,7 @@ TEST(JsonLinesOutput, EveryRecordHasItsTipoAndStringFieldsThenASummary) {
     failed.motivo = "XML malformado na linha 1, coluna 2: ...";
     const Written w = writeRows(OutputFormat::Json, RuleSet::Sefaz, {rejection, warning, failed},
                                 Summary{1, 1, 12, 1, 1, 1});
+    test::expectMatchesJsonSchema(w.out);
     const std::vector<test::JsonValue> records = test::JsonReader::parseSequence(w.out);
     ASSERT_EQ(records.size(), 4u) << w.out;
     EXPECT_EQ(records[0]["tipo"].text, "rejeição");

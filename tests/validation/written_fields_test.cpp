@@ -69,6 +69,39 @@ TEST(WrittenItems, ScanFindsTheItemsWhereTheReaderDoes) {
     EXPECT_TRUE(ScanWrittenItems(Item(1, "<cEAN>1</cEAN>"), true).empty()) << "no <total>";
 }
 
+// The model numbers items by place; a person looks an item up by the nItem
+// its invoice writes, which need not be the same.
+TEST(WrittenItems, ScanTakesTheItemNumberAsWritten) {
+    const std::string text = Document("<det nItem=\"10\"><prod/></det>\n<det nItem='0&#55;'><prod/></det>\n"
+                                      "<det nItem=\"3\n</det>\n");
+    const auto items = ScanWrittenItems(text, true);
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(U8(items[0].nItem), "10");
+    EXPECT_EQ(U8(items[1].nItem), "07") << "single quotes, a reference decoded, a zero kept";
+    EXPECT_EQ(U8(items[2].nItem), "") << "an unclosed value";
+}
+
+TEST(WrittenItems, IssueDateIsTheIdeGroupsAsWritten) {
+    struct Row {
+        const char* why;
+        std::string text;
+        const char* date;
+    } rows[] = {
+        {"dhEmi with its offset", "<ide><dhEmi>2024-07-01T10:00:00-03:00</dhEmi></ide>",
+         "2024-07-01T10:00:00-03:00"},
+        {"the 2.00 layout's dEmi", "<ide><nNF>1</nNF><dEmi>2010-05-04</dEmi></ide>", "2010-05-04"},
+        {"dhEmi wins over dEmi", "<IDE><dEmi>2010-05-04</dEmi><dhEmi>2024-01-02</dhEmi></IDE>",
+         "2024-01-02"},
+        {"a date outside ide is not the issue date",
+         "<ide></ide><dhEmi>2024-01-02</dhEmi>", ""},
+        {"no ide", "<dhEmi>2024-01-02</dhEmi>", ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.why);
+        EXPECT_EQ(U8(ScanWrittenIssueDate("<infNFe>" + row.text + "</infNFe>", true)), row.date);
+    }
+}
+
 TEST(WrittenItems, ScanDecodesTheDocumentsEncoding) {
     const std::string prod = "<cEAN>\xC3\x87\xE2\x82\xAC</cEAN>";  // "Ç€" in UTF-8
     EXPECT_EQ(U8(ScanWrittenItems(Document(Item(1, prod)), true)[0].cEAN), "Ç€");
