@@ -15,6 +15,7 @@ std::optional<OutputFormat> formatNamed(const std::string& name) {
     if (name == "tsv") return OutputFormat::Tsv;
     if (name == "json") return OutputFormat::Json;
     if (name == "excel") return OutputFormat::Excel;
+    if (name == "html") return OutputFormat::Html;
     return std::nullopt;
 }
 
@@ -133,7 +134,7 @@ ParsedArguments parseArguments(const std::vector<std::string>& args) {
             const auto format = formatNamed(*text);
             if (!format) {
                 return failure("formato desconhecido: '" + *text +
-                               "' (use tabela, csv, tsv, json ou excel)");
+                               "' (use tabela, csv, tsv, json, excel ou html)");
             }
             options.format = *format;
             formatGiven = true;
@@ -175,9 +176,10 @@ Lista cada produto cujo cEAN está preenchido e não é um EAN-13 válido.
 
 Opções:
   -f, --format FORMATO  tabela (padrão), csv, tsv, json (uma linha JSON por
-                        produto listado) ou excel (CSV com ponto e vírgula
+                        produto listado), excel (CSV com ponto e vírgula
                         que o Excel em português abre com acentos e códigos
-                        certos)
+                        certos) ou html (uma página para ler e imprimir,
+                        com o que pedir a cada emitente)
   -j, --jobs N          arquivos verificados ao mesmo tempo (padrão: um por
                         núcleo); a saída sai na mesma ordem com qualquer N
       --regras sefaz    aplica as regras de GTIN da autorização da NF-e, sem

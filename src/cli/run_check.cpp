@@ -97,6 +97,14 @@ int runCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
                 progress.erase();
                 err << kProgram << ": " << terminalText(failureMessage(result)) << "\n";
                 ++summary.filesFailed;
+                // The page lists the files it could not check next to the findings.
+                if (writer && options.format == OutputFormat::Html) {
+                    Row failed;
+                    failed.tipo = RowKind::Erro;
+                    failed.arquivo = result.arquivo;
+                    failed.motivo = result.error;
+                    writer->write(failed);
+                }
             } else {
                 ++summary.filesRead;
             }
