@@ -70,8 +70,6 @@ struct Supplier {
     std::vector<Invoice> invoices;
     std::size_t listed = 0;
     std::size_t warnings = 0;
-
-    std::size_t findings() const { return listed + warnings; }
 };
 
 std::string supplierName(const Supplier& supplier) {
@@ -90,7 +88,8 @@ std::string supplierId(const Supplier& supplier) {
 }
 
 // The suppliers of the rows, each with its invoices and their findings in
-// order: suppliers by number of findings, most first, then by name; invoices
+// order: suppliers by number of findings, most first (rejections before
+// warnings), then by name; invoices
 // by série and number; findings by nItem.
 std::vector<Supplier> groupBySupplier(const std::vector<Row>& rows, RuleSet rules) {
     std::vector<Supplier> suppliers;
@@ -131,8 +130,10 @@ std::vector<Supplier> groupBySupplier(const std::vector<Row>& rows, RuleSet rule
                                                y.arquivo, y.documento);
                          });
     }
+    // What fails the authorisation comes before what only warns.
     std::stable_sort(suppliers.begin(), suppliers.end(), [](const Supplier& a, const Supplier& b) {
-        if (a.findings() != b.findings()) return a.findings() > b.findings();
+        if (a.listed != b.listed) return a.listed > b.listed;
+        if (a.warnings != b.warnings) return a.warnings > b.warnings;
         return std::tie(a.nome, a.emitente) < std::tie(b.nome, b.emitente);
     });
     return suppliers;
@@ -173,7 +174,7 @@ std::string kindsCounted(const Supplier& supplier) {
     std::string out;
     for (const auto& [kind, count] : counts) {
         if (!out.empty()) out += ", ";
-        out += htmlText(kind.second) + " (" + number(count) + ")";
+        out += "<span class=\"nw\">" + htmlText(kind.second) + " (" + number(count) + ")</span>";
     }
     return out;
 }
@@ -221,8 +222,10 @@ p.situacao.falha { border-left-color: #c4161c; background: #fbeaea; font-weight:
 .chave { word-break: break-all; white-space: normal !important; }
 table { border-collapse: collapse; width: 100%; margin: 4px 0 8px; }
 th, td { border: 1px solid #c7c7cc; padding: 4px 8px; text-align: left; vertical-align: top;
-  overflow-wrap: anywhere; }
-th { background: #e5e5ea; font-weight: 600; font-size: 0.92em; }
+  overflow-wrap: break-word; }
+th { background: #e5e5ea; font-weight: 600; font-size: 0.92em; white-space: nowrap; }
+td.texto { overflow-wrap: anywhere; }
+.nw { white-space: nowrap; }
 tbody tr:nth-child(even) td { background: #f7f7f8; }
 td.num { text-align: right; white-space: nowrap; }
 .tipo { display: inline-block; padding: 0 7px; border-radius: 3px; font-size: 0.85em;
@@ -353,14 +356,14 @@ private:
         page += "</th></tr></thead>\n<tbody>\n";
         for (std::size_t i = 0; i < suppliers.size(); ++i) {
             const Supplier& supplier = suppliers[i];
-            page += "<tr><td><a href=\"#emitente-" + std::to_string(i + 1) + "\">" +
-                    supplierName(supplier) + "</a></td><td class=\"mono\">" +
+            page += "<tr><td class=\"texto\"><a href=\"#emitente-" + std::to_string(i + 1) + "\">" +
+                    supplierName(supplier) + "</a></td><td class=\"mono nw\">" +
                     (supplier.emitente.empty() ? cell("")
                                                : htmlText(formattedTaxId(supplier.emitente))) +
                     "</td><td class=\"num\">" + number(supplier.invoices.size()) +
                     "</td><td class=\"num\">" + number(supplier.listed) + "</td>";
             if (sefaz()) page += "<td class=\"num\">" + number(supplier.warnings) + "</td>";
-            page += "<td>" + productCodes(supplier) + "</td><td>" + kindsCounted(supplier) +
+            page += "<td class=\"texto\">" + productCodes(supplier) + "</td><td>" + kindsCounted(supplier) +
                     "</td></tr>\n";
         }
         page += "</tbody>\n</table>\n</section>\n";
@@ -390,15 +393,16 @@ private:
         if (sefaz()) page += "<th>Código</th>";
         page += "<th>Motivo</th></tr></thead>\n<tbody>\n";
         for (const Row* row : invoice.rows) {
-            page += "<tr><td class=\"num\">" + cell(row->nItem) + "</td><td class=\"mono\">" +
-                    cell(productCode(*row)) + "</td><td>" + cell(row->nome) + "</td><td>" +
-                    cell(row->campo) + "</td><td class=\"mono\">" + cell(row->barras) + "</td><td>" +
+            page += "<tr><td class=\"num\">" + cell(row->nItem) + "</td><td class=\"mono texto\">" +
+                    cell(productCode(*row)) + "</td><td class=\"texto\">" + cell(row->nome) +
+                    "</td><td>" + cell(row->campo) + "</td><td class=\"mono texto\">" +
+                    cell(row->barras) + "</td><td>" +
                     kindBadge(*row) + "</td>";
             if (sefaz()) {
                 page += "<td class=\"num\">" +
                         (row->codigo ? std::to_string(*row->codigo) : cell("")) + "</td>";
             }
-            page += "<td>";
+            page += "<td class=\"texto\">";
             if (!row->motivo.empty()) page += htmlText(row->motivo);
             if (sefaz() && !row->mensagem.empty()) {
                 page += "<span class=\"mensagem\">" + htmlText(row->mensagem) + "</span>";
@@ -414,8 +418,8 @@ private:
                 "<p>Estes arquivos não puderam ser lidos; nenhum produto deles foi verificado.</p>\n"
                 "<table>\n<thead><tr><th>Arquivo</th><th>Motivo</th></tr></thead>\n<tbody>\n";
         for (const Row& row : m_failed) {
-            page += "<tr><td class=\"mono\">" + cell(row.arquivo) +
-                    "</td><td><strong>Arquivo NFe Inválido</strong>" +
+            page += "<tr><td class=\"mono texto\">" + cell(row.arquivo) +
+                    "</td><td class=\"texto\"><strong>Arquivo NFe Inválido</strong>" +
                     (row.motivo.empty() ? std::string() : ": " + htmlText(row.motivo)) +
                     "</td></tr>\n";
         }

@@ -138,6 +138,21 @@ TEST(HtmlReport, SuppliersByFindingsThenNameEachWithItsInvoicesAndItems) {
     at(html, "05/03/2026 14:07");
 }
 
+TEST(HtmlReport, SuppliersWithRejectionsComeBeforeThoseWithOnlyWarnings) {
+    std::vector<Row> rows;
+    for (const char* nItem : {"1", "2", "3"}) {
+        Row warning = finding("11111111000111", "Avisada SA", "1", nItem, "W");
+        warning.tipo = RowKind::Aviso;
+        rows.push_back(warning);
+    }
+    Row rejection = finding("22222222000122", "Rejeitada SA", "2", "1", "R");
+    rejection.tipo = RowKind::Rejeicao;
+    rejection.codigo = 611;
+    rows.push_back(rejection);
+    const std::string html = page(RuleSet::Sefaz, rows, {2, 2, 4, 1, 3, 0});
+    EXPECT_LT(at(html, "Rejeitada SA"), at(html, "Avisada SA"));
+}
+
 TEST(HtmlReport, SupplierLineCapsItsCodesAndCountsRejectionCodes) {
     std::vector<Row> rows;
     for (int i = 1; i <= 11; ++i) {
@@ -155,7 +170,8 @@ TEST(HtmlReport, SupplierLineCapsItsCodesAndCountsRejectionCodes) {
     EXPECT_TRUE(has(text, ">P8<")) << text;
     EXPECT_FALSE(has(text, ">P9<")) << text;
     EXPECT_TRUE(has(text, "e mais 3")) << text;
-    EXPECT_TRUE(has(text, "225 (3), 611 (8), aviso (1)")) << text;
+    const std::string plain = std::regex_replace(text, std::regex("<[^>]*>"), "");
+    EXPECT_TRUE(has(plain, "225 (3), 611 (8), aviso (1)")) << plain;
     // Rejections and warnings apart, in the summary and the supplier's line.
     EXPECT_TRUE(has(text, "<td class=\"num\">11</td><td class=\"num\">1</td>")) << text;
     at(html, "<dt>Rejeições</dt><dd>11</dd>");
@@ -212,9 +228,15 @@ TEST(HtmlReport, ListsTheFilesThatFailedWithTheirReasonsApartFromTheFindings) {
     at(html, "2 arquivos não puderam ser verificados");
     const std::size_t section = at(html, "<section id=\"falhas\">");
     const std::string failures = html.substr(section, html.find("</section>", section) - section);
-    EXPECT_TRUE(has(failures, "notas/cortada.xml</td><td><strong>Arquivo NFe Inválido</strong>: a "
-                              "tag nfeProc fica aberta até o fim do arquivo"));
-    EXPECT_TRUE(has(failures, "notas/foto.pdf</td><td><strong>Arquivo NFe Inválido</strong>: é um PDF"));
+    const std::vector<std::pair<std::string, std::string>> reasons{
+        {"notas/cortada.xml", "a tag nfeProc fica aberta até o fim do arquivo"},
+        {"notas/foto.pdf", "é um PDF"},
+    };
+    for (const auto& [arquivo, motivo] : reasons) {
+        const std::size_t file = at(failures, arquivo);
+        const std::string line = failures.substr(file, failures.find("</tr>", file) - file);
+        EXPECT_TRUE(has(line, "<strong>Arquivo NFe Inválido</strong>: " + motivo)) << line;
+    }
     EXPECT_EQ(failures.find("cortada.xml"), failures.rfind("cortada.xml")) << "listed once";
     // A failed file is no supplier and no invoice.
     const std::size_t findings = at(html, "<section id=\"achados\">");
