@@ -122,11 +122,12 @@ def check_dom(dom, log_lines, faults):
                     faults.append(f"the failed file {name} is not in the page's list")
             if "Arquivo NFe Inválido" not in text:
                 faults.append("the failed files are listed without 'Arquivo NFe Inválido'")
-        clear = "Nenhum Produto com Código de Barras Inválido."
-        if clear in dom:
-            faults.append("the page says all is clear although files failed")
+        for clear in ("Nenhum Produto com Código de Barras Inválido.",
+                      "Nenhuma rejeição de GTIN encontrada."):
+            if clear in dom:
+                faults.append("the page says all is clear although files failed")
     print(f"DOM: {len(page.figures)} figures, {page.supplier_rows} supplier lines, "
-          f"{len(failed)} failed files listed")
+          f"{len(failed)} failed files in the run")
 
 
 def paeth(a, b, c):
