@@ -81,7 +81,7 @@ std::string supplierName(const Supplier& supplier) {
 std::string supplierId(const Supplier& supplier) {
     const std::string& id = supplier.emitente;
     if (id.empty()) return "<span class=\"vazio\">sem CNPJ/CPF no arquivo</span>";
-    const char* label = allDigits(id) && id.size() == 14 ? "CNPJ "
+    const char* label = allDigits(id) && id.size() == 14   ? "CNPJ "
                         : allDigits(id) && id.size() == 11 ? "CPF "
                                                            : "";
     return label + htmlText(formattedTaxId(id));
@@ -106,8 +106,8 @@ std::vector<Supplier> groupBySupplier(const std::vector<Row>& rows, RuleSet rule
         if (supplier.nome.empty()) supplier.nome = row.nomeEmitente;
         ++(isListed(row, rules) ? supplier.listed : supplier.warnings);
         // The same document in two files is two invoices to look at.
-        const std::string invoiceKey = row.arquivo + '\n' + row.documento + '\n' + row.serie +
-                                       '\n' + row.nNF;
+        const std::string invoiceKey =
+            row.arquivo + '\n' + row.documento + '\n' + row.serie + '\n' + row.nNF;
         auto [invoice, newInvoice] =
             invoiceIndex[found->second].emplace(invoiceKey, supplier.invoices.size());
         if (newInvoice) supplier.invoices.emplace_back();
@@ -270,9 +270,10 @@ public:
     void finish(const Summary& summary) override {
         const std::vector<Supplier> suppliers = groupBySupplier(m_rows, m_rules);
         std::string page;
-        page += "<!DOCTYPE html>\n<html lang=\"pt-BR\">\n<head>\n<meta charset=\"utf-8\">\n"
-                "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-                "<title>Quorbel — códigos de barras das NF-e</title>\n<style>";
+        page +=
+            "<!DOCTYPE html>\n<html lang=\"pt-BR\">\n<head>\n<meta charset=\"utf-8\">\n"
+            "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+            "<title>Quorbel — códigos de barras das NF-e</title>\n<style>";
         page += kStyle;
         page += "</style>\n</head>\n<body>\n";
         writeHeader(page);
@@ -283,8 +284,8 @@ public:
             writeFindings(page, suppliers);
         }
         if (!m_failed.empty()) writeFailures(page);
-        page += "</main>\n<footer>Relatório gerado por quorbel-check " +
-                htmlText(QUORBEL_VERSION) + ".</footer>\n</body>\n</html>\n";
+        page += "</main>\n<footer>Relatório gerado por quorbel-check " + htmlText(QUORBEL_VERSION) +
+                ".</footer>\n</body>\n</html>\n";
         m_out << page;
         m_out.flush();
     }
@@ -293,8 +294,9 @@ private:
     bool sefaz() const { return m_rules == RuleSet::Sefaz; }
 
     void writeHeader(std::string& page) const {
-        page += "<header>\n<span class=\"marca\">Quorbel</span>"
-                "<h1>Quorbel — códigos de barras das NF-e</h1>\n<p>";
+        page +=
+            "<header>\n<span class=\"marca\">Quorbel</span>"
+            "<h1>Quorbel — códigos de barras das NF-e</h1>\n<p>";
         page += sefaz() ? "Regras: <strong>regras da SEFAZ</strong> para GTIN (cEAN e cEANTrib), "
                           "como a autorização da NF-e as aplica, sem acesso à rede."
                         : "Regra: <strong>EAN-13</strong> — lista cada produto cujo cEAN está "
@@ -323,9 +325,9 @@ private:
         if (failed > 0) {
             // Only a run that read every file may say that nothing is wrong.
             page += "<p class=\"situacao falha\">" +
-                    std::string(failed == 1 ? "1 arquivo não pôde ser verificado"
-                                            : number(failed) +
-                                                  " arquivos não puderam ser verificados") +
+                    std::string(failed == 1
+                                    ? "1 arquivo não pôde ser verificado"
+                                    : number(failed) + " arquivos não puderam ser verificados") +
                     ": os produtos " + (failed == 1 ? "dele" : "deles") +
                     " não estão neste relatório.";
             if (!m_failed.empty()) {
@@ -337,7 +339,8 @@ private:
             page += "<p class=\"situacao ok\">";
             page += sefaz() ? "Nenhuma rejeição de GTIN encontrada."
                             : "Nenhum Produto com Código de Barras Inválido.";
-            if (s.warnings > 0) page += " " + counted(s.warnings, "aviso listado", "avisos listados") + " abaixo.";
+            if (s.warnings > 0)
+                page += " " + counted(s.warnings, "aviso listado", "avisos listados") + " abaixo.";
             page += "</p>\n";
         } else if (supplierCount > 0) {
             page += "<p class=\"situacao\">" +
@@ -348,8 +351,9 @@ private:
     }
 
     void writeSupplierTable(std::string& page, const std::vector<Supplier>& suppliers) const {
-        page += "<section id=\"emitentes\">\n<h2>Por emitente</h2>\n<table>\n<thead><tr>"
-                "<th>Emitente</th><th>CNPJ/CPF</th><th>Notas</th>";
+        page +=
+            "<section id=\"emitentes\">\n<h2>Por emitente</h2>\n<table>\n<thead><tr>"
+            "<th>Emitente</th><th>CNPJ/CPF</th><th>Notas</th>";
         page += sefaz() ? "<th>Rejeições</th><th>Avisos</th>" : "<th>Produtos listados</th>";
         page += "<th>Códigos dos produtos (cProd)</th><th>";
         page += sefaz() ? "Rejeições e avisos" : "Tipos";
@@ -363,8 +367,8 @@ private:
                     "</td><td class=\"num\">" + number(supplier.invoices.size()) +
                     "</td><td class=\"num\">" + number(supplier.listed) + "</td>";
             if (sefaz()) page += "<td class=\"num\">" + number(supplier.warnings) + "</td>";
-            page += "<td class=\"texto\">" + productCodes(supplier) + "</td><td>" + kindsCounted(supplier) +
-                    "</td></tr>\n";
+            page += "<td class=\"texto\">" + productCodes(supplier) + "</td><td>" +
+                    kindsCounted(supplier) + "</td></tr>\n";
         }
         page += "</tbody>\n</table>\n</section>\n";
     }
@@ -382,22 +386,23 @@ private:
 
     void writeInvoice(std::string& page, const Invoice& invoice) const {
         const Row& first = *invoice.rows.front();
-        page += "<h4>NF-e " + (first.nNF.empty() ? std::string("sem número") : htmlText(first.nNF)) +
-                ", série " + cell(first.serie) + "</h4>\n<div class=\"nota-info\">";
+        page += "<h4>NF-e " +
+                (first.nNF.empty() ? std::string("sem número") : htmlText(first.nNF)) + ", série " +
+                cell(first.serie) + "</h4>\n<div class=\"nota-info\">";
         page += "<span>Emissão: " + cell(formattedIssueDate(first.dhEmi)) + "</span>";
         page += "<span>Chave: <span class=\"mono chave\">" +
                 cell(first.chave.empty() ? first.documento : first.chave) + "</span></span>";
         page += "<span>Arquivo: <span class=\"mono\">" + cell(first.arquivo) + "</span></span>";
-        page += "</div>\n<table>\n<thead><tr><th>Item</th><th>cProd</th><th>Descrição</th>"
-                "<th>Campo</th><th>Código de barras</th><th>Tipo</th>";
+        page +=
+            "</div>\n<table>\n<thead><tr><th>Item</th><th>cProd</th><th>Descrição</th>"
+            "<th>Campo</th><th>Código de barras</th><th>Tipo</th>";
         if (sefaz()) page += "<th>Código</th>";
         page += "<th>Motivo</th></tr></thead>\n<tbody>\n";
         for (const Row* row : invoice.rows) {
             page += "<tr><td class=\"num\">" + cell(row->nItem) + "</td><td class=\"mono texto\">" +
                     cell(productCode(*row)) + "</td><td class=\"texto\">" + cell(row->nome) +
                     "</td><td>" + cell(row->campo) + "</td><td class=\"mono texto\">" +
-                    cell(row->barras) + "</td><td>" +
-                    kindBadge(*row) + "</td>";
+                    cell(row->barras) + "</td><td>" + kindBadge(*row) + "</td>";
             if (sefaz()) {
                 page += "<td class=\"num\">" +
                         (row->codigo ? std::to_string(*row->codigo) : cell("")) + "</td>";
@@ -414,9 +419,10 @@ private:
     }
 
     void writeFailures(std::string& page) const {
-        page += "<section id=\"falhas\">\n<h2>Arquivos não verificados</h2>\n"
-                "<p>Estes arquivos não puderam ser lidos; nenhum produto deles foi verificado.</p>\n"
-                "<table>\n<thead><tr><th>Arquivo</th><th>Motivo</th></tr></thead>\n<tbody>\n";
+        page +=
+            "<section id=\"falhas\">\n<h2>Arquivos não verificados</h2>\n"
+            "<p>Estes arquivos não puderam ser lidos; nenhum produto deles foi verificado.</p>\n"
+            "<table>\n<thead><tr><th>Arquivo</th><th>Motivo</th></tr></thead>\n<tbody>\n";
         for (const Row& row : m_failed) {
             page += "<tr><td class=\"mono texto\">" + cell(row.arquivo) +
                     "</td><td class=\"texto\"><strong>Arquivo NFe Inválido</strong>" +
@@ -440,12 +446,23 @@ std::string htmlText(std::string_view text) {
     out.reserve(shown.size());
     for (const char c : shown) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&#39;"; break;
-            default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\'':
+                out += "&#39;";
+                break;
+            default:
+                out += c;
         }
     }
     return out;

@@ -59,16 +59,17 @@ bool has(const std::string& text, const std::string& needle) {
 }
 
 TEST(HtmlReport, TextFromTheFileShowsAsTextNeverAsMarkup) {
-    Row row = finding("12345678000195", "Loja \"<b>Grande</b>\" & Filhos", "10", "1",
-                      "A'1<i>");
+    Row row = finding("12345678000195", "Loja \"<b>Grande</b>\" & Filhos", "10", "1", "A'1<i>");
     row.nome = "<script>alert('x')</script> Café & Pão";
     row.barras = "789<img src=x>";
     row.arquivo = "pasta/<a href=\"http://x\">.xml";
     row.motivo = "caractere \x1b[2J de controle";
     row.mensagem = "</td></tr></table>";
-    const std::string html = page(RuleSet::Sefaz, {row, failedFile("<x>&.xml", "tag <prod> aberta")});
+    const std::string html =
+        page(RuleSet::Sefaz, {row, failedFile("<x>&.xml", "tag <prod> aberta")});
 
-    for (const char* injected : {"<script", "<b>", "<i>", "<img", "<a href=\"http", "<x>", "<prod>", "\x1b"}) {
+    for (const char* injected :
+         {"<script", "<b>", "<i>", "<img", "<a href=\"http", "<x>", "<prod>", "\x1b"}) {
         EXPECT_FALSE(has(html, injected)) << injected;
     }
     at(html, "&lt;script&gt;alert(&#39;x&#39;)&lt;/script&gt; Café &amp; Pão");
@@ -200,19 +201,32 @@ TEST(HtmlReport, SaysAllIsClearOnlyWhenEveryFileWasReadAndNothingFailsTheRun) {
         {"nothing listed", RuleSet::Window, {}, {2, 2, 9, 0, 0, 0}, window, {unchecked, sefaz}},
         {"no rejection", RuleSet::Sefaz, {}, {2, 2, 9, 0, 0, 0}, sefaz, {unchecked, window}},
         {"only a warning", RuleSet::Sefaz, {warning}, {1, 1, 1, 0, 1, 0}, sefaz, {unchecked}},
-        {"a product listed", RuleSet::Window, {finding("1", "A", "1", "1", "X")},
-         {1, 1, 1, 1, 0, 0}, "1 emitente tem", {window, unchecked}},
-        {"a rejection", RuleSet::Sefaz, {rejection}, {1, 1, 1, 1, 0, 0}, "1 emitente tem",
+        {"a product listed",
+         RuleSet::Window,
+         {finding("1", "A", "1", "1", "X")},
+         {1, 1, 1, 1, 0, 0},
+         "1 emitente tem",
+         {window, unchecked}},
+        {"a rejection",
+         RuleSet::Sefaz,
+         {rejection},
+         {1, 1, 1, 1, 0, 0},
+         "1 emitente tem",
          {sefaz, unchecked}},
         {"a file failed", RuleSet::Window, {failed}, {1, 1, 3, 0, 0, 1}, unchecked, {window}},
         {"a file failed", RuleSet::Sefaz, {failed}, {0, 0, 0, 0, 0, 1}, unchecked, {sefaz}},
-        {"a failure the page got no row of", RuleSet::Window, {}, {3, 3, 9, 0, 0, 1},
-         "1 arquivo não pôde", {window}},
+        {"a failure the page got no row of",
+         RuleSet::Window,
+         {},
+         {3, 3, 9, 0, 0, 1},
+         "1 arquivo não pôde",
+         {window}},
     };
     for (const Case& c : cases) {
         const std::string html = page(c.rules, c.rows, c.summary);
         EXPECT_TRUE(has(html, c.shown)) << c.why << ": " << c.shown;
-        for (const std::string& text : c.absent) EXPECT_FALSE(has(html, text)) << c.why << ": " << text;
+        for (const std::string& text : c.absent)
+            EXPECT_FALSE(has(html, text)) << c.why << ": " << text;
     }
 }
 
@@ -246,10 +260,11 @@ TEST(HtmlReport, ListsTheFilesThatFailedWithTheirReasonsApartFromTheFindings) {
 TEST(HtmlReport, IsOneSelfContainedPageThatRefersToNothingOutside) {
     Row row = finding("12345678000195", "Loja A", "1", "1", "X");
     row.arquivo = "http://exemplo.com/nota.xml";
-    const std::string html = page(RuleSet::Sefaz, {row, failedFile("b.xml", "vazio")},
-                                  {1, 1, 1, 1, 0, 1});
-    EXPECT_EQ(html.rfind("<!DOCTYPE html>\n<html lang=\"pt-BR\">\n<head>\n<meta charset=\"utf-8\">", 0),
-              0u);
+    const std::string html =
+        page(RuleSet::Sefaz, {row, failedFile("b.xml", "vazio")}, {1, 1, 1, 1, 0, 1});
+    EXPECT_EQ(
+        html.rfind("<!DOCTYPE html>\n<html lang=\"pt-BR\">\n<head>\n<meta charset=\"utf-8\">", 0),
+        0u);
     at(html, "<title>Quorbel — códigos de barras das NF-e</title>");
     at(html, "@media print");
     at(html, "thead { display: table-header-group; }");
@@ -286,7 +301,8 @@ TEST(HtmlReport, IssuerIdsAndIssueDatesAreShownForReading) {
         {"12.345.678/0001-95", "12.345.678/0001-95"},
         {"", ""},
     };
-    for (const auto& [written, shown] : taxIds) EXPECT_EQ(formattedTaxId(written), shown) << written;
+    for (const auto& [written, shown] : taxIds)
+        EXPECT_EQ(formattedTaxId(written), shown) << written;
     const std::vector<std::pair<std::string, std::string>> dates{
         {"2026-03-05T14:07:00-03:00", "05/03/2026 14:07"},
         {"2009-11-30", "30/11/2009"},
@@ -297,7 +313,8 @@ TEST(HtmlReport, IssuerIdsAndIssueDatesAreShownForReading) {
         {"2026-03-0", "2026-03-0"},
         {"", ""},
     };
-    for (const auto& [written, shown] : dates) EXPECT_EQ(formattedIssueDate(written), shown) << written;
+    for (const auto& [written, shown] : dates)
+        EXPECT_EQ(formattedIssueDate(written), shown) << written;
 }
 
 TEST(HtmlReport, IsTheFormatNamedHtml) {
