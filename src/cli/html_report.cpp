@@ -243,6 +243,8 @@ footer { text-align: center; color: #636366; font-size: 0.85em; padding: 0 0 24p
   header { background: #fff; border-bottom: 2px solid #1d1d1f; padding: 0 0 8px; }
   main { max-width: none; padding: 0; }
   section { border: none; padding: 0; margin: 12px 0; }
+  dl.resumo { gap: 6px; }
+  dl.resumo div { min-width: 0; padding: 3px 10px; }
   thead { display: table-header-group; }
   tr, dl.resumo div, .nota-info { break-inside: avoid; page-break-inside: avoid; }
   h2, h3, h4, .nota-info { break-after: avoid; page-break-after: avoid; }
