@@ -392,8 +392,11 @@ private:
                 (first.nNF.empty() ? std::string("sem número") : htmlText(first.nNF)) + ", série " +
                 cell(first.serie) + "</h4>\n<div class=\"nota-info\">";
         page += "<span>Emissão: " + cell(formattedIssueDate(first.dhEmi)) + "</span>";
-        page += "<span>Chave: <span class=\"mono chave\">" +
-                cell(first.chave.empty() ? first.documento : first.chave) + "</span></span>";
+        // An Id that holds no 44-digit key is shown as written.
+        page += first.chave.empty()
+                    ? "<span>Id: <span class=\"mono chave\">" + cell(first.documento)
+                    : "<span>Chave: <span class=\"mono chave\">" + cell(first.chave);
+        page += "</span></span>";
         page += "<span>Arquivo: <span class=\"mono\">" + cell(first.arquivo) + "</span></span>";
         page +=
             "</div>\n<table>\n<thead><tr><th>Item</th><th>cProd</th><th>Descrição</th>"

@@ -137,6 +137,7 @@ TEST(HtmlReport, SuppliersByFindingsThenNameEachWithItsInvoicesAndItems) {
     EXPECT_TRUE(has(line, "<td class=\"num\">2</td><td class=\"num\">3</td>")) << line;
     for (const char* code : {">Z3<", ">Z2<", ">Z1<"}) EXPECT_TRUE(has(line, code)) << line;
     at(html, "05/03/2026 14:07");
+    at(html, "Id: <span class=\"mono chave\">NFe352603123456780001955500120<");
 }
 
 TEST(HtmlReport, SuppliersWithRejectionsComeBeforeThoseWithOnlyWarnings) {
@@ -161,6 +162,7 @@ TEST(HtmlReport, SupplierLineCapsItsCodesAndCountsRejectionCodes) {
                           "P" + std::to_string(i));
         row.tipo = i == 11 ? RowKind::Aviso : RowKind::Rejeicao;
         if (i <= 10) row.codigo = i <= 7 ? 611 : 225;
+        row.chave = "35260312345678901955001000000001123456789012";
         rows.push_back(row);
     }
     rows.push_back(rows.front());  // the same product again: one code, one more finding
@@ -177,6 +179,7 @@ TEST(HtmlReport, SupplierLineCapsItsCodesAndCountsRejectionCodes) {
     EXPECT_TRUE(has(text, "<td class=\"num\">11</td><td class=\"num\">1</td>")) << text;
     at(html, "<dt>Rejeições</dt><dd>11</dd>");
     at(html, "<dt>Avisos</dt><dd>1</dd>");
+    at(html, "Chave: <span class=\"mono chave\">35260312345678901955001000000001123456789012<");
 }
 
 TEST(HtmlReport, SaysAllIsClearOnlyWhenEveryFileWasReadAndNothingFailsTheRun) {
