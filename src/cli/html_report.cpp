@@ -46,6 +46,14 @@ bool isListed(const Row& row, RuleSet rules) {
     return rules == RuleSet::Window || row.codigo.has_value();
 }
 
+// The kind a row is shown as. With the authorisation's rules a finding
+// with a code is a rejection and one without is a warning, as the run counts
+// them, whatever kind the row was given.
+RowKind shownKind(const Row& row, RuleSet rules) {
+    if (rules == RuleSet::Window || row.tipo == RowKind::Erro) return row.tipo;
+    return row.codigo ? RowKind::Rejeicao : RowKind::Aviso;
+}
+
 // The text of a cell, or a dash when the file gives none.
 std::string cell(std::string_view text) {
     return text.empty() ? std::string("<span class=\"vazio\">—</span>") : htmlText(text);
@@ -160,14 +168,14 @@ std::string productCodes(const Supplier& supplier) {
 
 // What a supplier's findings are, counted: "611 (2), 612 (1), aviso (1)"
 // with the authorisation's rules, "inválido (3)" with the EAN-13 rule.
-std::string kindsCounted(const Supplier& supplier) {
+std::string kindsCounted(const Supplier& supplier, RuleSet rules) {
     std::map<std::pair<int, std::string>, std::size_t> counts;
     for (const Invoice& invoice : supplier.invoices) {
         for (const Row* row : invoice.rows) {
             if (row->codigo) {
                 ++counts[{*row->codigo, std::to_string(*row->codigo)}];
             } else {
-                ++counts[{INT_MAX, std::string(kindName(row->tipo))}];
+                ++counts[{INT_MAX, std::string(kindName(shownKind(*row, rules)))}];
             }
         }
     }
@@ -179,9 +187,10 @@ std::string kindsCounted(const Supplier& supplier) {
     return out;
 }
 
-std::string kindBadge(const Row& row) {
-    const char* style = row.tipo == RowKind::Aviso ? "aviso" : "falha";
-    return "<span class=\"tipo " + std::string(style) + "\">" + htmlText(kindName(row.tipo)) +
+std::string kindBadge(const Row& row, RuleSet rules) {
+    const RowKind kind = shownKind(row, rules);
+    const char* style = kind == RowKind::Aviso ? "aviso" : "falha";
+    return "<span class=\"tipo " + std::string(style) + "\">" + htmlText(kindName(kind)) +
            "</span>";
 }
 
@@ -370,7 +379,7 @@ private:
                     "</td><td class=\"num\">" + number(supplier.listed) + "</td>";
             if (sefaz()) page += "<td class=\"num\">" + number(supplier.warnings) + "</td>";
             page += "<td class=\"texto\">" + productCodes(supplier) + "</td><td>" +
-                    kindsCounted(supplier) + "</td></tr>\n";
+                    kindsCounted(supplier, m_rules) + "</td></tr>\n";
         }
         page += "</tbody>\n</table>\n</section>\n";
     }
@@ -407,7 +416,7 @@ private:
             page += "<tr><td class=\"num\">" + cell(row->nItem) + "</td><td class=\"mono texto\">" +
                     cell(productCode(*row)) + "</td><td class=\"texto\">" + cell(row->nome) +
                     "</td><td>" + cell(row->campo) + "</td><td class=\"mono texto\">" +
-                    cell(row->barras) + "</td><td>" + kindBadge(*row) + "</td>";
+                    cell(row->barras) + "</td><td>" + kindBadge(*row, m_rules) + "</td>";
             if (sefaz()) {
                 page += "<td class=\"num\">" +
                         (row->codigo ? std::to_string(*row->codigo) : cell("")) + "</td>";

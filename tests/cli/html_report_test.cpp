@@ -144,7 +144,8 @@ TEST(HtmlReport, SuppliersWithRejectionsComeBeforeThoseWithOnlyWarnings) {
     std::vector<Row> rows;
     for (const char* nItem : {"1", "2", "3"}) {
         Row warning = finding("11111111000111", "Avisada SA", "1", nItem, "W");
-        warning.tipo = RowKind::Aviso;
+        // A finding without a code warns, whatever kind the row was left with.
+        if (nItem[0] != '3') warning.tipo = RowKind::Aviso;
         rows.push_back(warning);
     }
     Row rejection = finding("22222222000122", "Rejeitada SA", "2", "1", "R");
@@ -153,6 +154,15 @@ TEST(HtmlReport, SuppliersWithRejectionsComeBeforeThoseWithOnlyWarnings) {
     rows.push_back(rejection);
     const std::string html = page(RuleSet::Sefaz, rows, {2, 2, 4, 1, 3, 0});
     EXPECT_LT(at(html, "Rejeitada SA"), at(html, "Avisada SA"));
+    const std::string plain = std::regex_replace(html, std::regex("<[^>]*>"), "");
+    at(plain, "aviso (3)");
+    EXPECT_FALSE(has(html, ">inválido<")) << "no row of these rules is an EAN-13 listing";
+    std::size_t badges = 0;
+    for (std::size_t i = html.find(">aviso<"); i != std::string::npos;
+         i = html.find(">aviso<", i + 1)) {
+        ++badges;
+    }
+    EXPECT_EQ(badges, 3u) << "three rows shown as warnings";
 }
 
 TEST(HtmlReport, SupplierLineCapsItsCodesAndCountsRejectionCodes) {
