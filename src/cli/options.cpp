@@ -15,6 +15,7 @@ std::optional<OutputFormat> formatNamed(const std::string& name) {
     if (name == "tsv") return OutputFormat::Tsv;
     if (name == "json") return OutputFormat::Json;
     if (name == "excel") return OutputFormat::Excel;
+    if (name == "html") return OutputFormat::Html;
     return std::nullopt;
 }
 
@@ -133,7 +134,7 @@ ParsedArguments parseArguments(const std::vector<std::string>& args) {
             const auto format = formatNamed(*text);
             if (!format) {
                 return failure("formato desconhecido: '" + *text +
-                               "' (use tabela, csv, tsv, json ou excel)");
+                               "' (use tabela, csv, tsv, json, excel ou html)");
             }
             options.format = *format;
             formatGiven = true;
@@ -183,9 +184,10 @@ preenchido e não é um EAN-13 válido, com o motivo.
 
 Opções:
   -f, --format FORMATO  tabela (padrão), csv, tsv, json (uma linha JSON por
-                        produto listado) ou excel (CSV com ponto e vírgula
+                        produto ou erro), excel (CSV com ponto e vírgula
                         que o Excel em português abre com acentos e códigos
-                        certos)
+                        certos) ou html (uma página para ler e imprimir,
+                        com o que pedir a cada emitente)
   -o, --saida ARQUIVO   escreve o relatório em ARQUIVO, que só aparece
                         completo (gravado ao lado e renomeado no fim)
   -j, --jobs N          arquivos verificados ao mesmo tempo (padrão: um por

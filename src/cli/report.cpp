@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/html_report.h"
 #include "cli/json.h"
 #include "core/text.h"
 
@@ -507,8 +508,8 @@ std::unique_ptr<RowWriter> makeRowWriter(OutputFormat format, RuleSet rules, std
         case OutputFormat::Tsv: return std::make_unique<TsvWriter>(rules, out, log);
         case OutputFormat::Json: return std::make_unique<JsonLinesWriter>(rules, out, log);
         case OutputFormat::Excel: return std::make_unique<ExcelWriter>(rules, out, log);
-        case OutputFormat::Table:
-        case OutputFormat::Html: break;
+        case OutputFormat::Html: return makeHtmlWriter(rules, out);
+        case OutputFormat::Table: break;
     }
     return std::make_unique<TableWriter>(rules, out);
 }
