@@ -9,13 +9,17 @@
 
 #include "cli/file_list.h"
 #include "cli/options.h"
-#include "cli/report.h"
+#include "report/row.h"
 
 namespace quorbel {
 class NotaFiscal;
 }
 
 namespace quorbel::cli {
+
+using report::Row;
+using report::RowKind;
+using report::Summary;
 
 struct FileResult {
     // The path as printed (UTF-8; other bytes read as Windows-1252).

@@ -3,7 +3,7 @@
 #include <ostream>
 #include <string>
 
-#include "cli/json.h"
+#include "report/json.h"
 #include "cli/model_json.h"
 #include "loading/notas_fiscais.h"
 

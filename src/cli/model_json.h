@@ -10,7 +10,7 @@
 #include <string_view>
 #include <type_traits>
 
-#include "cli/json.h"
+#include "report/json.h"
 #include "codes/code_table.h"
 #include "core/currency.h"
 #include "core/datetime.h"
@@ -18,6 +18,9 @@
 #include "nfe/model.h"
 
 namespace quorbel::cli {
+
+using report::appendJsonNumber;
+using report::appendJsonString;
 
 // A member that the model's list marks as a date (AsDate).
 template <class T>

@@ -5,20 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "report/writers.h"
+
 namespace quorbel::cli {
 
-// Excel: CSV for a spreadsheet opened with a double-click in Brazilian
-// Portuguese (semicolons, a UTF-8 byte-order mark, codes kept as text).
-// Html: one self-contained page to read and print.
-enum class OutputFormat { Table, Csv, Tsv, Json, Excel, Html };
-
-// What a run is asked to do.
-enum class RuleSet {
-    // The window's rule: a filled cEAN that is not a valid EAN-13.
-    Window,
-    // The GTIN rules of the NF-e authorisation.
-    Sefaz,
-};
+using report::OutputFormat;
+using report::RuleSet;
 
 struct Options {
     OutputFormat format = OutputFormat::Table;

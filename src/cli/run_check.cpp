@@ -13,13 +13,17 @@
 #include "cli/ordered_run.h"
 #include "cli/output_file.h"
 #include "cli/platform.h"
-#include "cli/report.h"
+#include "report/writers.h"
 
 #ifndef QUORBEL_VERSION
 #define QUORBEL_VERSION "0"
 #endif
 
 namespace quorbel::cli {
+
+using report::makeRowWriter;
+using report::RowWriter;
+using report::terminalText;
 
 namespace {
 

@@ -82,5 +82,13 @@ TEST(Arguments, HelpAndVersionNeedNoPath) {
     }
 }
 
+TEST(Options, NameTheHtmlFormat) {
+    const ParsedArguments parsed = parseArguments({"--format", "html", "a.xml"});
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    EXPECT_EQ(parsed.options->format, OutputFormat::Html);
+    EXPECT_NE(parseArguments({"--format", "pdf", "a.xml"}).error.find("excel ou html"), std::string::npos);
+    EXPECT_NE(helpText().find("ou html"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace quorbel::cli

@@ -1,6 +1,6 @@
 #include "program_runner.h"
 
-#include "json_schema_check.h"
+#include "report/json_schema_check.h"
 
 #include <gtest/gtest.h>
 

@@ -8,10 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "cli/options.h"
-#include "cli/report.h"
+#include "report/writers.h"
 
-namespace quorbel::cli {
+namespace quorbel::report {
 
 // Collects the rows and writes the whole page in finish(): the summary, a
 // table per supplier of what it has to correct, the findings by supplier and
@@ -34,4 +33,4 @@ std::string formattedTaxId(std::string_view digits);
 // comes back as written.
 std::string formattedIssueDate(std::string_view written);
 
-}  // namespace quorbel::cli
+}  // namespace quorbel::report

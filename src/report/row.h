@@ -1,18 +1,21 @@
-// The rows a check lists and how they are written: an aligned table, CSV,
-// TSV or JSON Lines.
+// One finding of a check (a product listed, a rejection, a warning) or a
+// file that could not be read, with what a person needs to act on it.
 #pragma once
 
-#include <cstdint>
-#include <iosfwd>
-#include <memory>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "cli/options.h"
+namespace quorbel::report {
 
-namespace quorbel::cli {
+// Which rules a check applies.
+enum class RuleSet {
+    // The window's rule: a filled cEAN that is not a valid EAN-13.
+    Window,
+    // The GTIN rules of the NF-e authorisation.
+    Sefaz,
+};
 
 // What a row stands for.
 enum class RowKind {
@@ -85,32 +88,4 @@ struct Summary {
     int exitStatus() const { return (listed > 0 ? 1 : 0) | (filesFailed > 0 ? 2 : 0); }
 };
 
-// Text from a file made safe for a terminal: malformed UTF-8 shown as U+FFFD
-// and every control character (C0, DEL and C1: a line break, a tab, ESC) as
-// a blank, so that a product name or a path cannot move the cursor, clear
-// the screen or break a line in two.
-std::string terminalText(std::string_view text);
-
-// "3 arquivos lidos, 4 documentos, ..." without a line end.
-std::string summaryLine(const Summary& summary, RuleSet rules);
-
-// The column names of CSV, TSV and excel, in output order.
-std::vector<std::string> columnNames(RuleSet rules);
-
-class RowWriter {
-public:
-    virtual ~RowWriter() = default;
-    virtual void write(const Row& row) = 0;
-    // Ends the output; the table writes its rows and the summary here.
-    virtual void finish(const Summary& summary) = 0;
-};
-
-// The table writes everything on `out` at the end, the summary included, each
-// cell as terminalText shows it and cut with "…" to a width of its column; the
-// other formats stream rows on `out` (CSV and TSV after a header row) with
-// every value whole and put the summary on `log`, so that `out` holds nothing
-// but data.
-std::unique_ptr<RowWriter> makeRowWriter(OutputFormat format, RuleSet rules, std::ostream& out,
-                                         std::ostream& log);
-
-}  // namespace quorbel::cli
+}  // namespace quorbel::report

@@ -1,4 +1,4 @@
-#include "cli/html_report.h"
+#include "report/html_report.h"
 
 #include <algorithm>
 #include <climits>
@@ -13,7 +13,7 @@
 #define QUORBEL_VERSION "0"
 #endif
 
-namespace quorbel::cli {
+namespace quorbel::report {
 
 namespace {
 
@@ -531,4 +531,4 @@ std::unique_ptr<RowWriter> makeHtmlWriter(RuleSet rules, std::ostream& out) {
     return std::make_unique<HtmlWriter>(rules, out);
 }
 
-}  // namespace quorbel::cli
+}  // namespace quorbel::report

@@ -1,15 +1,15 @@
-#include "cli/report.h"
+#include "report/writers.h"
 
 #include <algorithm>
 #include <ostream>
 #include <string_view>
 #include <vector>
 
-#include "cli/html_report.h"
-#include "cli/json.h"
+#include "report/html_report.h"
+#include "report/json.h"
 #include "core/text.h"
 
-namespace quorbel::cli {
+namespace quorbel::report {
 
 namespace {
 
@@ -514,4 +514,4 @@ std::unique_ptr<RowWriter> makeRowWriter(OutputFormat format, RuleSet rules, std
     return std::make_unique<TableWriter>(rules, out);
 }
 
-}  // namespace quorbel::cli
+}  // namespace quorbel::report

@@ -2,13 +2,13 @@
 
 #include <sstream>
 
-#include "cli/report.h"
+#include "report/writers.h"
 #include "core/text.h"
-#include "csv_reader.h"
-#include "json_schema_check.h"
-#include "json_value.h"
+#include "cli/csv_reader.h"
+#include "report/json_schema_check.h"
+#include "cli/json_value.h"
 
-namespace quorbel::cli {
+namespace quorbel::report {
 namespace {
 
 // Runs rows through a writer and gives what went to the output and to the log.
@@ -232,9 +232,9 @@ TEST(TableOutput, KeepsEachRowOnOneLine) {
 }
 
 }  // namespace
-}  // namespace quorbel::cli
+}  // namespace quorbel::report
 
-namespace quorbel::cli {
+namespace quorbel::report {
 namespace {
 
 // The first `count` characters of UTF-8 text, or its last with `fromEnd`.
@@ -303,4 +303,4 @@ TEST(TerminalText, ShowsControlCharactersAsBlanks) {
 }
 
 }  // namespace
-}  // namespace quorbel::cli
+}  // namespace quorbel::report

@@ -1,4 +1,4 @@
-#include "json_schema_check.h"
+#include "report/json_schema_check.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>

@@ -4,11 +4,10 @@
 #include <set>
 #include <sstream>
 
-#include "cli/html_report.h"
-#include "cli/options.h"
-#include "cli/report.h"
+#include "report/html_report.h"
+#include "report/writers.h"
 
-namespace quorbel::cli {
+namespace quorbel::report {
 namespace {
 
 std::string page(RuleSet rules, const std::vector<Row>& rows, const Summary& summary = {}) {
@@ -331,13 +330,7 @@ TEST(HtmlReport, IssuerIdsAndIssueDatesAreShownForReading) {
         EXPECT_EQ(formattedIssueDate(written), shown) << written;
 }
 
-TEST(HtmlReport, IsTheFormatNamedHtml) {
-    const ParsedArguments parsed = parseArguments({"--format", "html", "a.xml"});
-    ASSERT_TRUE(parsed.options) << parsed.error;
-    EXPECT_EQ(parsed.options->format, OutputFormat::Html);
-    EXPECT_TRUE(has(parseArguments({"--format", "pdf", "a.xml"}).error, "excel ou html"));
-    EXPECT_TRUE(has(helpText(), "ou html"));
-
+TEST(HtmlReport, IsWrittenByTheHtmlFormat) {
     std::ostringstream out, log;
     auto writer = makeRowWriter(OutputFormat::Html, RuleSet::Window, out, log);
     writer->finish({});
@@ -346,4 +339,4 @@ TEST(HtmlReport, IsTheFormatNamedHtml) {
 }
 
 }  // namespace
-}  // namespace quorbel::cli
+}  // namespace quorbel::report

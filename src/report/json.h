@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace quorbel::cli {
+namespace quorbel::report {
 
 // A JSON string literal of UTF-8 text: quotes, backslashes and control
 // characters escaped, everything else kept as it is.
@@ -14,4 +14,4 @@ void appendJsonString(std::string& out, std::string_view utf8);
 // infinities, which JSON cannot hold.
 void appendJsonNumber(std::string& out, double value);
 
-}  // namespace quorbel::cli
+}  // namespace quorbel::report

@@ -1,9 +1,9 @@
-#include "cli/json.h"
+#include "report/json.h"
 
 #include <charconv>
 #include <cmath>
 
-namespace quorbel::cli {
+namespace quorbel::report {
 
 void appendJsonString(std::string& out, std::string_view utf8) {
     static constexpr char kHex[] = "0123456789abcdef";
@@ -39,4 +39,4 @@ void appendJsonNumber(std::string& out, double value) {
     out.append(buffer, result.ptr);
 }
 
-}  // namespace quorbel::cli
+}  // namespace quorbel::report

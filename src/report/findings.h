@@ -1,0 +1,49 @@
+// The findings of a document under a rule set, item by item, each a row with
+// the issuer, the invoice, the item and the reason.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "report/row.h"
+#include "validation/written_fields.h"
+
+namespace quorbel {
+class NotaFiscal;
+}
+
+namespace quorbel::report {
+
+// The 44-digit access key in an infNFe Id ("NFe" and the key); empty when the
+// Id holds none.
+std::string AccessKey(const std::u16string& id);
+
+class DocumentFindings {
+public:
+    // `arquivo` is the path as the rows show it (UTF-8). The document must
+    // outlive this object.
+    DocumentFindings(std::string arquivo, const NotaFiscal& nota, RuleSet rules);
+
+    std::size_t ItemCount() const;
+
+    // The rows of item `index` (0-based), in the order of the rules: none for
+    // an item that passes. With the authorisation's rules the codes are
+    // judged as the document writes them; raises ENFeException when the
+    // text's items are not the model's, so no code goes unjudged.
+    std::vector<Row> Item(std::size_t index);
+
+private:
+    const std::vector<WrittenItem>& Written();
+    Row ItemRow(std::size_t index, RowKind tipo);
+
+    const NotaFiscal& m_nota;
+    RuleSet m_rules;
+    // What every row of the document shares.
+    Row m_base;
+    // Scanned from the text only when a row needs it.
+    std::optional<std::vector<WrittenItem>> m_written;
+};
+
+}  // namespace quorbel::report
