@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/file_list.h"
+#include "run/file_list.h"
 #include "cli/options.h"
 #include "report/row.h"
 
@@ -17,6 +17,9 @@ class NotaFiscal;
 
 namespace quorbel::cli {
 
+using run::collectInputFiles;
+using run::hasXmlExtension;
+using run::InputFile;
 using report::Row;
 using report::RowKind;
 using report::Summary;

@@ -4,7 +4,7 @@
 #include <iosfwd>
 
 #include "cli/check_file.h"
-#include "cli/file_list.h"
+#include "run/file_list.h"
 
 namespace quorbel::cli {
 

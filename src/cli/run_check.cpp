@@ -8,7 +8,7 @@
 
 #include "cli/check_file.h"
 #include "cli/dump_file.h"
-#include "cli/file_list.h"
+#include "run/file_list.h"
 #include "cli/options.h"
 #include "cli/ordered_run.h"
 #include "cli/output_file.h"

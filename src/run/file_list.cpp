@@ -1,4 +1,4 @@
-#include "cli/file_list.h"
+#include "run/file_list.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -7,7 +7,7 @@
 #include "core/file_path.h"
 #include "core/text.h"
 
-namespace quorbel::cli {
+namespace quorbel::run {
 
 namespace fs = std::filesystem;
 
@@ -96,4 +96,4 @@ std::vector<InputFile> collectInputFiles(const std::vector<std::string>& paths) 
     return files;
 }
 
-}  // namespace quorbel::cli
+}  // namespace quorbel::run

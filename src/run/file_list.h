@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-namespace quorbel::cli {
+namespace quorbel::run {
 
 struct InputFile {
     InputFile(std::string path_, std::string folderProblem_ = {})
@@ -36,4 +36,4 @@ std::vector<InputFile> collectInputFiles(const std::vector<std::string>& paths);
 // True for a name ending in ".xml" in any letter case.
 bool hasXmlExtension(const std::string& name);
 
-}  // namespace quorbel::cli
+}  // namespace quorbel::run

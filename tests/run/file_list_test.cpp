@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "cli/file_list.h"
+#include "run/file_list.h"
 
-namespace quorbel::cli {
+namespace quorbel::run {
 namespace {
 
 namespace fs = std::filesystem;
@@ -133,4 +133,4 @@ TEST(InputFiles, XmlExtensionInAnyLetterCase) {
 }
 
 }  // namespace
-}  // namespace quorbel::cli
+}  // namespace quorbel::run
