@@ -70,6 +70,8 @@ struct Row {
     // What is wrong, in plain Portuguese ("dígito verificador 4, o correto é
     // 3"); for a file that could not be read, why.
     std::string motivo;
+
+    friend bool operator==(const Row&, const Row&) = default;
 };
 
 struct Summary {

@@ -2,8 +2,14 @@
 
 #include <exception>
 
+#include <filesystem>
+#include <system_error>
+
 #include "core/errors.h"
+#include "core/file_path.h"
 #include "loading/componente_nfe.h"
+#include "report/findings.h"
+#include "run/file_list.h"
 
 namespace quorbel::run {
 
@@ -28,64 +34,153 @@ Text ErrorText(const std::exception_ptr& error) {
     }
 }
 
+ProductRow ListedRow(const report::Row& finding) {
+    ProductRow row;
+    if (finding.tipo == report::RowKind::Erro) {
+        row = MakeProductRow(u"", FromUtf8("Arquivo NFe Inválido: " + finding.arquivo), u"");
+    } else {
+        row = MakeProductRow(FromUtf8(finding.cProd), FromUtf8(finding.nome), FromUtf8(finding.barras));
+    }
+    row.finding = finding;
+    return row;
+}
+
+// A file of the run: its documents with their findings, or why it could not
+// be read.
+struct CheckRun::LoadedFile {
+    std::string arquivo;
+    // Every document lives with its component, for the whole run.
+    std::unique_ptr<TComponenteNFe> component;
+    std::vector<std::unique_ptr<report::DocumentFindings>> documents;
+    Text reason;
+    // Set once its row has been listed.
+    bool failureListed = false;
+
+    bool Failed() const { return !reason.empty(); }
+};
+
 CheckRun::CheckRun(RunObserver& observer) : m_observer(observer) {}
 
 CheckRun::~CheckRun() = default;
 
-bool CheckRun::Load(const std::string& path) {
-    m_component.reset();
-    m_total = m_visited = m_document = m_item = m_listed = 0;
-
-    // The component lives for this run only, and every document with it.
+CheckRun::LoadedFile CheckRun::LoadFile(const std::string& path, const std::string& folderProblem) const {
+    LoadedFile file;
+    file.arquivo = path;
+    if (!folderProblem.empty()) {
+        file.reason = FromUtf8(folderProblem);
+        return file;
+    }
     auto component = std::make_unique<TComponenteNFe>();
     TNotasFiscais& notas = component->NotasFiscais();
     notas.Clear();
     // A load that raises, or that finds no document at all (an empty file, a
     // PDF, a CT-e), checked nothing: say so rather than report a clean file.
-    Text reason;
     try {
-        if (!notas.LoadFromFile(path, false) || notas.Count() == 0) reason = T(kNoDocumentReason);
+        if (!notas.LoadFromFile(path, false) || notas.Count() == 0) {
+            file.reason = T(kNoDocumentReason);
+            return file;
+        }
+        for (int i = 0; i < notas.Count(); ++i) {
+            file.documents.push_back(
+                std::make_unique<report::DocumentFindings>(path, notas.Items(i), m_rules));
+        }
     } catch (...) {
-        reason = ErrorText(std::current_exception());
+        file.documents.clear();
+        file.reason = ErrorText(std::current_exception());
         // Never an empty reason: the box must say why.
-        if (reason.empty()) reason = T(kNoDocumentReason);
+        if (file.reason.empty()) file.reason = T(kNoDocumentReason);
+        return file;
     }
-    if (!reason.empty()) {
-        component.reset();
-        m_observer.FileRejected(reason);
-        return false;
-    }
+    file.component = std::move(component);
+    return file;
+}
 
-    for (int i = 0; i < notas.Count(); ++i) m_total += notas.Items(i).NFe().Det.Count();
-    m_component = std::move(component);
+bool CheckRun::Load(const std::string& path) {
+    m_files.clear();
+    m_running = false;
+    m_total = m_visited = m_listed = 0;
+    m_file = m_document = m_item = 0;
+
+    std::error_code error;
+    const bool folder = std::filesystem::is_directory(PathFromUtf8(path), error);
+    if (!folder) {
+        LoadedFile file = LoadFile(path, {});
+        if (file.Failed()) {
+            m_observer.FileRejected(file.reason);
+            return false;
+        }
+        m_files.push_back(std::move(file));
+    } else {
+        const std::vector<InputFile> inputs = collectInputFiles({path});
+        // A folder with nothing to check is refused as a file would be.
+        if (inputs.size() == 1 && inputs[0].path == path && !inputs[0].folderProblem.empty()) {
+            m_observer.FileRejected(FromUtf8(inputs[0].folderProblem));
+            return false;
+        }
+        for (const InputFile& input : inputs) m_files.push_back(LoadFile(input.path, input.folderProblem));
+    }
+    for (const LoadedFile& file : m_files) {
+        for (const auto& document : file.documents) m_total += static_cast<int>(document->ItemCount());
+    }
+    m_running = true;
     m_observer.RunStarted(m_total);
     return true;
 }
 
-bool CheckRun::VisitNext() {
-    const TNotasFiscais& notas = m_component->NotasFiscais();
-    while (m_document < notas.Count() && m_item >= notas.Items(m_document).NFe().Det.Count()) {
-        ++m_document;
-        m_item = 0;
+void CheckRun::List(const report::Row& finding) {
+    ++m_listed;
+    m_observer.ProductListed(ListedRow(finding));
+}
+
+void CheckRun::ListFailedFiles() {
+    for (; m_file < m_files.size() && m_files[m_file].Failed(); ++m_file) {
+        LoadedFile& file = m_files[m_file];
+        if (file.failureListed) continue;
+        file.failureListed = true;
+        report::Row row;
+        row.tipo = report::RowKind::Erro;
+        row.arquivo = file.arquivo;
+        row.mensagem = "Arquivo NFe Inválido";
+        row.motivo = ToUtf8(file.reason);
+        List(row);
     }
-    if (m_document >= notas.Count()) return false;
-    const TProd& prod = notas.Items(m_document).NFe().Det.Items(m_item).Prod;
+}
+
+bool CheckRun::VisitNext() {
+    for (;;) {
+        ListFailedFiles();
+        if (m_file >= m_files.size()) return false;
+        const LoadedFile& file = m_files[m_file];
+        if (m_document >= file.documents.size()) {
+            ++m_file;
+            m_document = m_item = 0;
+        } else if (m_item >= file.documents[m_document]->ItemCount()) {
+            ++m_document;
+            m_item = 0;
+        } else {
+            break;
+        }
+    }
+    report::DocumentFindings& document = *m_files[m_file].documents[m_document];
+    const std::vector<report::Row> rows = document.Item(m_item);
     ++m_item;
     ++m_visited;
-    if (ListsProduct(prod)) {
-        ++m_listed;
-        m_observer.ProductListed(MakeProductRow(prod.cProd, prod.xProd, prod.cEAN));
-    }
+    for (const report::Row& row : rows) List(row);
     return true;
 }
 
 void CheckRun::Fail(const Text& message) {
-    m_component.reset();
+    m_files.clear();
+    m_running = false;
     m_observer.RunFailed(message);
 }
 
 void CheckRun::End() {
-    m_component.reset();
+    // The files that could not be read after the last item.
+    while (VisitNext()) {
+    }
+    m_files.clear();
+    m_running = false;
     m_observer.RunFinished(m_listed > 0);
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/text.h"
 #include "nfe/items.h"
+#include "report/row.h"
 
 namespace quorbel::run {
 
@@ -24,6 +25,10 @@ struct ProductRow {
     ByteString id;
     ByteString nome;
     ByteString barras;
+    // What the row stands for: the file, the invoice, the item and the
+    // reason, as quorbel-check reports it; a file that could not be read in a
+    // folder run is a row of kind Erro.
+    report::Row finding;
 
     friend bool operator==(const ProductRow&, const ProductRow&) = default;
 };

@@ -79,7 +79,7 @@ TEST_F(BadInputWindowTest, PathsThatAreNoRegularFileAreInvalidWithoutBlocking) {
     const fs::path fifo = m_dir / "fila.xml";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     fs::create_symlink(m_dir / "nada.xml", m_dir / "quebrado.xml");
-    for (const fs::path& path : {fifo, fs::path("/dev/zero"), m_dir / "quebrado.xml", m_dir}) {
+    for (const fs::path& path : {fifo, fs::path("/dev/zero"), m_dir / "quebrado.xml"}) {
         SCOPED_TRACE(path.string());
         messages.clear();
         Choose(QString::fromStdString(path.string()));

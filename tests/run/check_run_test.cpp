@@ -27,6 +27,8 @@ std::string Shown(const ByteString& ansi) { return ToUtf8(Widen(ansi)); }
 class Recorder : public RunObserver {
 public:
     Events events;
+    // What each listed row stands for.
+    std::vector<report::Row> findings;
 
     void FileRejected(const Text& reason) override { events.push_back("rejected: " + ToUtf8(reason)); }
     void RunStarted(int total) override { events.push_back("started " + std::to_string(total)); }
@@ -36,6 +38,7 @@ public:
     void ProductListed(const ProductRow& row) override {
         events.push_back("listed " + Shown(row.id) + (row.number ? "#" : "") + " | " + Shown(row.barras) + " | " +
                          Shown(row.nome));
+        findings.push_back(row.finding);
     }
     void RunFinished(bool anyListed) override { events.push_back(anyListed ? "finished" : "finished empty"); }
     void RunFailed(const Text& message) override { events.push_back("failed: " + ToUtf8(message)); }
@@ -89,7 +92,7 @@ TEST(CheckRunTest, RejectedFilesSayWhy) {
         {"the reader fails on a document", AppFixture("missing-versao-nfe.xml")},
         {"UTF-16 bytes", AppFixture("utf16-nfe.xml")},
         {"a PDF", AppFixture("not-an-invoice.pdf")},
-        {"a folder", test::DataPath("app")},
+        {"a folder without *.xml files", test::DataPath("cli/sem_xml")},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.why);
@@ -98,6 +101,76 @@ TEST(CheckRunTest, RejectedFilesSayWhy) {
         EXPECT_EQ(events[0].rfind("rejected: ", 0), 0u) << events[0];
         EXPECT_GT(events[0].size(), std::string("rejected: ").size()) << "a reason is always given";
     }
+}
+
+// A scratch folder of NF-e files, removed with the object.
+class Folder {
+public:
+    Folder() : m_path(std::filesystem::temp_directory_path() / ("quorbel-run-" + std::to_string(getpid()))) {
+        std::filesystem::remove_all(m_path);
+        std::filesystem::create_directories(m_path / "sub");
+    }
+    ~Folder() { std::filesystem::remove_all(m_path); }
+    void Copy(const char* fixture, const std::string& name) const {
+        std::filesystem::copy_file(AppFixture(fixture), m_path / name);
+    }
+    std::string Path() const { return m_path.string(); }
+
+private:
+    std::filesystem::path m_path;
+};
+
+// A folder is checked file after file in path order, one total for all;
+// a file that cannot be read is a row where the run reaches it, not a stop.
+TEST(CheckRunTest, FolderRunChecksEveryXmlFileAndListsTheUnreadable) {
+    Folder folder;
+    folder.Copy("alphanumeric-codes-nfe.xml", "a.xml");
+    folder.Copy("not-an-invoice.pdf", "b.xml");
+    folder.Copy("two-documents-nfe.xml", "sub/c.XML");
+    folder.Copy("offending-nfe.xml", "leia-me.txt");
+    Recorder recorder;
+    CheckRun folderRun(recorder);
+    folderRun.Run(folder.Path(), [](int) {});
+    const Events expected{"started 8", "pending 1/8", "listed ABC-1 | 7891000100104 | Produto de código alfanumérico",
+                          "pending 2/8", "listed $1F | 1234 | Código hexadecimal", "pending 3/8",
+                          "listed 77# | ABC | Produto depois do código alfanumérico",
+                          "pending 4/8", "listed  |  | Arquivo NFe Inválido: " + folder.Path() + "/b.xml",
+                          "pending 5/8",
+                          "listed 22# | 7891000100104 | Primeira nota, dígito errado", "pending 6/8",
+                          "listed 31# | 789100010010 | Segunda nota, doze dígitos", "pending 7/8", "pending 8/8",
+                          "finished"};
+    EXPECT_EQ(recorder.events, expected);
+    const std::vector<report::Row>& findings = recorder.findings;
+    ASSERT_EQ(findings.size(), 6u);
+    EXPECT_EQ(findings[0].arquivo, folder.Path() + "/a.xml");
+    EXPECT_EQ(findings[0].motivo, "dígito verificador 4, o correto é 3");
+    EXPECT_EQ(findings[3].tipo, report::RowKind::Erro);
+    EXPECT_NE(findings[3].motivo.find("PDF"), std::string::npos) << findings[3].motivo;
+    EXPECT_EQ(findings[5].arquivo, folder.Path() + "/sub/c.XML");
+}
+
+// Only unreadable files: no item, but no clean result either.
+TEST(CheckRunTest, FolderOfUnreadableFilesIsNoCleanResult) {
+    Folder folder;
+    folder.Copy("empty.xml", "a.xml");
+    EXPECT_EQ(RunBlocking(folder.Path()),
+              (Events{"started 0", "listed  |  | Arquivo NFe Inválido: " + folder.Path() + "/a.xml", "finished"}));
+}
+
+// With the authorisation's rules every finding is a row, its code and reason
+// carried for the tooltip, the barcode as written.
+TEST(CheckRunTest, AuthorisationRulesListEachRejection) {
+    Recorder recorder;
+    CheckRun checkRun(recorder);
+    checkRun.SetRules(report::RuleSet::Sefaz);
+    checkRun.Run(test::DataPath("cli/produtos.xml"), [](int) {});
+    std::vector<std::string> codes;
+    for (const report::Row& row : recorder.findings)
+        codes.push_back(row.nItem + " " + (row.codigo ? std::to_string(*row.codigo) : "aviso") + " " + row.campo);
+    EXPECT_EQ(codes, (std::vector<std::string>{"2 611 cEAN", "2 612 cEANTrib", "3 883 cEAN", "3 888 cEANTrib",
+                                               "4 885 cEAN", "6 aviso cEAN", "6 aviso cEANTrib", "7 225 cEAN",
+                                               "8 882 cEAN", "8 884 cEANTrib"}));
+    EXPECT_EQ(recorder.findings[0].motivo, "dígito verificador 4, o correto é 3");
 }
 
 TEST(CheckRunTest, InvalidFileMessageHasTheReasonBelow) {
@@ -126,12 +199,12 @@ TEST(CheckRunTest, RowsAreNarrowedAndCut) {
         ProductRow row;
     };
     const Row rows[] = {
-        {"leading zeros drop from a number", u"00123", u"Café", u"1", {123, "123", "Caf\xe9", "1"}},
-        {"an empty code is no number and no text", u"", u"x", u"1", {std::nullopt, "", "x", "1"}},
-        {"a hexadecimal form stays text", u"$1F", u"x", u"1", {std::nullopt, "$1F", "x", "1"}},
-        {"beyond the code page becomes ?", u"A€☃", u"☃", u"1", {std::nullopt, "A\x80?", "?", "1"}},
+        {"leading zeros drop from a number", u"00123", u"Café", u"1", {123, "123", "Caf\xe9", "1", {}}},
+        {"an empty code is no number and no text", u"", u"x", u"1", {std::nullopt, "", "x", "1", {}}},
+        {"a hexadecimal form stays text", u"$1F", u"x", u"1", {std::nullopt, "$1F", "x", "1", {}}},
+        {"beyond the code page becomes ?", u"A€☃", u"☃", u"1", {std::nullopt, "A\x80?", "?", "1", {}}},
         {"nome cut to 120, barras to 30", u"1", longName, Text(35, u'9'),
-         {1, "1", ByteString(120, '\xe3'), ByteString(30, '9')}},
+         {1, "1", ByteString(120, '\xe3'), ByteString(30, '9'), {}}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.why);
