@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/launch.h"
+#include "app/portuguese.h"
 #include "app/quorbel_window.h"
 #include "app/silver_style.h"
 
@@ -50,6 +51,7 @@ int main(int argc, char* argv[]) {
     QApplication::setDesktopFileName(QStringLiteral("quorbel"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/quorbel/images/xml_document.svg")));
     quorbel::app::SelectStyle(application, QStringLiteral("Silver"));
+    quorbel::app::UsePortuguese(application);
 
     quorbel::app::TQuorbel Quorbel;
     quorbel::app::StartWindow(Quorbel, request.file);

@@ -1,5 +1,7 @@
 #include "app/product_table_model.h"
 
+#include "run/list_text.h"
+
 namespace quorbel::app {
 
 namespace {
@@ -34,10 +36,27 @@ void ProductTableModel::InsertProduct(TextView cProd, TextView xProd, TextView c
 }
 
 void ProductTableModel::InsertRow(const run::ProductRow& row) {
-    Record record{IdOf(row), row.nome, row.barras};
+    Record record{IdOf(row), row.nome, row.barras, row.finding};
     if (!ControlsDisabled()) beginInsertRows(QModelIndex(), 0, 0);
     m_records.insert(m_records.begin(), std::move(record));
     if (!ControlsDisabled()) endInsertRows();
+}
+
+run::ProductRow ProductTableModel::ListedRow(int row) const {
+    const Record& record = RecordAt(row);
+    run::ProductRow listed;
+    if (record.id.typeId() == QMetaType::Int) listed.number = record.id.toInt();
+    if (!record.id.isNull()) listed.id = Narrow(record.id.toString().toStdU16String());
+    listed.nome = record.nome;
+    listed.barras = record.barras;
+    listed.finding = record.finding;
+    return listed;
+}
+
+std::vector<report::Row> ProductTableModel::FindingsInRunOrder() const {
+    std::vector<report::Row> findings;
+    for (auto record = m_records.rbegin(); record != m_records.rend(); ++record) findings.push_back(record->finding);
+    return findings;
 }
 
 void ProductTableModel::Recreate() {
@@ -75,6 +94,10 @@ QVariant ProductTableModel::data(const QModelIndex& index, int role) const {
         case BarrasField: return ToQString(record.barras);
         default: return {};
         }
+    case Qt::ToolTipRole:
+        // What is wrong with the product, and where it comes from.
+        if (record.finding.arquivo.empty()) return {};
+        return QString::fromStdU16String(run::RowToolTip(record.finding));
     case Qt::TextAlignmentRole:
         // Numbers line up on the right, as a grid shows an integer field.
         if (index.column() == IdField && record.id.typeId() == QMetaType::Int)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/text.h"
+#include "report/row.h"
 #include "run/product_row.h"
 
 namespace quorbel::app {
@@ -28,6 +29,8 @@ public:
         QVariant id;
         ByteString nome;
         ByteString barras;
+        // The finding the row stands for; empty for a row inserted by hand.
+        report::Row finding;
     };
 
     explicit ProductTableModel(QObject* parent = nullptr);
@@ -45,6 +48,10 @@ public:
     int RecordCount() const { return static_cast<int>(m_records.size()); }
     // 0-based, top row first.
     const Record& RecordAt(int row) const { return m_records.at(static_cast<std::size_t>(row)); }
+    // The rows as the list shows them, for the clipboard.
+    run::ProductRow ListedRow(int row) const;
+    // Every row's finding in the order the run found them: bottom row first.
+    std::vector<report::Row> FindingsInRunOrder() const;
 
     // Closes the table and creates it anew: open, empty, same fields.
     void Recreate();

@@ -1,6 +1,11 @@
 #include "app/quorbel_window.h"
 
+#include <QAction>
+#include <QClipboard>
 #include <QDir>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QSettings>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
@@ -27,12 +32,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <set>
 
 #include "app/app_resources.h"
 #include "app/run_pause.h"
 #include "core/errors.h"
 #include "run/launch_arguments.h"
+#include "run/list_text.h"
 
 namespace quorbel::app {
 
@@ -113,6 +122,11 @@ QToolButton* ImageButton(QWidget* parent, const char* name, const QString& image
 }
 
 QString ToQString(const Text& text) { return QString::fromStdU16String(text); }
+
+// Where the window keeps what it remembers between runs.
+QSettings Settings() { return QSettings(QStringLiteral("Quorbel"), QStringLiteral("Quorbel")); }
+
+constexpr const char* kSefazRulesKey = "regrasSefaz";
 
 QString DefaultRunFileDialog(QFileDialog& dialog) {
     if (dialog.exec() != QDialog::Accepted) return {};
@@ -254,14 +268,115 @@ void TQuorbel::BuildControls() {
     const int digitWidth = QFontMetrics(gridFont).horizontalAdvance(QLatin1Char('0'));
     m_dbGrid1->setColumnWidth(ProductTableModel::BarrasField, ProductTableModel::kBarrasSize * digitWidth + 4);
 
+    BuildListMenu();
+
     setTabOrder(m_dbGrid1, m_edit1);
     setTabOrder(m_edit1, m_panel1);
     m_dbGrid1->setFocus();
 }
 
+void TQuorbel::BuildListMenu() {
+    m_copyAction = new QAction(QStringLiteral("Copiar"), this);
+    m_copyAction->setObjectName(QStringLiteral("CopiarAction"));
+    // Shown in the menu; the grid's own Ctrl+C would copy one cell, so the
+    // key is taken in eventFilter.
+    m_copyAction->setShortcut(QKeySequence::Copy);
+    connect(m_copyAction, &QAction::triggered, this, [this] { Guarded([this] { CopySelectedRows(); }); });
+
+    m_saveListAction = new QAction(QStringLiteral("Salvar lista…"), this);
+    m_saveListAction->setObjectName(QStringLiteral("SalvarListaAction"));
+    connect(m_saveListAction, &QAction::triggered, this, [this] { Guarded([this] { SaveList(); }); });
+
+    m_folderAction = new QAction(QStringLiteral("Verificar pasta…"), this);
+    m_folderAction->setObjectName(QStringLiteral("VerificarPastaAction"));
+    connect(m_folderAction, &QAction::triggered, this, [this] { Guarded([this] { ChooseFolder(); }); });
+
+    m_sefazRulesAction = new QAction(QStringLiteral("Regras da SEFAZ"), this);
+    m_sefazRulesAction->setObjectName(QStringLiteral("RegrasSefazAction"));
+    m_sefazRulesAction->setCheckable(true);
+    m_sefazRulesAction->setToolTip(
+        QStringLiteral("Aplica as regras de GTIN da autorização da NF-e em vez da regra do EAN-13"));
+    SetSefazRules(Settings().value(QLatin1String(kSefazRulesKey), false).toBool());
+    connect(m_sefazRulesAction, &QAction::toggled, this, [this](bool on) {
+        SetSefazRules(on);
+        Settings().setValue(QLatin1String(kSefazRulesKey), on);
+    });
+
+    m_dbGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_dbGrid1, &QWidget::customContextMenuRequested, this, &TQuorbel::ShowListMenu);
+    m_dbGrid1->installEventFilter(this);
+}
+
+void TQuorbel::ShowListMenu(const QPoint& position) {
+    if (m_running) return;
+    QMenu menu(this);
+    m_copyAction->setEnabled(m_cdsListaProdutosXML->RecordCount() > 0);
+    m_saveListAction->setEnabled(m_cdsListaProdutosXML->RecordCount() > 0);
+    menu.addAction(m_copyAction);
+    menu.addAction(m_saveListAction);
+    menu.addSeparator();
+    menu.addAction(m_folderAction);
+    menu.addAction(m_sefazRulesAction);
+    menu.exec(m_dbGrid1->viewport()->mapToGlobal(position));
+}
+
+void TQuorbel::SetSefazRules(bool on) {
+    m_rules = on ? report::RuleSet::Sefaz : report::RuleSet::Window;
+    if (m_sefazRulesAction->isChecked() != on) m_sefazRulesAction->setChecked(on);
+}
+
+void TQuorbel::CopySelectedRows() {
+    // Every row with a selected cell, top to bottom; the current row when
+    // nothing is selected.
+    std::set<int> rows;
+    for (const QModelIndex& index : m_dbGrid1->selectionModel()->selectedIndexes()) rows.insert(index.row());
+    if (rows.empty() && m_dbGrid1->currentIndex().isValid()) rows.insert(m_dbGrid1->currentIndex().row());
+    if (rows.empty()) return;
+    std::vector<run::ProductRow> listed;
+    for (const int row : rows) listed.push_back(m_cdsListaProdutosXML->ListedRow(row));
+    QGuiApplication::clipboard()->setText(ToQString(run::ClipboardText(listed)));
+}
+
+void TQuorbel::SaveList() {
+    QString path;
+    {
+        QFileDialog dialog(this, QStringLiteral("Salvar a lista"));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setNameFilter(QStringLiteral("Planilha CSV (*.csv)"));
+        dialog.setDefaultSuffix(QStringLiteral("csv"));
+        dialog.selectFile(QStringLiteral("quorbel.csv"));
+        path = m_runFileDialog(dialog);
+    }
+    if (path.isEmpty()) return;
+    std::ofstream out(std::filesystem::path(path.toStdU16String()), std::ios::binary | std::ios::trunc);
+    if (!out || !run::WriteExcelList(out, m_cdsListaProdutosXML->FindingsInRunOrder(), m_listRules)) {
+        m_showError(QStringLiteral("Não foi possível gravar o arquivo %1").arg(QDir::toNativeSeparators(path)));
+    }
+}
+
+void TQuorbel::ChooseFolder() {
+    QString path;
+    {
+        QFileDialog dialog(this, QStringLiteral("Selecionar a pasta das notas"));
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+        path = m_runFileDialog(dialog);
+    }
+    if (path.isEmpty()) return;
+    OpenFile(path);
+}
+
 bool TQuorbel::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_panel1 && event->type() == QEvent::MouseButtonPress) {
         Guarded([this] { Panel1MouseDown(); });
+        return true;
+    }
+    if (watched == m_dbGrid1 && (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
+        // Taken before the grid copies its one current cell.
+        event->accept();
+        if (event->type() == QEvent::KeyPress) Guarded([this] { CopySelectedRows(); });
         return true;
     }
     return QWidget::eventFilter(watched, event);
@@ -379,6 +494,7 @@ void TQuorbel::ImportaXMLNFe(const QString& CaminhoXML) {
         }
     } running{this};
     run::CheckRun checkRun(*this);
+    checkRun.SetRules(m_rules);
     checkRun.Run(QFile::encodeName(CaminhoXML).toStdString(), m_pause);
 }
 
@@ -388,6 +504,7 @@ void TQuorbel::FileRejected(const Text& reason) {
 
 void TQuorbel::RunStarted(int) {
     Zera_tabela(m_cdsListaProdutosXML, true);
+    m_listRules = m_rules;
     m_inputBlocker = std::make_unique<UserInputBlocker>();
 }
 

@@ -10,6 +10,7 @@
 #include "app/product_table_model.h"
 #include "run/check_run.h"
 
+class QAction;
 class QDragEnterEvent;
 class QDragMoveEvent;
 class QDropEvent;
@@ -63,6 +64,16 @@ public:
 
     ProductTableModel& CdsListaProdutosXML() { return *m_cdsListaProdutosXML; }
 
+    // The list's context menu: "Copiar" (also Ctrl+C) puts the selected rows
+    // on the clipboard as tab-separated text with the column titles; "Salvar
+    // lista…" writes every row in quorbel-check's excel format; "Verificar
+    // pasta…" checks every *.xml of a folder; "Regras da SEFAZ" switches the
+    // next runs to the authorisation's GTIN rules, remembered between runs.
+    QAction* CopyAction() const { return m_copyAction; }
+    QAction* SaveListAction() const { return m_saveListAction; }
+    QAction* FolderAction() const { return m_folderAction; }
+    QAction* SefazRulesAction() const { return m_sefazRulesAction; }
+
     // Replaceable so tests and the screenshot helper neither block on a dialog
     // nor wait 200 ms per item. The defaults are the real ones.
     void SetFileDialogRunner(FileDialogRunner runner) { m_runFileDialog = std::move(runner); }
@@ -105,6 +116,12 @@ private:
     void RunFailed(const Text& message) override;
 
     void BuildControls();
+    void BuildListMenu();
+    void ShowListMenu(const QPoint& position);
+    void CopySelectedRows();
+    void SaveList();
+    void ChooseFolder();
+    void SetSefazRules(bool on);
 
     // The file a drop would check, or empty text when the window refuses it.
     QString AcceptableDrop(const QDropEvent& event) const;
@@ -127,6 +144,14 @@ private:
     Pause m_pause;
     MessageShower m_showMessage;
     MessageShower m_showError;
+
+    QAction* m_copyAction = nullptr;
+    QAction* m_saveListAction = nullptr;
+    QAction* m_folderAction = nullptr;
+    QAction* m_sefazRulesAction = nullptr;
+    // The rules of the next run, and those of the rows listed now.
+    report::RuleSet m_rules = report::RuleSet::Window;
+    report::RuleSet m_listRules = report::RuleSet::Window;
 
     bool m_running = false;
     bool m_dropPending = false;

@@ -13,6 +13,7 @@
 #include <cstdio>
 
 #include "app/launch.h"
+#include "app/portuguese.h"
 #include "app/quorbel_window.h"
 #include "app/silver_style.h"
 
@@ -31,6 +32,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Quorbel"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/quorbel/images/xml_document.svg")));
     quorbel::app::SelectStyle(application, QStringLiteral("Silver"));
+    quorbel::app::UsePortuguese(application);
 
     quorbel::app::TQuorbel window;
     bool saved = true;

@@ -92,10 +92,7 @@ std::string LaunchVersionText() { return "quorbel " QUORBEL_VERSION "\n"; }
 
 std::string AcceptedDrop(const DraggedItems& items, bool busy) {
     if (busy || !items.copyAllowed || items.others || items.files.size() != 1) return {};
-    const std::string& path = items.files.front();
-    std::error_code error;
-    if (path.empty() || std::filesystem::is_directory(PathFromUtf8(path), error)) return {};
-    return path;
+    return items.files.front();
 }
 
 }  // namespace quorbel::run

@@ -35,10 +35,10 @@ struct DraggedItems {
     bool copyAllowed = true;
 };
 
-// The one file a drop would check, or empty text when the window refuses the
-// drop: while a run goes, several files, a folder, anything not a local file.
-// A path that does not exist is taken, as the dialog takes it, and then gets
-// "Arquivo NFe Inválido".
+// The one file or folder a drop would check, or empty text when the window
+// refuses the drop: while a run goes, several items, anything not a local
+// path. A path that does not exist is taken, as the dialog takes it, and then
+// gets "Arquivo NFe Inválido".
 std::string AcceptedDrop(const DraggedItems& items, bool busy);
 
 }  // namespace quorbel::run

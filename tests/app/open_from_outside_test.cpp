@@ -157,7 +157,7 @@ TEST(OpenFromOutsideTest, DropIsTakenAnywhereOnTheWindow) {
     }
 }
 
-TEST(OpenFromOutsideTest, DropOfAnythingButOneLocalFileIsRefused) {
+TEST(OpenFromOutsideTest, DropOfAnythingButOneLocalFileOrFolderIsRefused) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString file = Fixture("offending-nfe.xml");
@@ -180,7 +180,7 @@ TEST(OpenFromOutsideTest, DropOfAnythingButOneLocalFileIsRefused) {
     Row rows[] = {
         {"one local file (the control row)", Files({file}), Qt::CopyAction | Qt::MoveAction, true},
         {"two files", Files({file, Fixture("valid-or-empty-nfe.xml")}), Qt::CopyAction, false},
-        {"a folder", Files({folder.path()}), Qt::CopyAction, false},
+        {"a folder beside a file", Files({folder.path(), file}), Qt::CopyAction, false},
         {"a remote address", remote(), Qt::CopyAction, false},
         {"a path as plain text", textOnly(), Qt::CopyAction, false},
         {"a source that only moves its file", Files({file}), Qt::MoveAction, false},

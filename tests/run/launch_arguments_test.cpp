@@ -1,4 +1,4 @@
-// Which drop a window takes: the one local file that is not a folder.
+// Which drop a window takes: one local file or folder.
 #include <gtest/gtest.h>
 
 #include "run/launch_arguments.h"
@@ -7,7 +7,7 @@
 namespace quorbel::run {
 namespace {
 
-TEST(AcceptedDropTest, OneLocalFileOnlyWhileIdle) {
+TEST(AcceptedDropTest, OneLocalFileOrFolderOnlyWhileIdle) {
     const std::string file = test::DataPath("app/offending-nfe.xml");
     const std::string folder = test::DataPath("app");
     struct Row {
@@ -22,7 +22,8 @@ TEST(AcceptedDropTest, OneLocalFileOnlyWhileIdle) {
          "/nada/x.xml"},
         {"while a run goes", {{file}, false, true}, true, ""},
         {"two files", {{file, file}, false, true}, false, ""},
-        {"a folder", {{folder}, false, true}, false, ""},
+        {"a folder, whose *.xml files are checked", {{folder}, false, true}, false, folder},
+        {"a folder beside a file", {{folder, file}, false, true}, false, ""},
         {"a file beside a remote address", {{file}, true, true}, false, ""},
         {"nothing local", {{}, true, true}, false, ""},
         {"a source that only moves", {{file}, false, false}, false, ""},
