@@ -242,7 +242,12 @@
     state.records.slice(0, MOSTRADAS).forEach(function (r) {
       var tr = document.createElement('tr');
       tr.className = r.tipo === 'erro' ? 'erro' : r.tipo === 'aviso' ? 'aviso' : '';
-      columns.forEach(function (c) { cell(tr, r[c], c === 'barras' || c === 'id' ? 'codigo' : ''); });
+      columns.forEach(function (c) {
+        var kind = c === 'barras' || c === 'id' ? 'codigo'
+          : c === 'arquivo' || c === 'documento' ? 'longo'
+          : c === 'tipo' || c === 'nItem' || c === 'campo' || c === 'codigo' ? 'curto' : '';
+        cell(tr, r[c], kind);
+      });
       fragment.appendChild(tr);
     });
     rows.appendChild(fragment);
