@@ -1,7 +1,7 @@
 // Run by the test copy of the page at its load event: the files dropped on
 // the page as a person would, checked by the page's worker, and what the
-// page then shows held against quorbel-check's run. The verdict goes into
-// #quorbel-teste-tela once the run has finished.
+// page then shows and saves held against quorbel-check's run. The verdict
+// goes into #quorbel-teste-tela once the run has finished.
 window.addEventListener('load', function () {
   'use strict';
   var cases = JSON.parse(document.getElementById('quorbel-casos').textContent);
@@ -52,10 +52,51 @@ window.addEventListener('load', function () {
     var problem = document.getElementById('resumo').className === 'problema';
     if (problem !== (resumo.codigoSaida !== 0)) failures.push('resumo destacado: ' + problem);
     if (document.querySelectorAll('#fornecedores tbody tr').length < 1) failures.push('nenhuma linha por fornecedor');
-    out.textContent = failures.map(function (f) { return 'FALHOU ' + f; }).concat(
-      [(failures.length ? 0 : 1) + ' passed, ' + (failures.length ? 1 : 0) + ' failed']).join('\n');
-    finished();
+    saved(failures).then(function () {
+      out.textContent = failures.map(function (f) { return 'FALHOU ' + f; }).concat(
+        [(failures.length ? 0 : 1) + ' passed, ' + (failures.length ? 1 : 0) + ' failed']).join('\n');
+      finished();
+    });
   })();
+
+  // The two buttons that save the list: what they would download, asked of
+  // the worker, must be quorbel-check's excel CSV and HTML report. The
+  // download itself is caught before it leaves the page.
+  function saved(failures) {
+    var blobs = {};
+    var createObjectURL = URL.createObjectURL;
+    URL.createObjectURL = function (blob) {
+      var url = createObjectURL.call(URL, blob);
+      blobs[url] = blob;
+      return url;
+    };
+    var downloads = [];
+    HTMLAnchorElement.prototype.click = function () { downloads.push({ name: this.download, blob: blobs[this.href] }); };
+    document.getElementById('salvar-excel').click();
+    document.getElementById('salvar-html').click();
+    var started = Date.now();
+    return new Promise(function (resolve) {
+      (function until() {
+        if (downloads.length < 2 && Date.now() - started < 10000) return setTimeout(until, 50);
+        resolve();
+      })();
+    }).then(function () {
+      var wanted = [['quorbel-lista.csv', run.excel], ['quorbel-relatorio.html', run.html]];
+      return Promise.all(wanted.map(function (w) {
+        var found = downloads.filter(function (d) { return d.name === w[0]; })[0];
+        if (!found || !found.blob) {
+          failures.push(w[0] + ' não foi salvo');
+          return null;
+        }
+        return found.blob.arrayBuffer().then(function (buffer) {
+          var got = new Uint8Array(buffer);
+          var expected = bytes(w[1]);
+          var same = got.length === expected.length && got.every(function (b, i) { return b === expected[i]; });
+          if (!same) failures.push(w[0] + ': ' + got.length + ' bytes, o quorbel-check dá ' + expected.length);
+        });
+      }));
+    });
+  }
 
   // The worker runs in real time, after the load event: the verdict is also
   // logged, where a browser that shows the console prints it.
