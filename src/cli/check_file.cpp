@@ -84,6 +84,15 @@ FileResult checkFile(const InputFile& file, const Options& options) {
     return result;
 }
 
+Row failedFileRow(const FileResult& result) {
+    Row row;
+    row.tipo = RowKind::Erro;
+    row.arquivo = result.arquivo;
+    if (!result.folderProblem) row.mensagem = "Arquivo NFe Inválido";
+    row.motivo = result.error;
+    return row;
+}
+
 std::string failureMessage(const FileResult& result) {
     if (result.folderProblem) return result.arquivo + ": " + result.error;
     return result.arquivo + ": Arquivo NFe Inválido: " + result.error;

@@ -54,6 +54,10 @@ FileResult checkFile(const InputFile& file, const Options& options);
 void readDocuments(const InputFile& file, FileResult& result,
                    const std::function<void(const NotaFiscal&)>& visit, bool visitFailed);
 
+// The row of a file that could not be read: the report lists every file of
+// the run.
+Row failedFileRow(const FileResult& result);
+
 // The message for a file that failed: "Arquivo NFe Inválido" and the reason.
 std::string failureMessage(const FileResult& result);
 

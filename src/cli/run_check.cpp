@@ -68,17 +68,6 @@ unsigned jobsFor(const Options& options) {
     return options.jobs > 0 ? options.jobs : coreCount();
 }
 
-// The row of a file that could not be read: the report lists every file of
-// the run.
-Row failedFileRow(const FileResult& result) {
-    Row row;
-    row.tipo = RowKind::Erro;
-    row.arquivo = result.arquivo;
-    if (!result.folderProblem) row.mensagem = "Arquivo NFe Inválido";
-    row.motivo = result.error;
-    return row;
-}
-
 // Standard input, read whole before the run, for the "-" among the paths.
 void readStandardInput(std::vector<InputFile>& files, std::istream& in) {
     for (InputFile& file : files) {

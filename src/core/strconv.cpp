@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "core/ascii.h"
+#include "core/double_chars.h"
 #include "core/errors.h"
 
 namespace quorbel {
@@ -78,11 +79,11 @@ Text FloatToText(double value) {
     char buffer[64];
     if (value == 0 || (magnitude >= 1e-4 && magnitude < 1e15)) {
         const auto fixed =
-            std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+            DoubleToChars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
         return Text(buffer, fixed.ptr);
     }
     const auto scientific =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+        DoubleToChars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
     const std::string_view text(buffer, static_cast<std::size_t>(scientific.ptr - buffer));
     const auto e = text.find('e');
     if (e == std::string_view::npos) return Text(text.begin(), text.end());  // inf, nan

@@ -9,6 +9,7 @@
 #include <unordered_set>
 
 #include "core/ascii.h"
+#include "core/double_chars.h"
 #include "core/errors.h"
 
 namespace quorbel {
@@ -232,7 +233,7 @@ DecimalRead ReadDecimal(TextView NumString, double& value) {
     if (!IsDecimalNumber(number)) return DecimalRead::NotANumber;
     // from_chars is locale-free and takes no "+".
     const std::string_view digits = number.substr(number[0] == '+' ? 1 : 0);
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    const auto [end, error] = DoubleFromChars(digits.data(), digits.data() + digits.size(), value);
     if (error == std::errc::result_out_of_range) {
         // Too small to hold is zero; too large is no number.
         value = 0;

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "core/double_chars.h"
+
 namespace quorbel::report {
 
 void appendJsonString(std::string& out, std::string_view utf8) {
@@ -35,7 +37,7 @@ void appendJsonNumber(std::string& out, double value) {
         return;
     }
     char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    const auto result = DoubleToChars(buffer, buffer + sizeof buffer, value);
     out.append(buffer, result.ptr);
 }
 

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/ascii.h"
@@ -86,8 +87,16 @@ TEST(TagPositions, FindsWhatAPlainSearchFindsInATextWithManyNames) {
     index.Build(text);
     const std::size_t size = text.size();
     for (const unsigned n : {0u, 1u, 1234u, 3999u, 4000u, 17575u}) {
+        // Built by appending: "<" + name(n) draws a false -Wrestrict from
+        // GCC 12 at -O3, which fails a Release build with -Werror.
+        const auto tagText = [&](std::string_view before, std::string_view after) {
+            std::string s(before);
+            s += name(n);
+            s += after;
+            return s;
+        };
         for (const std::string& needleText :
-             {"<" + name(n) + ">", "</" + name(n) + ">", "<" + name(n), "<" + name(n) + " "}) {
+             {tagText("<", ">"), tagText("</", ">"), tagText("<", ""), tagText("<", " ")}) {
             const Text needle = W(needleText);
             for (const bool ignoreCase : {false, true})
                 for (std::size_t from = 0; from < size; from += size / 7)

@@ -1,0 +1,27 @@
+# Puts the engine and the page's scripts into page.html: one file that needs
+# nothing beside it. Run with -DSOURCE_DIR, -DENGINE, -DVERSION, -DOUTPUT.
+file(READ ${SOURCE_DIR}/page.html page)
+set(parts ENGINE_JS ${ENGINE} BINDING_JS ${SOURCE_DIR}/binding.js WORKER_JS ${SOURCE_DIR}/worker.js
+    PAGE_JS ${SOURCE_DIR}/page.js)
+while(parts)
+  list(POP_FRONT parts name file)
+  file(READ ${file} text)
+  # Inside a <script> element "</script" would end it early.
+  string(TOLOWER "${text}" lower)
+  string(FIND "${lower}" "</script" at)
+  if(NOT at EQUAL -1)
+    message(FATAL_ERROR "${file} holds \"</script\" and cannot be put in the page")
+  endif()
+  string(FIND "${page}" "@${name}@" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "page.html has no @${name}@")
+  endif()
+  string(LENGTH "@${name}@" length)
+  string(SUBSTRING "${page}" 0 ${at} before)
+  math(EXPR after_at "${at} + ${length}")
+  string(SUBSTRING "${page}" ${after_at} -1 after)
+  set(page "${before}${text}${after}")
+endwhile()
+string(REPLACE "@QUORBEL_VERSION@" "${VERSION}" page "${page}")
+file(WRITE ${OUTPUT}.tmp "${page}")
+file(RENAME ${OUTPUT}.tmp ${OUTPUT})
