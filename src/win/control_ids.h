@@ -17,4 +17,9 @@ enum ControlId {
     kListId,
 };
 
+// The commands of the list.
+enum CommandId {
+    kCopyCommand = 201,
+};
+
 }  // namespace quorbel::win

@@ -8,6 +8,8 @@
 #include <exception>
 
 #include "core/errors.h"
+#include "run/list_text.h"
+#include "win/clipboard.h"
 #include "win/dialogs.h"
 #include "win/drop_target.h"
 #include "win/resources/resource_ids.h"
@@ -104,7 +106,7 @@ void MainWindow::CreateControls() {
     m_nothingFound = Child(hwnd, WC_STATICW, kNothingFound, SS_LEFT | SS_NOPREFIX, 0, kNothingFoundId);
     m_progressText = Child(hwnd, WC_STATICW, L"", SS_RIGHT | SS_NOPREFIX, 0, kProgressTextId);
     m_progressBar = Child(hwnd, PROGRESS_CLASSW, L"", 0, 0, kProgressBarId);
-    m_list.Create(hwnd, kListId);
+    m_list.Create(hwnd, kListId, kCopyCommand);
     // Tab order: the list, the edit box.
     SetWindowPos(m_list.Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     SetWindowPos(m_path, m_list.Handle(), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -184,6 +186,15 @@ void MainWindow::Search() {
     const std::string path = ChooseFile(Handle());
     if (path.empty()) return;
     OpenFile(path);
+}
+
+// The selected rows as tab-separated text with the column titles, which
+// pastes into a spreadsheet as columns.
+void MainWindow::CopySelection() {
+    const std::vector<run::ProductRow> rows = m_list.SelectedRows();
+    if (rows.empty()) return;
+    if (!PutOnClipboard(Handle(), Wide(run::ClipboardText(rows))))
+        ShowMessage(Handle(), L"Não foi possível copiar: a área de transferência está em uso.", true);
 }
 
 void MainWindow::OpenFile(const std::string& path) {
@@ -317,6 +328,10 @@ LRESULT MainWindow::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         if (HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) == kSearchId) {
             Search();
+            return 0;
+        }
+        if (HIWORD(wParam) == 0 && LOWORD(wParam) == kCopyCommand) {
+            CopySelection();
             return 0;
         }
         break;

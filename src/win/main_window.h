@@ -1,5 +1,6 @@
 // The Quorbel window on Win32: pick an NF-e file, check every product's
-// barcode, list the offending products. The run itself is run::CheckRun.
+// barcode, list the offending products, and copy them. The run itself is
+// run::CheckRun.
 #pragma once
 
 #include <windows.h>
@@ -44,6 +45,7 @@ private:
     void Paint();
     void DrawButton(const DRAWITEMSTRUCT& item);
     void Search();
+    void CopySelection();
     void ScheduleStep(run::CheckRun::Clock::time_point due);
     void EndRun();
 

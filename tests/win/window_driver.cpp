@@ -1,8 +1,8 @@
 // Drives quorbel.exe from another process as a user would, and checks what it
 // shows: the progress line, the list's rows and titles, the labels, the
 // message box, the open dialog, dropped files, input during a run, the place
-// on the desktop and the drag by the top panel, the close cross; and pictures
-// of the screen with a few pixel checks.
+// on the desktop and the drag by the top panel, the close cross; each row's
+// tooltip and rows copied; and pictures of the screen with a few pixel checks.
 //   quorbel-window-driver QUORBEL_EXE DATA_DIR EXPECTED_ROWS OUT_DIR [DPI]
 // DATA_DIR holds the fixture files; EXPECTED_ROWS lists, per fixture, the
 // rows quorbel-check gives for it (see scripts/test-windows-window). With
@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -365,12 +366,31 @@ std::string Show(const Rows& rows) {
     return out;
 }
 
-void CheckRows(const Rows& actual, const Rows& expected) {
-    Check(actual == expected, "rows:" + Show(actual) + "\n  expected:" + Show(expected));
+// The cells of an expected row (see ReadExpected).
+enum Cell { IdCell, BarrasCell, NomeCell, MotivoCell, TipoCell, ArquivoCell, CodigoCell, MensagemCell, CellCount };
+
+// The rows the list shows for quorbel-check's: id, barras and nome, and for a
+// file that could not be read in `folder`, its path after "Arquivo NFe
+// Inválido: ".
+Rows Listed(const Rows& expected, const std::wstring& folder) {
+    Rows listed;
+    for (const auto& row : expected) {
+        if (row[TipoCell] == "erro")
+            listed.push_back({"", "", "Arquivo NFe Inválido: " + Utf8(folder) + "\\" + row[ArquivoCell]});
+        else
+            listed.push_back({row[IdCell], row[BarrasCell], row[NomeCell]});
+    }
+    return listed;
 }
 
-// EXPECTED_ROWS: "= NAME" starts a fixture's rows; each row is id, barras and
-// nome separated by tabs, top row first.
+void CheckRows(const Rows& actual, const Rows& expected, const std::wstring& folder = L"") {
+    const Rows listed = Listed(expected, folder);
+    Check(actual == listed, "rows:" + Show(actual) + "\n  expected:" + Show(listed));
+}
+
+// EXPECTED_ROWS: "= NAME" starts a fixture's rows (a file, or a folder of
+// DATA_DIR); each row is id, barras, nome, motivo, tipo, the file's name,
+// codigo and mensagem separated by tabs, top row first.
 std::map<std::string, Rows> ReadExpected(const std::string& path) {
     std::map<std::string, Rows> expected;
     std::ifstream in(Wide(path).c_str());
@@ -386,7 +406,7 @@ std::map<std::string, Rows> ReadExpected(const std::string& path) {
         std::stringstream fields(line);
         std::string cell;
         while (std::getline(fields, cell, '\t')) cells.push_back(cell);
-        while (cells.size() < 3) cells.emplace_back();
+        cells.resize(CellCount);
         expected[name].push_back(cells);
     }
     return expected;
@@ -701,6 +721,211 @@ void DropCase() {
     CloseWithCross(q);
 }
 
+
+// ---- The list's extras: tooltip, selection and clipboard.
+
+// A row of the list on the screen, from the window's own process.
+RECT RowRect(const Quorbel& q, int row) {
+    Remote remote(q.process.hProcess);
+    RECT rect{};
+    rect.left = LVIR_BOUNDS;
+    remote.Write(0, &rect, sizeof rect);
+    SendMessageW(q.Control(kListId), LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(remote.At(0)));
+    remote.Read(0, &rect, sizeof rect);
+    MapWindowPoints(q.Control(kListId), nullptr, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+POINT RowPoint(const Quorbel& q, int row) {
+    const RECT rect = RowRect(q, row);
+    return {rect.left + S(120), (rect.top + rect.bottom) / 2};
+}
+
+// Keys held down in order, then let go in reverse: {VK_CONTROL, 'C'}.
+void Chord(const std::vector<WORD>& keys) {
+    std::vector<INPUT> inputs;
+    for (WORD key : keys) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = key;
+        inputs.push_back(input);
+    }
+    for (auto key = keys.rbegin(); key != keys.rend(); ++key) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = *key;
+        input.ki.dwFlags = KEYEVENTF_KEYUP;
+        inputs.push_back(input);
+    }
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    Sleep(150);
+}
+
+// Selects rows as a user does: a click on the first, Ctrl+click on the others.
+void SelectRows(const Quorbel& q, const std::vector<int>& rows) {
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const POINT point = RowPoint(q, rows[i]);
+        SetCursorPos(point.x, point.y);
+        MouseButton(MOUSEEVENTF_MOVE);
+        Sleep(50);
+        // Control held around the click, in one go, as the list reads it from the click.
+        std::vector<INPUT> inputs;
+        auto key = [&](DWORD flags) {
+            INPUT input{};
+            input.type = INPUT_KEYBOARD;
+            input.ki.wVk = VK_CONTROL;
+            input.ki.dwFlags = flags;
+            inputs.push_back(input);
+        };
+        auto button = [&](DWORD flags) {
+            INPUT input{};
+            input.type = INPUT_MOUSE;
+            input.mi.dwFlags = flags;
+            inputs.push_back(input);
+        };
+        if (i > 0) key(0);
+        button(MOUSEEVENTF_LEFTDOWN);
+        button(MOUSEEVENTF_LEFTUP);
+        if (i > 0) key(KEYEVENTF_KEYUP);
+        SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+        Sleep(150);
+    }
+}
+
+std::string ClipboardText() {
+    std::string text = "<no text on the clipboard>";
+    if (!OpenClipboard(nullptr)) return "<clipboard not opened>";
+    if (const HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* wide = static_cast<const wchar_t*>(GlobalLock(data))) {
+            text = Utf8(wide);
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return text;
+}
+
+void ClearClipboard() {
+    if (!OpenClipboard(nullptr)) return;
+    EmptyClipboard();
+    CloseClipboard();
+}
+
+// The clipboard text of the list's `rows`: the titles, then a line per row.
+std::string ClipboardOf(const Rows& listed, const std::vector<int>& rows) {
+    std::string text = "id\tbarras\tnome\r\n";
+    for (int row : rows) {
+        const auto& cells = listed[static_cast<std::size_t>(row)];
+        text += cells[0] + "\t" + cells[1] + "\t" + cells[2] + "\r\n";
+    }
+    return text;
+}
+
+// The tooltip the window shows with the mouse over `row`, once the mouse has
+// left the list so that no earlier tip is still up.
+std::string HoverToolTip(const Quorbel& q, int row, const std::string& picture = {}) {
+    RECT panel{};
+    GetWindowRect(q.window, &panel);
+    SetCursorPos(panel.left + S(450), panel.top + S(60));
+    MouseButton(MOUSEEVENTF_MOVE);
+    WaitFor([&] { return TopWindowOf(q.process.dwProcessId, L"tooltips_class32") == nullptr; }, 3000);
+    const POINT point = RowPoint(q, row);
+    SetCursorPos(point.x, point.y);
+    MouseButton(MOUSEEVENTF_MOVE);
+    HWND tip = nullptr;
+    std::string text;
+    WaitFor(
+        [&] {
+            // A small move now and then, as a hand makes: the tip waits for the mouse to rest.
+            tip = TopWindowOf(q.process.dwProcessId, L"tooltips_class32");
+            if (tip != nullptr) text = Utf8(TextOf(tip));
+            return tip != nullptr && !text.empty();
+        },
+        5000);
+    if (tip == nullptr) return "<no tooltip>";
+    if (!picture.empty()) {
+        Sleep(200);  // the tip paints
+        Capture(q.window, PictureName(picture.c_str()));
+    }
+    return text;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::stringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) lines.push_back(line);
+    return lines;
+}
+
+// The tip of a row against quorbel-check's row: the reason first ("Arquivo
+// NFe Inválido" and then the reason, for a file that could not be read), the
+// rejection code and message with the authorisation's rules, the barcode
+// judged, and the file last.
+void CheckToolTip(const std::string& tip, const std::vector<std::string>& row, const std::wstring& file,
+                  const std::string& what) {
+    const std::vector<std::string> lines = Lines(tip);
+    const bool failed = row[TipoCell] == "erro";
+    std::vector<std::string> expected;
+    if (failed) expected = {"Arquivo NFe Inválido", row[MotivoCell]};
+    else expected = {row[MotivoCell]};
+    if (!row[CodigoCell].empty()) expected.push_back("Rejeição " + row[CodigoCell] + ": " + row[MensagemCell]);
+    bool ok = lines.size() > expected.size();
+    for (std::size_t i = 0; ok && i < expected.size(); ++i) ok = lines[i] == expected[i];
+    ok = ok && lines.back() == "Arquivo: " + Utf8(file);
+    if (!failed) ok = ok && tip.find("\"" + row[BarrasCell] + "\", item ") != std::string::npos;
+    Check(ok, what + ": tooltip \"" + tip + "\"");
+}
+
+// Each row's tooltip, from quorbel-check's rows; the top one is pictured.
+void CheckToolTips(const Quorbel& q, const Rows& expected, const std::function<std::wstring(const std::string&)>& file) {
+    for (std::size_t row = 0; row < expected.size(); ++row) {
+        const std::string tip = HoverToolTip(q, static_cast<int>(row), row == 0 ? "quorbel-tooltip" : "");
+        CheckToolTip(tip, expected[row], file(expected[row][ArquivoCell]), "row " + std::to_string(row));
+    }
+}
+
+// Every row of the sample has the tooltip of its reason and its file.
+void ToolTipCase() {
+    g_case = "tooltip";
+    Quorbel q = Start(g_exe, Fixture("exemplo-nfe.xml"));
+    if (q.window == nullptr) return;
+    FollowRun(q);
+    CheckToolTips(q, g_expected["exemplo-nfe.xml"], [](const std::string&) { return Fixture("exemplo-nfe.xml"); });
+    CloseWithCross(q);
+}
+
+// Rows selected with clicks, Ctrl+click, Ctrl+A, then Ctrl+C: the clipboard holds them as tab-separated lines under the titles.
+void CopyCase() {
+    g_case = "copy";
+    Quorbel q = Start(g_exe, Fixture("exemplo-nfe.xml"));
+    if (q.window == nullptr) return;
+    FollowRun(q);
+    const Rows listed = Listed(g_expected["exemplo-nfe.xml"], L"");
+    CheckRows(q.ListRows(), g_expected["exemplo-nfe.xml"]);
+    std::vector<int> all;
+    for (int row = 0; row < static_cast<int>(listed.size()); ++row) all.push_back(row);
+    const struct {
+        const char* what;
+        std::function<void()> select;
+        std::vector<int> rows;
+    } cases[] = {
+        {"one row, Ctrl+C", [&] { SelectRows(q, {1}); }, {1}},
+        {"rows 0, 2 and 4 by Ctrl+click, Ctrl+C", [&] { SelectRows(q, {4, 0, 2}); }, {0, 2, 4}},
+        {"Ctrl+A, Ctrl+C", [&] { SelectRows(q, {3}); Chord({VK_CONTROL, 'A'}); }, all},
+    };
+    for (const auto& c : cases) {
+        ClearClipboard();
+        c.select();
+        Chord({VK_CONTROL, 'C'});
+        std::string text;
+        const std::string expected = ClipboardOf(listed, c.rows);
+        WaitFor([&] { return (text = ClipboardText()) == expected; }, 3000);
+        CheckEqual(text, expected, c.what);
+    }
+    CloseWithCross(q);
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -722,10 +947,15 @@ int wmain(int argc, wchar_t** argv) {
         {"sample", SampleCase},       {"valid", ValidCase},     {"invalid", InvalidCase},
         {"codes", ProductCodeCase},   {"accented", AccentedFolderCase}, {"dialog", DialogCase},
         {"drop", DropCase},           {"place", PlaceCase},
+        {"tooltip", ToolTipCase},     {"copy", CopyCase},
     };
+    // QUORBEL_WINDOW_CASES="copy,save" runs only those cases, while one is worked on.
+    const char* only = std::getenv("QUORBEL_WINDOW_CASES");
     for (const auto& c : cases) {
         // At another DPI, only what the layout's scaling changes.
         if (g_dpi != 96 && std::string(c.name) != "sample" && std::string(c.name) != "valid") continue;
+        if (only != nullptr && *only != '\0' && ("," + std::string(only) + ",").find("," + std::string(c.name) + ",") == std::string::npos)
+            continue;
         const int before = g_failures;
         const auto started = std::chrono::steady_clock::now();
         c.run();
