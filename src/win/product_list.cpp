@@ -112,7 +112,28 @@ std::vector<run::ProductRow> ProductList::SelectedRows() const {
     return rows;
 }
 
+std::vector<report::Row> ProductList::FoundFindings() const {
+    std::vector<report::Row> findings;
+    for (auto row = m_rows.rbegin(); row != m_rows.rend(); ++row) findings.push_back(row->finding);
+    return findings;
+}
+
 void ProductList::SelectAll() { ListView_SetItemState(m_hwnd, -1, LVIS_SELECTED, LVIS_SELECTED); }
+
+POINT ProductList::MenuPoint() const {
+    POINT point{0, 0};
+    const int focused = ListView_GetNextItem(m_hwnd, -1, LVNI_FOCUSED);
+    RECT bounds{};
+    if (focused >= 0 && ListView_GetItemRect(m_hwnd, focused, &bounds, LVIR_BOUNDS)) {
+        point = {bounds.left + Scaled(8, m_dpi), bounds.bottom};
+    } else {
+        RECT client{};
+        GetClientRect(m_hwnd, &client);
+        point = {client.left + Scaled(8, m_dpi), client.top + Scaled(24, m_dpi)};
+    }
+    ClientToScreen(m_hwnd, &point);
+    return point;
+}
 
 void ProductList::Layout(HFONT font, UINT dpi) {
     m_dpi = dpi;

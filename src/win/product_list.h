@@ -34,7 +34,12 @@ public:
 
     // The selected rows, top first, as the list shows them.
     std::vector<run::ProductRow> SelectedRows() const;
+    // Every row's finding in the order the run found them: bottom first.
+    std::vector<report::Row> FoundFindings() const;
     void SelectAll();
+    // Where a menu asked from the keyboard opens, in screen coordinates: by
+    // the focused row, else at the list's top left corner.
+    POINT MenuPoint() const;
 
     // What the parent hands back from the messages the list sends it; true
     // when the message was the list's.
