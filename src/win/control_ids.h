@@ -17,4 +17,12 @@ enum ControlId {
     kListId,
 };
 
+// The commands of the list's context menu.
+enum CommandId {
+    kCopyCommand = 201,
+    kSaveListCommand,
+    kSefazRulesCommand,
+    kCheckFolderCommand,
+};
+
 }  // namespace quorbel::win

@@ -1,5 +1,6 @@
-// Files dragged onto the window: one local file is taken, anything else is
-// refused while the drag is still in the air, so its cursor says so.
+// Files dragged onto the window: one local file or one folder is taken,
+// anything else is refused while the drag is still in the air, so its cursor
+// says so.
 #pragma once
 
 #include <oleidl.h>
@@ -15,7 +16,8 @@ namespace quorbel::win {
 #pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
 class DropTarget final : public IDropTarget {
 public:
-    // `busy` says whether a run goes; `open` gets the dropped file (UTF-8).
+    // `busy` says whether a run goes; `open` gets the dropped file or folder
+    // (UTF-8).
     DropTarget(std::function<bool()> busy, std::function<void(const std::string&)> open);
 
     DropTarget(const DropTarget&) = delete;
@@ -31,7 +33,7 @@ public:
     HRESULT STDMETHODCALLTYPE Drop(IDataObject* data, DWORD keys, POINTL point, DWORD* effect) override;
 
 private:
-    // The file the drop would check, or empty text.
+    // The file or folder the drop would check, or empty text.
     std::string Accepted(IDataObject* data, DWORD allowed) const;
 
     LONG m_references = 1;

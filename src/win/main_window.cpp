@@ -6,11 +6,16 @@
 
 #include <chrono>
 #include <exception>
+#include <filesystem>
+#include <fstream>
 
 #include "core/errors.h"
+#include "run/list_text.h"
+#include "win/clipboard.h"
 #include "win/dialogs.h"
 #include "win/drop_target.h"
 #include "win/resources/resource_ids.h"
+#include "win/settings.h"
 #include "win/wide.h"
 
 namespace quorbel::win {
@@ -85,6 +90,7 @@ bool MainWindow::Create(int show) {
                         WS_POPUP | WS_CLIPCHILDREN | WS_SYSMENU | WS_MINIMIZEBOX, L"Quorbel", x, y, width, height,
                         nullptr))
         return false;
+    m_run.SetRules(LoadSefazRules() ? report::RuleSet::Sefaz : report::RuleSet::Window);
     m_dropTarget = new DropTarget([this] { return Busy(); }, [this](const std::string& path) { OpenFileLater(path); });
     RegisterDragDrop(Handle(), m_dropTarget);
     ShowWindow(Handle(), show);
@@ -104,7 +110,7 @@ void MainWindow::CreateControls() {
     m_nothingFound = Child(hwnd, WC_STATICW, kNothingFound, SS_LEFT | SS_NOPREFIX, 0, kNothingFoundId);
     m_progressText = Child(hwnd, WC_STATICW, L"", SS_RIGHT | SS_NOPREFIX, 0, kProgressTextId);
     m_progressBar = Child(hwnd, PROGRESS_CLASSW, L"", 0, 0, kProgressBarId);
-    m_list.Create(hwnd, kListId);
+    m_list.Create(hwnd, kListId, kCopyCommand);
     // Tab order: the list, the edit box.
     SetWindowPos(m_list.Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     SetWindowPos(m_path, m_list.Handle(), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -186,6 +192,73 @@ void MainWindow::Search() {
     OpenFile(path);
 }
 
+// The list's menu: copy and save what is listed, the rules, a folder. What
+// starts or changes a run is off while one goes.
+void MainWindow::ShowListMenu(POINT screen) {
+    const bool busy = Busy();
+    const bool anySelected = !busy && ListView_GetSelectedCount(m_list.Handle()) > 0;
+    const bool anyListed = !busy && m_list.Count() > 0;
+    const bool sefaz = m_run.Rules() == report::RuleSet::Sefaz;
+    const HMENU menu = CreatePopupMenu();
+    if (menu == nullptr) return;
+    AppendMenuW(menu, MF_STRING | (anySelected ? 0u : MF_GRAYED), kCopyCommand, L"&Copiar\tCtrl+C");
+    AppendMenuW(menu, MF_STRING | (anyListed ? 0u : MF_GRAYED), kSaveListCommand, L"&Salvar lista…");
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(menu, MF_STRING | (sefaz ? MF_CHECKED : 0u) | (busy ? MF_GRAYED : 0u), kSefazRulesCommand,
+                L"&Regras da SEFAZ");
+    AppendMenuW(menu, MF_STRING | (busy ? MF_GRAYED : 0u), kCheckFolderCommand, L"&Verificar pasta…");
+    const UINT flags = TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY |
+                       (GetSystemMetrics(SM_MENUDROPALIGNMENT) != 0 ? TPM_RIGHTALIGN : TPM_LEFTALIGN);
+    const int command = TrackPopupMenu(menu, flags, screen.x, screen.y, 0, Handle(), nullptr);
+    DestroyMenu(menu);
+    switch (command) {
+    case kCopyCommand: CopySelection(); break;
+    case kSaveListCommand: SaveList(); break;
+    case kSefazRulesCommand: SwitchSefazRules(); break;
+    case kCheckFolderCommand: CheckFolder(); break;
+    default: break;
+    }
+}
+
+// The selected rows as tab-separated text with the column titles, which
+// pastes into a spreadsheet as columns.
+void MainWindow::CopySelection() {
+    const std::vector<run::ProductRow> rows = m_list.SelectedRows();
+    if (rows.empty()) return;
+    if (!PutOnClipboard(Handle(), Wide(run::ClipboardText(rows))))
+        ShowMessage(Handle(), L"Não foi possível copiar: a área de transferência está em uso.", true);
+}
+
+// Every listed row, in the order the run found them, in quorbel-check's
+// excel format.
+void MainWindow::SaveList() {
+    if (Busy() || m_list.Count() == 0) return;
+    const std::wstring path = ChooseListFile(Handle());
+    if (path.empty()) return;
+    bool written = false;
+    {
+        std::ofstream out(std::filesystem::path(path), std::ios::binary | std::ios::trunc);
+        written = out && run::WriteExcelList(out, m_list.FoundFindings(), m_listedRules);
+    }
+    if (!written) ShowMessage(Handle(), L"Não foi possível gravar a lista em\n" + path, true);
+}
+
+// Applies to the next run, and is remembered for the next time.
+void MainWindow::SwitchSefazRules() {
+    if (Busy()) return;
+    const bool on = m_run.Rules() != report::RuleSet::Sefaz;
+    m_run.SetRules(on ? report::RuleSet::Sefaz : report::RuleSet::Window);
+    if (!SaveSefazRules(on))
+        ShowMessage(Handle(), L"A opção vale até fechar o Quorbel: não foi possível guardá-la no registro.", true);
+}
+
+void MainWindow::CheckFolder() {
+    if (Busy()) return;
+    const std::string path = ChooseFolder(Handle());
+    if (path.empty()) return;
+    OpenFile(path);
+}
+
 void MainWindow::OpenFile(const std::string& path) {
     if (Busy()) return;
     SetWindowTextW(m_path, Wide(path).c_str());
@@ -211,6 +284,7 @@ void MainWindow::FileRejected(const Text& reason) {
 
 void MainWindow::RunStarted(int total) {
     m_list.Clear();
+    m_listedRules = m_run.Rules();
     // The window paints on but takes no input, and cannot be closed, until
     // the run ends.
     EnableWindow(Handle(), FALSE);
@@ -317,6 +391,19 @@ LRESULT MainWindow::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         if (HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) == kSearchId) {
             Search();
+            return 0;
+        }
+        if (HIWORD(wParam) == 0 && LOWORD(wParam) == kCopyCommand) {
+            CopySelection();
+            return 0;
+        }
+        break;
+    case WM_CONTEXTMENU:
+        // A right-click in the list, Shift+F10 or the menu key there.
+        if (reinterpret_cast<HWND>(wParam) == m_list.Handle()) {
+            POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+            if (lParam == -1) point = m_list.MenuPoint();
+            ShowListMenu(point);
             return 0;
         }
         break;

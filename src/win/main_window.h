@@ -1,5 +1,6 @@
-// The Quorbel window on Win32: pick an NF-e file, check every product's
-// barcode, list the offending products. The run itself is run::CheckRun.
+// The Quorbel window on Win32: pick an NF-e file or a folder of them, check
+// every product's barcode, list the offending products, and take the list out
+// (clipboard, a CSV file). The run itself is run::CheckRun.
 #pragma once
 
 #include <windows.h>
@@ -24,8 +25,8 @@ public:
     // Borderless, 667 x 448 at 96 dpi, centred on the desktop; shown.
     bool Create(int show);
 
-    // What confirming `path` in the open dialog does: the edit box shows it,
-    // then the check run starts. Ignored while a run goes.
+    // What confirming `path` (a file or a folder) in the open dialog does: the
+    // edit box shows it, then the check run starts. Ignored while a run goes.
     void OpenFile(const std::string& path);
     // OpenFile once the message loop runs, as a file given on the command
     // line or dropped is checked after the window is up.
@@ -44,6 +45,11 @@ private:
     void Paint();
     void DrawButton(const DRAWITEMSTRUCT& item);
     void Search();
+    void ShowListMenu(POINT screen);
+    void CopySelection();
+    void SaveList();
+    void SwitchSefazRules();
+    void CheckFolder();
     void ScheduleStep(run::CheckRun::Clock::time_point due);
     void EndRun();
 
@@ -56,6 +62,8 @@ private:
 
     UINT m_dpi = 96;
     run::CheckRun m_run;
+    // The rules of the rows on screen, which the list is saved with.
+    report::RuleSet m_listedRules = report::RuleSet::Window;
     ProductList m_list;
     DropTarget* m_dropTarget = nullptr;
     std::string m_later;

@@ -1,11 +1,14 @@
 // Drives quorbel.exe from another process as a user would, and checks what it
 // shows: the progress line, the list's rows and titles, the labels, the
-// message box, the open dialog, dropped files, input during a run, the place
-// on the desktop and the drag by the top panel, the close cross; and pictures
-// of the screen with a few pixel checks.
+// message box, the open dialog, dropped files and folders, input during a
+// run, the place on the desktop and the drag by the top panel, the close
+// cross; the list's extras (each row's tooltip, rows copied, the context
+// menu, the list saved, the authorisation's rules switched and remembered, a
+// folder checked); and pictures of the screen with a few pixel checks.
 //   quorbel-window-driver QUORBEL_EXE DATA_DIR EXPECTED_ROWS OUT_DIR [DPI]
-// DATA_DIR holds the fixture files; EXPECTED_ROWS lists, per fixture, the
-// rows quorbel-check gives for it (see scripts/test-windows-window). With
+// DATA_DIR holds the fixture files and the folder "pasta"; EXPECTED_ROWS
+// lists, per fixture, the rows quorbel-check gives for it, with quorbel-check's
+// excel output beside it (see scripts/test-windows-window). With
 // DPI (the screen's, 96 by default), sizes and pixel checks are scaled and
 // only the sample and the all-valid file are run.
 #include <windows.h>
@@ -16,8 +19,10 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -365,12 +370,31 @@ std::string Show(const Rows& rows) {
     return out;
 }
 
-void CheckRows(const Rows& actual, const Rows& expected) {
-    Check(actual == expected, "rows:" + Show(actual) + "\n  expected:" + Show(expected));
+// The cells of an expected row (see ReadExpected).
+enum Cell { IdCell, BarrasCell, NomeCell, MotivoCell, TipoCell, ArquivoCell, CodigoCell, MensagemCell, CellCount };
+
+// The rows the list shows for quorbel-check's: id, barras and nome, and for a
+// file that could not be read in `folder`, its path after "Arquivo NFe
+// Inválido: ".
+Rows Listed(const Rows& expected, const std::wstring& folder) {
+    Rows listed;
+    for (const auto& row : expected) {
+        if (row[TipoCell] == "erro")
+            listed.push_back({"", "", "Arquivo NFe Inválido: " + Utf8(folder) + "\\" + row[ArquivoCell]});
+        else
+            listed.push_back({row[IdCell], row[BarrasCell], row[NomeCell]});
+    }
+    return listed;
 }
 
-// EXPECTED_ROWS: "= NAME" starts a fixture's rows; each row is id, barras and
-// nome separated by tabs, top row first.
+void CheckRows(const Rows& actual, const Rows& expected, const std::wstring& folder = L"") {
+    const Rows listed = Listed(expected, folder);
+    Check(actual == listed, "rows:" + Show(actual) + "\n  expected:" + Show(listed));
+}
+
+// EXPECTED_ROWS: "= NAME" starts a fixture's rows (a file, or a folder of
+// DATA_DIR); each row is id, barras, nome, motivo, tipo, the file's name,
+// codigo and mensagem separated by tabs, top row first.
 std::map<std::string, Rows> ReadExpected(const std::string& path) {
     std::map<std::string, Rows> expected;
     std::ifstream in(Wide(path).c_str());
@@ -386,7 +410,7 @@ std::map<std::string, Rows> ReadExpected(const std::string& path) {
         std::stringstream fields(line);
         std::string cell;
         while (std::getline(fields, cell, '\t')) cells.push_back(cell);
-        while (cells.size() < 3) cells.emplace_back();
+        cells.resize(CellCount);
         expected[name].push_back(cells);
     }
     return expected;
@@ -679,18 +703,25 @@ void PlaceCase() {
     CloseWithCross(q);
 }
 
-// One dropped file is checked; a folder or two files are refused while the
-// drag is in the air, and nothing runs.
+// One dropped file or folder is checked; two files, or a folder and a file,
+// are refused while the drag is in the air, and nothing runs.
 void DropCase() {
     g_case = "drop";
     Quorbel q = Start(g_exe, L"");
     if (q.window == nullptr) return;
-    const DWORD folder = DragOnto(q, {g_data});
-    Check(folder == DROPEFFECT_NONE, "a folder is refused, effect " + std::to_string(folder));
     const DWORD two = DragOnto(q, {Fixture("exemplo-nfe.xml"), Fixture("valid-or-empty-nfe.xml")});
     Check(two == DROPEFFECT_NONE, "two files are refused, effect " + std::to_string(two));
+    const DWORD mixed = DragOnto(q, {Fixture("pasta"), Fixture("exemplo-nfe.xml")});
+    Check(mixed == DROPEFFECT_NONE, "a folder and a file are refused, effect " + std::to_string(mixed));
     Sleep(300);
     Check(!q.Shown(kProgressTextId) && q.Text(kPathId).empty(), "no run for what was refused");
+    const DWORD folder = DragOnto(q, {Fixture("pasta")});
+    Check(folder == DROPEFFECT_COPY, "a folder is taken as a copy, effect " + std::to_string(folder));
+    if (folder == DROPEFFECT_COPY) {
+        FollowRun(q);
+        CheckRows(q.ListRows(), g_expected["pasta"], Fixture("pasta"));
+        CheckEqual(q.Text(kPathId), Utf8(Fixture("pasta")), "the edit box shows the dropped folder");
+    }
     const DWORD file = DragOnto(q, {Fixture("exemplo-nfe.xml")});
     Check(file == DROPEFFECT_COPY, "one file is taken as a copy, effect " + std::to_string(file));
     if (file == DROPEFFECT_COPY) {
@@ -701,6 +732,416 @@ void DropCase() {
     CloseWithCross(q);
 }
 
+
+// ---- The list's extras: tooltip, selection and clipboard, context menu,
+// saved list, rules, folder.
+
+std::wstring g_expectedDir;
+// The items of the folder's files, as the progress line counts them.
+int g_folderItems = 0;
+
+std::string ReadFile(const std::wstring& path) {
+    std::ifstream in(path.c_str(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A row of the list on the screen, from the window's own process.
+RECT RowRect(const Quorbel& q, int row) {
+    Remote remote(q.process.hProcess);
+    RECT rect{};
+    rect.left = LVIR_BOUNDS;
+    remote.Write(0, &rect, sizeof rect);
+    SendMessageW(q.Control(kListId), LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(remote.At(0)));
+    remote.Read(0, &rect, sizeof rect);
+    MapWindowPoints(q.Control(kListId), nullptr, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+POINT RowPoint(const Quorbel& q, int row) {
+    const RECT rect = RowRect(q, row);
+    return {rect.left + S(120), (rect.top + rect.bottom) / 2};
+}
+
+void MouseAt(POINT point, DWORD down, DWORD up) {
+    SetCursorPos(point.x, point.y);
+    MouseButton(MOUSEEVENTF_MOVE);
+    Sleep(50);
+    MouseButton(down);
+    MouseButton(up);
+    Sleep(150);
+}
+
+// Keys held down in order, then let go in reverse: {VK_CONTROL, 'C'}.
+void Chord(const std::vector<WORD>& keys) {
+    std::vector<INPUT> inputs;
+    for (WORD key : keys) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = key;
+        inputs.push_back(input);
+    }
+    for (auto key = keys.rbegin(); key != keys.rend(); ++key) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = *key;
+        input.ki.dwFlags = KEYEVENTF_KEYUP;
+        inputs.push_back(input);
+    }
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    Sleep(150);
+}
+
+// A point inside the list, below its titles, whatever it holds.
+POINT ListPoint(const Quorbel& q) {
+    RECT rect{};
+    GetWindowRect(q.Control(kListId), &rect);
+    return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+}
+
+// Selects rows as a user does: a click on the first, Ctrl+click on the others.
+void SelectRows(const Quorbel& q, const std::vector<int>& rows) {
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const POINT point = RowPoint(q, rows[i]);
+        SetCursorPos(point.x, point.y);
+        MouseButton(MOUSEEVENTF_MOVE);
+        Sleep(50);
+        // Control held around the click, in one go, as the list reads it from the click.
+        std::vector<INPUT> inputs;
+        auto key = [&](DWORD flags) {
+            INPUT input{};
+            input.type = INPUT_KEYBOARD;
+            input.ki.wVk = VK_CONTROL;
+            input.ki.dwFlags = flags;
+            inputs.push_back(input);
+        };
+        auto button = [&](DWORD flags) {
+            INPUT input{};
+            input.type = INPUT_MOUSE;
+            input.mi.dwFlags = flags;
+            inputs.push_back(input);
+        };
+        if (i > 0) key(0);
+        button(MOUSEEVENTF_LEFTDOWN);
+        button(MOUSEEVENTF_LEFTUP);
+        if (i > 0) key(KEYEVENTF_KEYUP);
+        SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+        Sleep(150);
+    }
+}
+
+std::string ClipboardText() {
+    std::string text = "<no text on the clipboard>";
+    if (!OpenClipboard(nullptr)) return "<clipboard not opened>";
+    if (const HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* wide = static_cast<const wchar_t*>(GlobalLock(data))) {
+            text = Utf8(wide);
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return text;
+}
+
+void ClearClipboard() {
+    if (!OpenClipboard(nullptr)) return;
+    EmptyClipboard();
+    CloseClipboard();
+}
+
+// The clipboard text of the list's `rows`: the titles, then a line per row.
+std::string ClipboardOf(const Rows& listed, const std::vector<int>& rows) {
+    std::string text = "id\tbarras\tnome\r\n";
+    for (int row : rows) {
+        const auto& cells = listed[static_cast<std::size_t>(row)];
+        text += cells[0] + "\t" + cells[1] + "\t" + cells[2] + "\r\n";
+    }
+    return text;
+}
+
+// The tooltip the window shows with the mouse over `row`, once the mouse has
+// left the list so that no earlier tip is still up.
+std::string HoverToolTip(const Quorbel& q, int row, const std::string& picture = {}) {
+    RECT panel{};
+    GetWindowRect(q.window, &panel);
+    SetCursorPos(panel.left + S(450), panel.top + S(60));
+    MouseButton(MOUSEEVENTF_MOVE);
+    WaitFor([&] { return TopWindowOf(q.process.dwProcessId, L"tooltips_class32") == nullptr; }, 3000);
+    const POINT point = RowPoint(q, row);
+    SetCursorPos(point.x, point.y);
+    MouseButton(MOUSEEVENTF_MOVE);
+    HWND tip = nullptr;
+    std::string text;
+    WaitFor(
+        [&] {
+            // A small move now and then, as a hand makes: the tip waits for the mouse to rest.
+            tip = TopWindowOf(q.process.dwProcessId, L"tooltips_class32");
+            if (tip != nullptr) text = Utf8(TextOf(tip));
+            return tip != nullptr && !text.empty();
+        },
+        5000);
+    if (tip == nullptr) return "<no tooltip>";
+    if (!picture.empty()) {
+        Sleep(200);  // the tip paints
+        Capture(q.window, PictureName(picture.c_str()));
+    }
+    return text;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::stringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) lines.push_back(line);
+    return lines;
+}
+
+// The tip of a row against quorbel-check's row: the reason first ("Arquivo
+// NFe Inválido" and then the reason, for a file that could not be read), the
+// rejection code and message with the authorisation's rules, the barcode
+// judged, and the file last.
+void CheckToolTip(const std::string& tip, const std::vector<std::string>& row, const std::wstring& file,
+                  const std::string& what) {
+    const std::vector<std::string> lines = Lines(tip);
+    const bool failed = row[TipoCell] == "erro";
+    std::vector<std::string> expected;
+    if (failed) expected = {"Arquivo NFe Inválido", row[MotivoCell]};
+    else expected = {row[MotivoCell]};
+    if (!row[CodigoCell].empty()) expected.push_back("Rejeição " + row[CodigoCell] + ": " + row[MensagemCell]);
+    bool ok = lines.size() > expected.size();
+    for (std::size_t i = 0; ok && i < expected.size(); ++i) ok = lines[i] == expected[i];
+    ok = ok && lines.back() == "Arquivo: " + Utf8(file);
+    if (!failed) ok = ok && tip.find("\"" + row[BarrasCell] + "\", item ") != std::string::npos;
+    Check(ok, what + ": tooltip \"" + tip + "\"");
+}
+
+// Right-clicks `point` (or presses Shift+F10 when it is null) and, once the
+// menu shows, presses `key`, the item's underlined letter. Gives whether the
+// menu showed.
+bool ChooseFromMenu(const Quorbel& q, const POINT* point, WORD key, const std::string& picture = {}) {
+    if (point != nullptr)
+        MouseAt(*point, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP);
+    else
+        Chord({VK_SHIFT, VK_F10});
+    HWND menu = nullptr;
+    WaitFor([&] { return (menu = TopWindowOf(q.process.dwProcessId, L"#32768")) != nullptr; }, 5000);
+    if (menu == nullptr) return false;
+    if (!picture.empty()) {
+        Sleep(200);  // the menu paints
+        Capture(q.window, PictureName(picture.c_str()));
+    }
+    Chord({key});
+    WaitFor([&] { return TopWindowOf(q.process.dwProcessId, L"#32768") == nullptr; }, 3000);
+    return true;
+}
+
+HWND FileNameBox(HWND dialog) {
+    HWND edit = nullptr;
+    EnumChildWindows(
+        dialog,
+        [](HWND child, LPARAM data) -> BOOL {
+            wchar_t name[32] = {};
+            GetClassNameW(child, name, 32);
+            if (std::wstring(name) == L"Edit" && IsWindowVisible(child)) {
+                *reinterpret_cast<HWND*>(data) = child;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&edit));
+    return edit;
+}
+
+// The system's dialog titled `title`: `typed` goes in its name box and OK is
+// pressed. Gives the name box's text as the dialog offered it, or "<...>".
+std::string AnswerFileDialog(const Quorbel& q, const wchar_t* title, const std::wstring& typed,
+                             const std::string& picture = {}) {
+    HWND dialog = nullptr;
+    WaitFor([&] { return (dialog = TopWindowOf(q.process.dwProcessId, L"#32770", title)) != nullptr; }, 10000);
+    if (dialog == nullptr) return "<no dialog titled " + Utf8(title) + ">";
+    Sleep(500);  // the dialog paints
+    if (!picture.empty()) Capture(dialog, PictureName(picture.c_str()));
+    const HWND edit = FileNameBox(dialog);
+    if (edit == nullptr) return "<no name box>";
+    const std::string offered = Utf8(TextOf(edit));
+    SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(typed.c_str()));
+    PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    WaitFor([&] { return !IsWindow(dialog); }, 5000);
+    return offered;
+}
+
+// Saves the list through its menu and the save dialog to `file`, and checks
+// it byte for byte against quorbel-check.exe's excel output for `name`.
+void SaveAndCompare(const Quorbel& q, const std::wstring& file, const std::string& name) {
+    DeleteFileW(file.c_str());
+    const POINT point = RowPoint(q, 0);
+    Check(ChooseFromMenu(q, &point, 'S', "quorbel-menu"), "the context menu shows on a right-click");
+    const std::string offered = AnswerFileDialog(q, L"Salvar Lista", file, "quorbel-save-dialog");
+    CheckEqual(offered, "quorbel.csv", "the save dialog's name");
+    const std::string expected = ReadFile(g_expectedDir + L"\\" + Wide(name) + L".csv");
+    Check(expected.size() > 3, "quorbel-check.exe's excel output for " + name + " is there");
+    std::string saved;
+    WaitFor([&] { return (saved = ReadFile(file)) == expected; }, 5000);
+    Check(saved == expected, "the saved list is quorbel-check's excel output for " + name + ":\n" + saved +
+                                 "\n  expected:\n" + expected);
+}
+
+// Each row's tooltip, from quorbel-check's rows; the top one is pictured.
+void CheckToolTips(const Quorbel& q, const Rows& expected, const std::function<std::wstring(const std::string&)>& file,
+                   const std::string& picture) {
+    for (std::size_t row = 0; row < expected.size(); ++row) {
+        const std::string tip = HoverToolTip(q, static_cast<int>(row), row == 0 ? picture : "");
+        CheckToolTip(tip, expected[row], file(expected[row][ArquivoCell]), "row " + std::to_string(row));
+    }
+}
+
+// Every row of the sample has the tooltip of its reason and its file.
+void ToolTipCase() {
+    g_case = "tooltip";
+    Quorbel q = Start(g_exe, Fixture("exemplo-nfe.xml"));
+    if (q.window == nullptr) return;
+    FollowRun(q);
+    CheckToolTips(q, g_expected["exemplo-nfe.xml"], [](const std::string&) { return Fixture("exemplo-nfe.xml"); },
+                  "quorbel-tooltip");
+    CloseWithCross(q);
+}
+
+// Rows selected with clicks, Ctrl+click, Ctrl+A, then Ctrl+C or the menu's
+// "Copiar": the clipboard holds them as tab-separated lines under the titles.
+void CopyCase() {
+    g_case = "copy";
+    Quorbel q = Start(g_exe, Fixture("exemplo-nfe.xml"));
+    if (q.window == nullptr) return;
+    FollowRun(q);
+    const Rows listed = Listed(g_expected["exemplo-nfe.xml"], L"");
+    CheckRows(q.ListRows(), g_expected["exemplo-nfe.xml"]);
+    std::vector<int> all;
+    for (int row = 0; row < static_cast<int>(listed.size()); ++row) all.push_back(row);
+    const struct {
+        const char* what;
+        std::function<void()> select;
+        bool menu;
+        std::vector<int> rows;
+    } cases[] = {
+        {"one row, Ctrl+C", [&] { SelectRows(q, {1}); }, false, {1}},
+        {"rows 0, 2 and 4 by Ctrl+click, Ctrl+C", [&] { SelectRows(q, {4, 0, 2}); }, false, {0, 2, 4}},
+        {"Ctrl+A, Ctrl+C", [&] { SelectRows(q, {3}); Chord({VK_CONTROL, 'A'}); }, false, all},
+        {"rows 1 and 3, menu Copiar", [&] { SelectRows(q, {1, 3}); }, true, {1, 3}},
+    };
+    for (const auto& c : cases) {
+        ClearClipboard();
+        c.select();
+        if (c.menu) {
+            const POINT point = RowPoint(q, c.rows.front());
+            Check(ChooseFromMenu(q, &point, 'C'), std::string(c.what) + ": the menu shows");
+        } else {
+            Chord({VK_CONTROL, 'C'});
+        }
+        std::string text;
+        const std::string expected = ClipboardOf(listed, c.rows);
+        WaitFor([&] { return (text = ClipboardText()) == expected; }, 3000);
+        CheckEqual(text, expected, c.what);
+    }
+    CloseWithCross(q);
+}
+
+// "Salvar lista…" writes the list as quorbel-check --format excel does.
+void SaveCase() {
+    g_case = "save";
+    Quorbel q = Start(g_exe, Fixture("exemplo-nfe.xml"));
+    if (q.window == nullptr) return;
+    FollowRun(q);
+    SaveAndCompare(q, g_data + L"\\lista exemplo ç.csv", "exemplo-nfe.xml");
+    CloseWithCross(q);
+}
+
+DWORD RegisteredSefazRules() {
+    DWORD value = 99;
+    DWORD size = sizeof value;
+    if (RegGetValueW(HKEY_CURRENT_USER, L"Software\\Quorbel", L"RegrasSefaz", RRF_RT_REG_DWORD, nullptr, &value,
+                     &size) != ERROR_SUCCESS)
+        return 98;
+    return value;
+}
+
+// "Regras da SEFAZ" in the menu, off at first: switched on, the next run
+// (after a restart too) lists the authorisation's findings with the rejection
+// in the tooltip; switched off, the EAN-13 rule's rows again.
+void RulesCase() {
+    g_case = "rules";
+    Check(RegisteredSefazRules() == 98, "no setting before the first switch");
+    const struct {
+        const char* what;
+        DWORD registered;
+        const char* rows;
+        // The menu with the item checked, before it is switched off.
+        const char* picture;
+    } steps[] = {
+        {"switched on", 1, "exemplo-nfe.xml sefaz", ""},
+        {"switched off", 0, "exemplo-nfe.xml", "quorbel-menu-rules"},
+    };
+    for (const auto& step : steps) {
+        {
+            // Switched from the keyboard's menu key in a window that has run nothing.
+            Quorbel q = Start(g_exe, L"");
+            if (q.window == nullptr) return;
+            Click(q.Control(kListId));
+            Check(ChooseFromMenu(q, nullptr, 'R', step.picture), std::string(step.what) + ": the menu shows on Shift+F10");
+            DWORD registered = 97;
+            WaitFor([&] { return (registered = RegisteredSefazRules()) == step.registered; }, 3000);
+            Check(registered == step.registered,
+                  std::string(step.what) + ": RegrasSefaz is " + std::to_string(registered));
+            CloseWithCross(q);
+        }
+        Quorbel q = Start(g_exe, Fixture("exemplo-nfe.xml"));
+        if (q.window == nullptr) return;
+        FollowRun(q);
+        const Rows& expected = g_expected[step.rows];
+        CheckRows(q.ListRows(), expected);
+        if (!expected.empty()) {
+            CheckToolTip(HoverToolTip(q, 0), expected[0], Fixture("exemplo-nfe.xml"),
+                         std::string(step.what) + ", row 0");
+        }
+        CloseWithCross(q);
+    }
+    Check(g_expected["exemplo-nfe.xml sefaz"] != g_expected["exemplo-nfe.xml"], "the rules list other rows");
+}
+
+// "Verificar pasta…": the folder picker, then every *.xml of the folder with
+// the progress line and the pause per item; the file that cannot be read is a
+// row with its reason; the list saved has every file's rows.
+void FolderCase() {
+    g_case = "folder";
+    const std::wstring folder = Fixture("pasta");
+    Quorbel q = Start(g_exe, L"");
+    if (q.window == nullptr) return;
+    const POINT point = ListPoint(q);
+    Check(ChooseFromMenu(q, &point, 'V'), "the menu shows in an empty list");
+    const std::string offered = AnswerFileDialog(q, L"Selecionar a Pasta das Notas", folder, "quorbel-folder-dialog");
+    Check(offered.rfind("<", 0) != 0, "the folder picker: " + offered);
+    const auto started = std::chrono::steady_clock::now();
+    const std::vector<std::string> lines = FollowRun(q, [&] {
+        // No menu while a run goes: the window takes no input.
+        MouseAt(point, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP);
+        Sleep(300);
+        Check(TopWindowOf(q.process.dwProcessId, L"#32768") == nullptr, "no menu during a run");
+    });
+    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+    int item = 0, total = 0;
+    const bool parsed = !lines.empty() && std::sscanf(lines.back().c_str(), "Verificando item %d de %d", &item, &total) == 2;
+    Check(parsed && item == total && total == g_folderItems,
+          "progress up to " + std::to_string(g_folderItems) + " of " + std::to_string(g_folderItems) + ", last line " +
+              (lines.empty() ? std::string("none") : lines.back()));
+    Check(elapsed.count() >= g_folderItems * 200 - 300, "a pause per item, took " + std::to_string(elapsed.count()) + " ms");
+    Check(TopWindowOf(q.process.dwProcessId, L"#32770") == nullptr, "no message box for the unreadable file");
+    const Rows& expected = g_expected["pasta"];
+    CheckRows(q.ListRows(), expected, folder);
+    CheckEqual(q.Text(kPathId), Utf8(folder), "the edit box shows the folder");
+    Check(!q.Shown(kNothingFoundId), "no red label");
+    CheckToolTips(q, expected, [&](const std::string& name) { return folder + L"\\" + Wide(name); },
+                  "quorbel-folder-tooltip");
+    SaveAndCompare(q, g_data + L"\\lista pasta.csv", "pasta");
+    CloseWithCross(q);
+}
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -712,6 +1153,11 @@ int wmain(int argc, wchar_t** argv) {
     g_exe = argv[1];
     g_data = argv[2];
     g_expected = ReadExpected(Utf8(argv[3]));
+    // Beside EXPECTED_ROWS: NAME.csv, quorbel-check.exe's excel output for a
+    // fixture, and pasta.items, the folder's item count.
+    g_expectedDir = argv[3];
+    g_expectedDir.resize(g_expectedDir.find_last_of(L"\\/") == std::wstring::npos ? 0 : g_expectedDir.find_last_of(L"\\/"));
+    g_folderItems = std::atoi(ReadFile(g_expectedDir + L"\\pasta.items").c_str());
     g_out = Utf8(argv[4]);
     // Dragging from this process needs OLE on its thread.
     OleInitialize(nullptr);
@@ -722,10 +1168,16 @@ int wmain(int argc, wchar_t** argv) {
         {"sample", SampleCase},       {"valid", ValidCase},     {"invalid", InvalidCase},
         {"codes", ProductCodeCase},   {"accented", AccentedFolderCase}, {"dialog", DialogCase},
         {"drop", DropCase},           {"place", PlaceCase},
+        {"tooltip", ToolTipCase},     {"copy", CopyCase},       {"save", SaveCase},
+        {"rules", RulesCase},         {"folder", FolderCase},
     };
+    // QUORBEL_WINDOW_CASES="copy,save" runs only those cases, while one is worked on.
+    const char* only = std::getenv("QUORBEL_WINDOW_CASES");
     for (const auto& c : cases) {
         // At another DPI, only what the layout's scaling changes.
         if (g_dpi != 96 && std::string(c.name) != "sample" && std::string(c.name) != "valid") continue;
+        if (only != nullptr && *only != '\0' && ("," + std::string(only) + ",").find("," + std::string(c.name) + ",") == std::string::npos)
+            continue;
         const int before = g_failures;
         const auto started = std::chrono::steady_clock::now();
         c.run();
