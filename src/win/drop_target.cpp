@@ -2,11 +2,8 @@
 
 #include <shellapi.h>
 
-#include <filesystem>
-#include <system_error>
 #include <vector>
 
-#include "core/file_path.h"
 #include "run/launch_arguments.h"
 #include "win/wide.h"
 
@@ -55,13 +52,8 @@ std::string DropTarget::Accepted(IDataObject* data, DWORD allowed) const {
         GlobalUnlock(medium.hGlobal);
     }
     ReleaseStgMedium(&medium);
-    const bool busy = m_busy();
-    // One folder is taken too: its *.xml files are checked one after another.
-    if (!busy && items.copyAllowed && !items.others && items.files.size() == 1) {
-        std::error_code error;
-        if (std::filesystem::is_directory(PathFromUtf8(items.files.front()), error)) return items.files.front();
-    }
-    return run::AcceptedDrop(items, busy);
+    // One file, or one folder whose *.xml files are checked one after another.
+    return run::AcceptedDrop(items, m_busy());
 }
 
 HRESULT DropTarget::DragEnter(IDataObject* data, DWORD, POINTL, DWORD* effect) {
