@@ -19,9 +19,11 @@ struct Decimal {
 };
 
 bool ReadsBack(const std::string& digits, int exponent, double magnitude) {
+    // Appended piece by piece: "." + a string trips GCC 12's false
+    // -Wrestrict at -O3 (the Windows build).
     std::string text = digits.substr(0, 1);
-    if (digits.size() > 1) text += "." + digits.substr(1);
-    text += "e" + std::to_string(exponent);
+    if (digits.size() > 1) text.append(".").append(digits, 1);
+    text.append("e").append(std::to_string(exponent));
     return std::strtod(text.c_str(), nullptr) == magnitude;
 }
 
@@ -98,7 +100,7 @@ Decimal Shortest(double magnitude) {
 
 std::string Scientific(const Decimal& d) {
     std::string out = d.digits.substr(0, 1);
-    if (d.digits.size() > 1) out += "." + d.digits.substr(1);
+    if (d.digits.size() > 1) out.append(".").append(d.digits, 1);
     out += d.exponent < 0 ? "e-" : "e+";
     const std::string e = std::to_string(std::abs(d.exponent));
     if (e.size() < 2) out += '0';
