@@ -85,12 +85,7 @@ FileResult checkFile(const InputFile& file, const Options& options) {
 }
 
 Row failedFileRow(const FileResult& result) {
-    Row row;
-    row.tipo = RowKind::Erro;
-    row.arquivo = result.arquivo;
-    if (!result.folderProblem) row.mensagem = "Arquivo NFe Inválido";
-    row.motivo = result.error;
-    return row;
+    return report::FailedFileRow(result.arquivo, result.error, !result.folderProblem);
 }
 
 std::string failureMessage(const FileResult& result) {

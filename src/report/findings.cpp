@@ -19,6 +19,15 @@ std::string AccessKey(const std::u16string& id) {
     return ToUtf8(key);
 }
 
+Row FailedFileRow(std::string arquivo, std::string motivo, bool isFile) {
+    Row row;
+    row.tipo = RowKind::Erro;
+    row.arquivo = std::move(arquivo);
+    if (isFile) row.mensagem = "Arquivo NFe Inválido";
+    row.motivo = std::move(motivo);
+    return row;
+}
+
 DocumentFindings::DocumentFindings(std::string arquivo, const NotaFiscal& nota, RuleSet rules)
     : m_nota(nota), m_rules(rules) {
     const TNFe& nfe = nota.NFe();

@@ -20,6 +20,11 @@ namespace quorbel::report {
 // Id holds none.
 std::string AccessKey(const std::u16string& id);
 
+// The row of a file that could not be read: "Arquivo NFe Inválido" and why;
+// a folder with nothing to check (`isFile` false) has no "Arquivo NFe
+// Inválido", only its reason.
+Row FailedFileRow(std::string arquivo, std::string motivo, bool isFile = true);
+
 class DocumentFindings {
 public:
     // `arquivo` is the path as the rows show it (UTF-8). The document must

@@ -137,12 +137,7 @@ void CheckRun::ListFailedFiles() {
         LoadedFile& file = m_files[m_file];
         if (file.failureListed) continue;
         file.failureListed = true;
-        report::Row row;
-        row.tipo = report::RowKind::Erro;
-        row.arquivo = file.arquivo;
-        row.mensagem = "Arquivo NFe Inválido";
-        row.motivo = ToUtf8(file.reason);
-        List(row);
+        List(report::FailedFileRow(file.arquivo, ToUtf8(file.reason)));
     }
 }
 
