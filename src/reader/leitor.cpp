@@ -246,7 +246,7 @@ const Text& TLeitor::Nivel(int k) const {
 
 std::size_t TLeitor::TagPos(const TagPositions::Name& name, bool endTag) const {
     // The search is Pos of "<NAME>" (or "</NAME>") in the upper-cased group.
-    const std::size_t at = m_grupoRange.FindTag(name, endTag, u">", 0, m_grupoRange.size);
+    const std::size_t at = m_grupoRange.FindTag(name, endTag, u'>', 0, m_grupoRange.size);
     return at == npos ? 0 : at + 1;
 }
 

@@ -12,21 +12,9 @@ namespace {
 
 constexpr std::size_t npos = TextView::npos;
 
-// What ends a tag's name: a blank (any character up to the space), "/", ":",
-// "<" or ">". No ASCII letter is among them, so a name ends at the same place
-// in any letter case.
-constexpr std::uint64_t kNameEnds = ((std::uint64_t{1} << 33) - 1) | (std::uint64_t{1} << '/') |
-                                    (std::uint64_t{1} << ':') | (std::uint64_t{1} << '<') |
-                                    (std::uint64_t{1} << '>');
-
-constexpr bool IsNameEnd(char16_t c) { return c < 64 && ((kNameEnds >> c) & 1) != 0; }
-
-// Four characters of a name as one 64-bit word.
-std::uint64_t FourAt(const char16_t* at) {
-    std::uint64_t word;
-    std::memcpy(&word, at, sizeof word);
-    return word;
-}
+using tag_names::FourAt;
+using tag_names::IsNameEnd;
+using tag_names::SameChars;
 
 // A name's hash, taken four characters at a time (the last four overlapping
 // the others when the length is no multiple of four), each character with
@@ -51,18 +39,6 @@ std::uint32_t HashOf(TextView name) {
         mix(FourAt(chars + size - 4));
     }
     return static_cast<std::uint32_t>(hash);
-}
-
-// The same characters, four at a time.
-bool SameChars(const char16_t* a, const char16_t* b, std::size_t size) {
-    if (size < 4) {
-        for (std::size_t i = 0; i < size; ++i)
-            if (a[i] != b[i]) return false;
-        return true;
-    }
-    for (std::size_t i = 0; i + 4 < size; i += 4)
-        if (FourAt(a + i) != FourAt(b + i)) return false;
-    return FourAt(a + size - 4) == FourAt(b + size - 4);
 }
 
 // The same text, letter case ignored if asked. Tags are mostly written as
@@ -290,12 +266,6 @@ void TagPositions::Build(TextView text) {
     m_built = true;
 }
 
-std::uint32_t TagPositions::FormOf(std::uint32_t forms, bool endTag, std::uint32_t closing) const {
-    for (std::uint32_t f = forms; f != NameTable::kNone; f = m_forms[f].next)
-        if (m_forms[f].closing == closing && m_forms[f].endTag == endTag) return f;
-    return NameTable::kNone;
-}
-
 std::size_t TagPositions::PlainFind(TextView text, TextView needle, std::size_t from,
                                     std::size_t limit, bool ignoreCase) {
     if (from > limit) return npos;
@@ -320,29 +290,15 @@ std::uint32_t TagPositions::FormsOf(TextView name, bool ignoreCase, bool& found)
     return NameTable::kNone;
 }
 
-TagPositions::Name TagPositions::Lookup(TextView name, bool ignoreCase) const {
+TagPositions::Name TagPositions::LookupAndRemember(TextView name, bool ignoreCase) const {
     Name result;
     result.m_text = name;
     result.m_ignoreCase = ignoreCase;
     // An empty name is left to the plain searches: "<" + "/" reads as an end
     // tag.
     if (!m_built || name.empty()) return result;
-    // The reader asks for the same names, each written once in its code,
-    // again and again: a name whose text lies where it lay last time, and
-    // reads the same, is answered as then.
-    Remembered* remembered = nullptr;
-    if (name.size() <= kRememberedSize) {
-        const auto key = reinterpret_cast<std::uintptr_t>(name.data());
-        remembered =
-            &m_remembered[((key >> 1) ^ (key >> 7) ^ name.size()) & (kRememberedCount - 1)];
-        if (remembered->data == name.data() && remembered->size == name.size() &&
-            remembered->ignoreCase == ignoreCase &&
-            SameChars(remembered->chars.data(), name.data(), name.size())) {
-            result.m_forms = remembered->forms;
-            result.m_indexed = remembered->indexed;
-            return result;
-        }
-    }
+    Remembered* const remembered =
+        name.size() <= kRememberedSize ? &m_remembered[RememberedSlot(name)] : nullptr;
     bool found = false;
     result.m_forms = FormsOf(name, ignoreCase, found);
     // A name the text lacks has no tag there, unless the name holds what
@@ -462,30 +418,6 @@ std::size_t TagPositions::FindFirstForm(TextView text, TextView stem, TextView c
         if (const auto at = Find(text, needle, from, limit, false); at != npos) return at;
     }
     return npos;
-}
-
-inline std::size_t TagPositions::FirstAtOrAfter(std::uint32_t form, std::size_t from) const {
-    const Form& here = m_forms[form];
-    const std::size_t first = here.first;
-    const std::size_t last = here.last;
-    const auto before = [&](std::size_t i) { return m_places[i] < from; };
-    // Every place before the last stop lying before `from`, the answer is at
-    // or after that stop.
-    std::size_t i = first;
-    if (here.lastStop > first && before(here.lastStop - 1)) i = here.lastStop;
-    // A few steps, then a binary search over what is left.
-    for (int steps = 0; i < last && before(i); ++i) {
-        if (++steps == 4) {
-            const auto rest =
-                std::partition_point(m_places.begin() + static_cast<std::ptrdiff_t>(i),
-                                     m_places.begin() + static_cast<std::ptrdiff_t>(last),
-                                     [&](std::uint32_t at) { return at < from; });
-            i = static_cast<std::size_t>(rest - m_places.begin());
-            break;
-        }
-    }
-    here.lastStop = static_cast<std::uint32_t>(i);
-    return i;
 }
 
 std::size_t TextRange::FindGroupTag(TextView needle, std::size_t from, std::size_t limit) const {

@@ -6,12 +6,45 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
 #include "core/text.h"
 
 namespace quorbel {
+
+namespace tag_names {
+
+// What ends a tag's name: a blank (any character up to the space), "/", ":",
+// "<" or ">". No ASCII letter is among them, so a name ends at the same place
+// in any letter case.
+inline constexpr std::uint64_t kNameEnds = ((std::uint64_t{1} << 33) - 1) |
+                                           (std::uint64_t{1} << '/') | (std::uint64_t{1} << ':') |
+                                           (std::uint64_t{1} << '<') | (std::uint64_t{1} << '>');
+
+constexpr bool IsNameEnd(char16_t c) { return c < 64 && ((kNameEnds >> c) & 1) != 0; }
+
+// Four characters as one 64-bit word.
+inline std::uint64_t FourAt(const char16_t* at) {
+    std::uint64_t word;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+}
+
+// The same characters, four at a time (names are short).
+inline bool SameChars(const char16_t* a, const char16_t* b, std::size_t size) {
+    if (size < 4) {
+        for (std::size_t i = 0; i < size; ++i)
+            if (a[i] != b[i]) return false;
+        return true;
+    }
+    for (std::size_t i = 0; i + 4 < size; i += 4)
+        if (FourAt(a + i) != FourAt(b + i)) return false;
+    return FourAt(a + size - 4) == FourAt(b + size - 4);
+}
+
+}  // namespace tag_names
 
 // Names interned once each: an id per distinct name, found again by its
 // hash and text.
@@ -93,13 +126,46 @@ public:
         // Looked up in the index; otherwise searched as text.
         bool m_indexed = false;
     };
-    Name Lookup(TextView name, bool ignoreCase) const;
+    Name Lookup(TextView name, bool ignoreCase) const {
+        // The reader asks for the same names, each written once in its code,
+        // again and again: a name whose text lies where it lay last time, and
+        // reads the same, is answered as then.
+        if (m_built && !name.empty() && name.size() <= kRememberedSize) {
+            const Remembered& remembered = m_remembered[RememberedSlot(name)];
+            if (remembered.data == name.data() && remembered.size == name.size() &&
+                remembered.ignoreCase == ignoreCase &&
+                tag_names::SameChars(remembered.chars.data(), name.data(), name.size())) {
+                Name result;
+                result.m_text = name;
+                result.m_forms = remembered.forms;
+                result.m_ignoreCase = ignoreCase;
+                result.m_indexed = remembered.indexed;
+                return result;
+            }
+        }
+        return LookupAndRemember(name, ignoreCase);
+    }
     // Find of "<" + name + closings[0] ("</" for an end tag), failing that of
     // the tag with closings[1], and so on.
     std::size_t FindTag(TextView text, const Name& name, bool endTag, TextView closings,
                         std::size_t from, std::size_t limit) const;
 
+    // FindTag with one closing character.
+    std::size_t FindTag(TextView text, const Name& name, bool endTag, char16_t closing,
+                        std::size_t from, std::size_t limit) const {
+        if (!name.m_indexed || !tag_names::IsNameEnd(closing))
+            return FindTagAsText(text, name, endTag, TextView(&closing, 1), from, limit);
+        const std::uint32_t form = FormOf(name.m_forms, endTag, closing);
+        if (form == NameTable::kNone) return TextView::npos;
+        const std::size_t i = FirstAtOrAfter(form, from);
+        const std::size_t size = name.m_text.size() + (endTag ? 3 : 2);
+        if (i < m_forms[form].last && m_places[i] + size <= std::min(limit, text.size()))
+            return m_places[i];
+        return TextView::npos;
+    }
+
 private:
+    Name LookupAndRemember(TextView name, bool ignoreCase) const;
     static std::size_t PlainFind(TextView text, TextView needle, std::size_t from,
                                  std::size_t limit, bool ignoreCase);
     // FindTag by plain searches for each whole tag.
@@ -113,10 +179,36 @@ private:
     // with `found` false, when the text has no such name.
     std::uint32_t FormsOf(TextView name, bool ignoreCase, bool& found) const;
     // The form of the name whose forms start at `forms`; kNone when absent.
-    std::uint32_t FormOf(std::uint32_t forms, bool endTag, std::uint32_t closing) const;
+    std::uint32_t FormOf(std::uint32_t forms, bool endTag, std::uint32_t closing) const {
+        for (std::uint32_t f = forms; f != NameTable::kNone; f = m_forms[f].next)
+            if (m_forms[f].closing == closing && m_forms[f].endTag == endTag) return f;
+        return NameTable::kNone;
+    }
     // Index into m_places of the form's first place at or after `from` (its
     // end when none is).
-    std::size_t FirstAtOrAfter(std::uint32_t form, std::size_t from) const;
+    std::size_t FirstAtOrAfter(std::uint32_t form, std::size_t from) const {
+        const Form& here = m_forms[form];
+        const std::size_t first = here.first;
+        const std::size_t last = here.last;
+        const auto before = [&](std::size_t i) { return m_places[i] < from; };
+        // Every place before the last stop lying before `from`, the answer is at
+        // or after that stop.
+        std::size_t i = first;
+        if (here.lastStop > first && before(here.lastStop - 1)) i = here.lastStop;
+        // A few steps, then a binary search over what is left.
+        for (int steps = 0; i < last && before(i); ++i) {
+            if (++steps == 4) {
+                const auto rest =
+                    std::partition_point(m_places.begin() + static_cast<std::ptrdiff_t>(i),
+                                         m_places.begin() + static_cast<std::ptrdiff_t>(last),
+                                         [&](std::uint32_t at) { return at < from; });
+                i = static_cast<std::size_t>(rest - m_places.begin());
+                break;
+            }
+        }
+        here.lastStop = static_cast<std::uint32_t>(i);
+        return i;
+    }
 
     // One form of a name: start or end tag, and the character after the
     // name (kTextEnd when the text ends there). Its places are
@@ -163,6 +255,10 @@ private:
         std::array<char16_t, kRememberedSize> chars{};
     };
     mutable std::vector<Remembered> m_remembered;
+    static std::size_t RememberedSlot(TextView name) {
+        const auto key = reinterpret_cast<std::uintptr_t>(name.data());
+        return ((key >> 1) ^ (key >> 7) ^ name.size()) & (kRememberedCount - 1);
+    }
 };
 
 // A text that the tag reader searches many times, with its index made on
@@ -208,6 +304,18 @@ struct TextRange {
     // looked up.
     std::size_t FindTag(const TagPositions::Name& name, bool endTag, TextView closings,
                         std::size_t from, std::size_t limit) const {
+        return FindTagWith(name, endTag, closings, from, limit);
+    }
+    // The same with one closing character.
+    std::size_t FindTag(const TagPositions::Name& name, bool endTag, char16_t closing,
+                        std::size_t from, std::size_t limit) const {
+        return FindTagWith(name, endTag, closing, from, limit);
+    }
+
+private:
+    template <class Closings>
+    std::size_t FindTagWith(const TagPositions::Name& name, bool endTag, Closings closings,
+                            std::size_t from, std::size_t limit) const {
         limit = std::min(limit, size);
         if (from > limit) return TextView::npos;
         const auto at =

@@ -144,9 +144,9 @@ TEST(TagPositions, FindsTheFirstFormAsSearchesFormByFormDo) {
     }
 }
 
-// A name looked up once serves its start and end tags in every closing, as
-// searches for each whole tag do; names the index does not hold (with a
-// prefix, empty, absent) give the same answers.
+// A name looked up once serves its start and end tags in every closing, one
+// closing or the first found of several, as searches for each whole tag do; names the index does
+// not hold (with a prefix, empty, absent) give the same answers.
 TEST(TagPositions, FindsANameLookedUpOnceAsSearchesForItsTagsDo) {
     const Text text =
         W("<nfe:det><det nItem='1'><ICMS><ICMS00>1</ICMS00></ICMS><icms:a/></det></nfe:det>"
@@ -167,8 +167,13 @@ TEST(TagPositions, FindsANameLookedUpOnceAsSearchesForItsTagsDo) {
                             for (const char16_t closing : closings) {
                                 const Text needle =
                                     (endTag ? Text(u"</") : Text(u"<")) + name + closing;
-                                expected = PlainFind(text, needle, from, limit, ignoreCase);
-                                if (expected != TextView::npos) break;
+                                const std::size_t found =
+                                    PlainFind(text, needle, from, limit, ignoreCase);
+                                ASSERT_EQ(index.FindTag(text, looked, endTag, closing, from, limit),
+                                          found)
+                                    << U8(needle) << " alone from " << from << " limit " << limit
+                                    << (ignoreCase ? " ignoring case" : "");
+                                if (expected == TextView::npos) expected = found;
                             }
                             ASSERT_EQ(index.FindTag(text, looked, endTag, closings, from, limit),
                                       expected)
