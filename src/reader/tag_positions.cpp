@@ -19,7 +19,7 @@ using tag_names::SameChars;
 // A name's hash, taken four characters at a time (the last four overlapping
 // the others when the length is no multiple of four), each character with
 // its 0x20 bit set: an ASCII letter hashes alike in either case, so a name
-// and its upper-cased form share their hash.
+// and its spellings in any letter case share their hash.
 std::uint32_t HashOf(TextView name) {
     constexpr std::uint64_t kCaseBits = 0x0020002000200020ull;
     constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
@@ -93,7 +93,7 @@ void NameTable::Clear(std::size_t expected) {
     m_shift = 32 - bits;
 }
 
-template <bool upper>
+template <bool ignoreCase>
 std::uint32_t NameTable::Find(TextView name, std::uint32_t hash) const {
     const std::size_t mask = m_slots.size() - 1;
     for (std::size_t s = SlotOf(hash);; s = (s + 1) & mask) {
@@ -102,9 +102,9 @@ std::uint32_t NameTable::Find(TextView name, std::uint32_t hash) const {
         const Entry& entry = m_names[id];
         if (entry.hash != hash || entry.size != name.size()) continue;
         const char16_t* stored = m_chars.data() + entry.offset;
-        if constexpr (upper) {
+        if constexpr (ignoreCase) {
             std::size_t k = 0;
-            while (k < name.size() && UpperAsciiChar(name[k]) == stored[k]) ++k;
+            while (k < name.size() && UpperAsciiChar(name[k]) == UpperAsciiChar(stored[k])) ++k;
             if (k == name.size()) return id;
         } else if (SameChars(stored, name.data(), name.size())) {
             return id;
@@ -150,11 +150,12 @@ void TagPositions::Build(TextView text) {
     // A document's tags have a few hundred names.
     const std::size_t expectedNames = std::min<std::size_t>(starts.size(), 256);
     m_spellings.Clear(expectedNames);
-    m_names.Clear(expectedNames);
 
     // Each tag's form, with the count of each form's tags kept in its `last`
-    // for now; a name met for the first time is interned as written and
-    // upper-cased.
+    // for now. A spelling met for the first time is interned; it takes the
+    // name of an earlier spelling that differs from it in letter case only
+    // (the hash ignores letter case: such spellings share it), else a name of
+    // its own.
     m_nameOfSpelling.clear();
     std::vector<std::uint32_t> spellingsOfName;
     std::vector<std::uint32_t> formOfTag(starts.size());
@@ -164,7 +165,6 @@ void TagPositions::Build(TextView text) {
     std::vector<std::uint32_t> spellingOfForm;
     std::vector<std::uint32_t> followerOf(1, NameTable::kNone);
     std::uint32_t previous = 0;  // index into followerOf: 0 before the first tag, form + 1 after
-    Text upper;
     for (std::size_t i = 0; i < starts.size(); ++i) {
         std::size_t nameAt = starts[i] + 1;
         const bool endTag = nameAt < text.size() && text[nameAt] == u'/';
@@ -188,17 +188,18 @@ void TagPositions::Build(TextView text) {
         const std::uint32_t hash = HashOf(name);
         std::uint32_t spelling = m_spellings.Find<false>(name, hash);
         if (spelling == NameTable::kNone) {
+            const std::uint32_t sameName = m_spellings.Find<true>(name, hash);
             spelling = m_spellings.Add(name, hash);
-            upper.assign(name);
-            for (char16_t& c : upper) c = UpperAsciiChar(c);
-            std::uint32_t upperName = m_names.Find<false>(upper, hash);
-            if (upperName == NameTable::kNone) {
-                upperName = m_names.Add(upper, hash);
+            std::uint32_t nameId = 0;
+            if (sameName == NameTable::kNone) {
+                nameId = static_cast<std::uint32_t>(m_nameForms.size());
                 m_nameForms.push_back(NameTable::kNone);
                 spellingsOfName.push_back(0);
+            } else {
+                nameId = m_nameOfSpelling[sameName];
             }
-            ++spellingsOfName[upperName];
-            m_nameOfSpelling.push_back(upperName);
+            ++spellingsOfName[nameId];
+            m_nameOfSpelling.push_back(nameId);
             m_spellingForms.push_back(NameTable::kNone);
         }
         const std::uint32_t closing = p < text.size() ? text[p] : kTextEnd;
@@ -277,15 +278,15 @@ std::size_t TagPositions::PlainFind(TextView text, TextView needle, std::size_t 
 
 std::uint32_t TagPositions::FormsOf(TextView name, bool ignoreCase, bool& found) const {
     // Names are mostly written as the document writes them: the spelling
-    // first, the upper-cased name only when letter case is ignored and the
-    // spelling is not known.
+    // first, a spelling in another letter case only when letter case is
+    // ignored and the spelling is not known.
     const std::uint32_t hash = HashOf(name);
     found = true;
     if (const auto id = m_spellings.Find<false>(name, hash); id != NameTable::kNone)
         return ignoreCase ? m_nameForms[m_nameOfSpelling[id]] : m_spellingForms[id];
     if (ignoreCase)
-        if (const auto id = m_names.Find<true>(name, hash); id != NameTable::kNone)
-            return m_nameForms[id];
+        if (const auto id = m_spellings.Find<true>(name, hash); id != NameTable::kNone)
+            return m_nameForms[m_nameOfSpelling[id]];
     found = false;
     return NameTable::kNone;
 }
@@ -381,19 +382,22 @@ std::size_t TagPositions::Find(TextView text, TextView needle, std::size_t from,
 std::size_t TagPositions::FindNamePrefix(TextView needle, bool endTag, TextView prefix,
                                          std::size_t from, std::size_t limit,
                                          bool ignoreCase) const {
-    // Every name that starts with the prefix, as written or upper-cased:
-    // the first place of its start or end tags, whatever follows the name.
-    const NameTable& table = ignoreCase ? m_names : m_spellings;
-    const std::vector<std::uint32_t>& forms = ignoreCase ? m_nameForms : m_spellingForms;
+    // Every spelling that starts with the prefix, letter case ignored if
+    // asked: the first place of its start or end tags (of every spelling of
+    // its name when letter case is ignored), whatever follows the name.
     std::size_t best = npos;
-    for (std::uint32_t id = 0; id < table.Size(); ++id) {
-        const TextView name = table.NameAt(id);
+    for (std::uint32_t id = 0; id < m_spellings.Size(); ++id) {
+        const TextView name = m_spellings.NameAt(id);
         if (name.size() < prefix.size()) continue;
         std::size_t k = 0;
-        while (k < prefix.size() && (ignoreCase ? UpperAsciiChar(prefix[k]) : prefix[k]) == name[k])
+        while (k < prefix.size() &&
+               (prefix[k] == name[k] ||
+                (ignoreCase && UpperAsciiChar(prefix[k]) == UpperAsciiChar(name[k]))))
             ++k;
         if (k < prefix.size()) continue;
-        for (std::uint32_t f = forms[id]; f != NameTable::kNone; f = m_forms[f].next) {
+        const std::uint32_t forms =
+            ignoreCase ? m_nameForms[m_nameOfSpelling[id]] : m_spellingForms[id];
+        for (std::uint32_t f = forms; f != NameTable::kNone; f = m_forms[f].next) {
             if (m_forms[f].endTag != endTag) continue;
             if (const std::size_t i = FirstAtOrAfter(f, from); i < m_forms[f].last)
                 best = std::min<std::size_t>(best, m_places[i]);

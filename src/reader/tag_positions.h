@@ -53,10 +53,10 @@ public:
     static constexpr std::uint32_t kNone = UINT32_MAX;
 
     void Clear(std::size_t expected);
-    // The id of `name` (its hash given), kNone when absent. With `upper`,
-    // `name` is compared upper-cased (ASCII letters only) against the
-    // table's names, which are then upper-case themselves.
-    template <bool upper>
+    // The id of `name` (its hash given), kNone when absent. With
+    // `ignoreCase`, of a name that differs from it in ASCII letter case at
+    // most, the hash being the same for both.
+    template <bool ignoreCase>
     std::uint32_t Find(TextView name, std::uint32_t hash) const;
     // Adds `name`, absent so far; its new id.
     std::uint32_t Add(TextView name, std::uint32_t hash);
@@ -86,10 +86,11 @@ class TagPositions {
 public:
     // Indexes every "<" of `text` by the tag it starts: whether an end tag
     // ("</"), its name (what follows up to a blank, ">", "/", ":" or "<"),
-    // and the character after the name. Each name is interned once as written
-    // and once upper-cased, and each form of a name (start or end tag, the
-    // character after it) keeps its places in the order of the text, so that
-    // exact searches and searches in any letter case are both a lookup. The
+    // and the character after the name. Each spelling of a name is interned
+    // once, and each form of a spelling, and of a name in any letter case
+    // (start or end tag, the character after it), keeps its places in the
+    // order of the text, so that exact searches and searches in any letter
+    // case are both a lookup. The
     // text itself is not kept: pass the same, unchanged, to the searches. A
     // text beyond 32-bit positions is not indexed and takes plain searches.
     void Build(TextView text);
@@ -228,19 +229,18 @@ private:
 
     bool m_built = false;
     std::size_t m_tagCount = 0;
-    // Names as written, and upper-cased; for each, the first of its forms.
-    // A name written one way only shares its forms with its upper-cased
-    // name; the forms of a name written in several ways gather the places of
-    // every way.
+    // Names as written, each with its name in any letter case; for each
+    // spelling and each name, the first of its forms. A name written one way
+    // only shares its forms with that spelling; the forms of a name written
+    // in several ways gather the places of every way.
     NameTable m_spellings;
-    NameTable m_names;
     std::vector<std::uint32_t> m_nameOfSpelling;
     std::vector<std::uint32_t> m_spellingForms;
     std::vector<std::uint32_t> m_nameForms;
     std::vector<Form> m_forms;
     // Every tag's place, grouped by the form of its spelling (all the tags,
     // once each, in the first m_tagCount), then again by the form of its
-    // upper-cased name for names written in several ways.
+    // name for names written in several ways.
     std::vector<std::uint32_t> m_places;
     // Names looked up lately, by where their text lay; Lookup tells whether
     // the text there still reads the same.
