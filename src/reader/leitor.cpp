@@ -34,35 +34,6 @@ void Store(Text& target, TextView value) {
         target.assign(value);
 }
 
-// A tag's text, "<" or "</" + name + one closing character, built on the
-// stack when the name is of the usual length: an extraction builds two, a
-// field one or two.
-class Tag {
-public:
-    Tag(TextView open, TextView name, char16_t close)
-        : m_size(open.size() + name.size() + 1) {
-        char16_t* out = m_local.data();
-        if (m_size > m_local.size()) {
-            m_heap.resize(m_size);
-            out = m_heap.data();
-        }
-        out = std::copy(open.begin(), open.end(), out);
-        out = std::copy(name.begin(), name.end(), out);
-        *out = close;
-    }
-    Tag(const Tag&) = delete;
-    Tag& operator=(const Tag&) = delete;
-
-    operator TextView() const {
-        return {m_size > m_local.size() ? m_heap.data() : m_local.data(), m_size};
-    }
-
-private:
-    std::size_t m_size;
-    std::array<char16_t, 40> m_local;
-    Text m_heap;
-};
-
 // A value between tags, or of an attribute, of a text searched as written:
 // its character entities decoded into `buffer`. Without entities, or when
 // the text was decoded whole before, the value as it stands.
@@ -208,16 +179,16 @@ Currency FieldValue::AsCurrency() const {
     throw CastError(m_kind, u"Currency");
 }
 
-std::size_t RepeatedGroupCursor::Resume(int nivel, TextView endTag, int skips, int& done) const {
+std::size_t RepeatedGroupCursor::Resume(int nivel, TextView endName, int skips, int& done) const {
     done = 0;
-    if (nivel != m_nivel || m_skips > skips || endTag != m_endTag) return 0;
+    if (nivel != m_nivel || m_skips > skips || endName != m_endName) return 0;
     done = m_skips;
     return m_offset;
 }
 
-void RepeatedGroupCursor::Remember(int nivel, TextView endTag, int skips, std::size_t offset) {
+void RepeatedGroupCursor::Remember(int nivel, TextView endName, int skips, std::size_t offset) {
     m_nivel = nivel;
-    m_endTag.assign(endTag);
+    m_endName.assign(endName);
     m_skips = skips;
     m_offset = offset;
 }
@@ -273,9 +244,9 @@ const Text& TLeitor::Nivel(int k) const {
     return m_nivelText[i].Of(m_nivel[i]);
 }
 
-std::size_t TLeitor::TagPos(TextView name, bool endTag) {
+std::size_t TLeitor::TagPos(const TagPositions::Name& name, bool endTag) const {
     // The search is Pos of "<NAME>" (or "</NAME>") in the upper-cased group.
-    const std::size_t at = m_grupoRange.FindFieldTag(Tag(endTag ? u"</" : u"<", name, u'>'));
+    const std::size_t at = m_grupoRange.FindTag(name, endTag, u'>', 0, m_grupoRange.size);
     return at == npos ? 0 : at + 1;
 }
 
@@ -317,15 +288,13 @@ TextView TLeitor::rExtrai(int nivel, TextView TagInicio, TextView TagFim, int it
     // Every search below runs in the parent level from `from` and ends by
     // `limit`: the cuts of the text are kept as offsets into it.
     // The end tag is "</F>", failing that the prefixed "</F:"; the start tag
-    // "<S>", failing that "<S " (attributes), failing that "<S:". The forms
-    // of a tag are looked for together.
-    const Tag endTag(u"</", F, u'>');
-    const TextView endStem = TextView(endTag).substr(0, F.size() + 2);
-    const Tag startTag(u"<", S, u'>');
-    const TextView startStem = TextView(startTag).substr(0, S.size() + 1);
+    // "<S>", failing that "<S " (attributes), failing that "<S:". Each name
+    // is looked up once for all its searches.
+    const TagPositions::Name endName = parentRange.TagName(F, false);
+    const TagPositions::Name startName = parentRange.TagName(S, false);
     const std::size_t lenF = F.size();
     const auto findEnd = [&](std::size_t from, std::size_t limit) {
-        return parentRange.FindGroupTagForms(endStem, u">:", from, limit);
+        return parentRange.FindTag(endName, true, u">:", from, limit);
     };
 
     // Skip the groups before the wanted one, each up to its end tag in either
@@ -335,12 +304,12 @@ TextView TLeitor::rExtrai(int nivel, TextView TagInicio, TextView TagFim, int it
     // (kept: it is how repeated groups have always been counted). Walking
     // occurrences 1, 2, 3... resumes where the previous call stopped.
     int skipped = 0;
-    std::size_t offset = m_skips.Resume(nivel, endTag, item - 1, skipped);
+    std::size_t offset = m_skips.Resume(nivel, F, item - 1, skipped);
     for (; skipped < item - 1 && offset < parent.size(); ++skipped) {
         const auto p = findEnd(offset, parent.size());
         offset = std::min(p != npos ? p + lenF + 3 : offset + lenF + 2, parent.size());
     }
-    m_skips.Remember(nivel, endTag, item - 1, offset);
+    m_skips.Remember(nivel, F, item - 1, offset);
 
     // Only a start tag before the first end tag can be found: the text is cut
     // one character past that end tag (or to lenF + 3 characters without one).
@@ -350,7 +319,7 @@ TextView TLeitor::rExtrai(int nivel, TextView TagInicio, TextView TagFim, int it
     const std::size_t keep = firstEnd != npos ? firstEnd + 1 + lenF + 3 : lenF + 3;
     const std::size_t limit = offset + std::min(keep, rest);
 
-    const auto startAt = parentRange.FindGroupTagForms(startStem, u"> :", offset, limit);
+    const auto startAt = parentRange.FindTag(startName, false, u"> :", offset, limit);
     if (startAt == npos) return {};
     const std::size_t start = startAt - offset;
 
@@ -379,11 +348,13 @@ FieldValue TLeitor::rCampo(TTipoCampo Tipo, TextView TAG, TextView TAGparada) {
     using enum TTipoCampo;
     const TextView tag = TrimView(TAG);
 
-    const std::size_t inicio = TagPos(tag, false);
+    // The name is looked up once for its start and end tags.
+    const TagPositions::Name name = m_grupoRange.TagName(tag, true);
+    const std::size_t inicio = TagPos(name, false);
     std::size_t parada = inicio;
     const TextView stop = TrimView(TAGparada);
     if (!stop.empty()) {
-        parada = TagPos(stop, false);
+        parada = TagPos(m_grupoRange.TagName(stop, true), false);
         if (parada == 0) parada = inicio;
     }
 
@@ -392,7 +363,7 @@ FieldValue TLeitor::rCampo(TTipoCampo Tipo, TextView TAG, TextView TAGparada) {
     if (inicio != 0 && parada >= inicio) {
         const std::size_t from = inicio + tag.size() + 2;
         // The end tag is looked for from the start of the group, not from the field.
-        const std::size_t fim = TagPos(tag, true);
+        const std::size_t fim = TagPos(name, true);
         if (fim > from)
             content = LoadedValue(TrimView(m_grupoRange.View().substr(from - 1, fim - from)),
                                   decoded, m_asWritten);

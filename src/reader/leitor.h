@@ -85,18 +85,18 @@ private:
 // skipping n groups from the start again.
 class RepeatedGroupCursor {
 public:
-    // The offset into level nivel - 1 after `skips` groups ending at endTag,
-    // as far as a remembered walk over the same level text gets (at most
-    // `skips`; `done` tells how many); 0 when nothing applies.
-    std::size_t Resume(int nivel, TextView endTag, int skips, int& done) const;
+    // The offset into level nivel - 1 after `skips` groups closed by the end
+    // tag named endName, as far as a remembered walk over the same level text
+    // gets (at most `skips`; `done` tells how many); 0 when nothing applies.
+    std::size_t Resume(int nivel, TextView endName, int skips, int& done) const;
     // Records that `skips` groups end before `offset` in level nivel - 1.
-    void Remember(int nivel, TextView endTag, int skips, std::size_t offset);
+    void Remember(int nivel, TextView endName, int skips, std::size_t offset);
     // The text of level k changed: what was remembered over it no longer holds.
     void LevelChanged(int k);
 
 private:
     int m_nivel = -1;
-    Text m_endTag;
+    Text m_endName;
     int m_skips = 0;
     std::size_t m_offset = 0;
 };
@@ -168,9 +168,9 @@ public:
 
 private:
     // 1-based position in Grupo of the first "<name>", or "</name>" for an
-    // end tag, the name matched without regard to ASCII letter case; 0 when
-    // absent.
-    std::size_t TagPos(TextView name, bool endTag);
+    // end tag, the name (looked up in Grupo's text, letter case ignored)
+    // matched without regard to ASCII letter case; 0 when absent.
+    std::size_t TagPos(const TagPositions::Name& name, bool endTag) const;
     // A text of its own, or a piece of Arquivo when it is one, so that
     // Arquivo's index serves it.
     TextRange RangeOf(TextView value) const;

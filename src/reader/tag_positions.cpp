@@ -1,16 +1,47 @@
 #include "reader/tag_positions.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "core/ascii.h"
 
 namespace quorbel {
 namespace {
 
-// The same tag, letter case ignored if asked. Tags are mostly written as
+constexpr std::size_t npos = TextView::npos;
+
+using tag_names::FourAt;
+using tag_names::IsNameEnd;
+using tag_names::SameChars;
+
+// A name's hash, taken four characters at a time (the last four overlapping
+// the others when the length is no multiple of four), each character with
+// its 0x20 bit set: an ASCII letter hashes alike in either case, so a name
+// and its spellings in any letter case share their hash.
+std::uint32_t HashOf(TextView name) {
+    constexpr std::uint64_t kCaseBits = 0x0020002000200020ull;
+    constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+    const std::size_t size = name.size();
+    const char16_t* chars = name.data();
+    std::uint64_t hash = size * kMultiplier;
+    const auto mix = [&](std::uint64_t word) {
+        hash = (hash ^ (word | kCaseBits)) * kMultiplier;
+        hash ^= hash >> 32;
+    };
+    if (size < 4) {
+        std::uint64_t word = 0;
+        for (std::size_t i = 0; i < size; ++i) word |= std::uint64_t{chars[i]} << (16 * i);
+        mix(word);
+    } else {
+        for (std::size_t i = 0; i + 4 < size; i += 4) mix(FourAt(chars + i));
+        mix(FourAt(chars + size - 4));
+    }
+    return static_cast<std::uint32_t>(hash);
+}
+
+// The same text, letter case ignored if asked. Tags are mostly written as
 // looked for: each character is compared as it stands first.
 bool Matches(TextView candidate, TextView needle, bool ignoreCase) {
     if (candidate.size() != needle.size()) return false;
@@ -35,149 +66,368 @@ std::vector<std::uint32_t> TagStartsOf(TextView text) {
     return starts;
 }
 
+// A tag of a text or of a needle: "<", "/" for an end tag, the name, then
+// the character that ends the name, if any.
+struct TagParts {
+    bool endTag;
+    std::size_t nameAt;
+    std::size_t nameEnd;  // where the name ends: its closing character, or the end
+};
+
+TagParts PartsAt(TextView text, std::size_t at) {
+    std::size_t p = at + 1;
+    const bool endTag = p < text.size() && text[p] == u'/';
+    if (endTag) ++p;
+    const std::size_t nameAt = p;
+    while (p < text.size() && !IsNameEnd(text[p])) ++p;
+    return {endTag, nameAt, p};
+}
+
 }  // namespace
 
-bool TagPositions::KeyAt(TextView text, std::size_t at, std::uint32_t& key) {
-    // A tag is known by the three characters after its "<", upper-cased:
-    // cheap to take, and few tags of a group share them.
-    if (at + 3 >= text.size()) return false;
-    std::uint64_t k = 0;
-    for (std::size_t i = 1; i <= 3; ++i) k = k << 16 | UpperAsciiChar(text[at + i]);
-    key = static_cast<std::uint32_t>((k * 0x9E3779B97F4A7C15ull) >> 32);
-    return true;
+void NameTable::Clear(std::size_t expected) {
+    m_chars.clear();
+    m_names.clear();
+    const int bits = std::clamp(static_cast<int>(std::bit_width(expected)) + 1, 4, 16);
+    m_slots.assign(std::size_t{1} << bits, kNone);
+    m_shift = 32 - bits;
+}
+
+template <bool ignoreCase>
+std::uint32_t NameTable::Find(TextView name, std::uint32_t hash) const {
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t s = SlotOf(hash);; s = (s + 1) & mask) {
+        const std::uint32_t id = m_slots[s];
+        if (id == kNone) return kNone;
+        const Entry& entry = m_names[id];
+        if (entry.hash != hash || entry.size != name.size()) continue;
+        const char16_t* stored = m_chars.data() + entry.offset;
+        if constexpr (ignoreCase) {
+            std::size_t k = 0;
+            while (k < name.size() && UpperAsciiChar(name[k]) == UpperAsciiChar(stored[k])) ++k;
+            if (k == name.size()) return id;
+        } else if (SameChars(stored, name.data(), name.size())) {
+            return id;
+        }
+    }
+}
+
+std::uint32_t NameTable::Add(TextView name, std::uint32_t hash) {
+    if ((m_names.size() + 1) * 2 > m_slots.size()) Grow();
+    const auto id = static_cast<std::uint32_t>(m_names.size());
+    m_names.push_back({static_cast<std::uint32_t>(m_chars.size()),
+                       static_cast<std::uint32_t>(name.size()), hash});
+    m_chars.append(name);
+    const std::size_t mask = m_slots.size() - 1;
+    std::size_t s = SlotOf(hash);
+    while (m_slots[s] != kNone) s = (s + 1) & mask;
+    m_slots[s] = id;
+    return id;
+}
+
+void NameTable::Grow() {
+    const std::size_t size = std::max<std::size_t>(16, m_slots.size() * 2);
+    m_slots.assign(size, kNone);
+    m_shift = 32 - static_cast<int>(std::bit_width(size) - 1);
+    const std::size_t mask = size - 1;
+    for (std::uint32_t id = 0; id < m_names.size(); ++id) {
+        std::size_t s = SlotOf(m_names[id].hash);
+        while (m_slots[s] != kNone) s = (s + 1) & mask;
+        m_slots[s] = id;
+    }
 }
 
 void TagPositions::Build(TextView text) {
     m_built = false;
-    if (text.size() > UINT32_MAX) return;
-    const std::vector<std::uint32_t> tagStarts = TagStartsOf(text);
-    // A counting sort by bucket, stable, so each bucket keeps the order of
-    // the text; the keys are taken twice rather than held. A "<" too near
-    // the end for a key cannot start a needle long enough to have one: it is
-    // left out.
-    // About two tags a bucket, and 4096 buckets at the most: a document's
-    // tags have a few hundred names, and fewer keys, so a table sized by its
-    // count of tags (1 MB for a 1.5 MB document) would be mostly empty
-    // memory, touched for nothing. A text with many more keys has them share
-    // buckets: longer walks, the same answers.
-    m_bucketBits = std::clamp(static_cast<int>(std::bit_width(tagStarts.size())) - 1, 1, 12);
-    m_buckets.assign((std::size_t{1} << m_bucketBits) + 1, Bucket{});
-    std::uint32_t key = 0;
-    for (const std::uint32_t at : tagStarts)
-        if (KeyAt(text, at, key)) ++m_buckets[BucketOf(key) + 1].start;
-    for (std::size_t b = 1; b < m_buckets.size(); ++b) m_buckets[b].start += m_buckets[b - 1].start;
-    m_tags.resize(m_buckets.back().start);
-    for (const std::uint32_t at : tagStarts)
-        if (KeyAt(text, at, key)) m_tags[m_buckets[BucketOf(key)].start++] = {at};
-    // Each start now stands where the next bucket begins: shift them back.
-    for (std::size_t b = m_buckets.size() - 1; b > 0; --b) m_buckets[b].start = m_buckets[b - 1].start;
-    m_buckets[0].start = 0;
-    for (Bucket& bucket : m_buckets) bucket.lastStop = bucket.start;
+    m_tagCount = 0;
+    m_forms.clear();
+    m_places.clear();
+    m_spellingForms.clear();
+    m_nameForms.clear();
+    m_remembered.assign(kRememberedCount, Remembered{});
+    if (text.size() >= UINT32_MAX) return;
+    const std::vector<std::uint32_t> starts = TagStartsOf(text);
+    // A document's tags have a few hundred names.
+    const std::size_t expectedNames = std::min<std::size_t>(starts.size(), 256);
+    m_spellings.Clear(expectedNames);
+
+    // Each tag's form, with the count of each form's tags kept in its `last`
+    // for now. A spelling met for the first time is interned; it takes the
+    // name of an earlier spelling that differs from it in letter case only
+    // (the hash ignores letter case: such spellings share it), else a name of
+    // its own.
+    m_nameOfSpelling.clear();
+    std::vector<std::uint32_t> spellingsOfName;
+    std::vector<std::uint32_t> formOfTag(starts.size());
+    // A document repeats the same run of tags from item to item: the form
+    // that followed a form last time is tried first, by comparing its name
+    // and closing in place, before the name is scanned and looked up.
+    std::vector<std::uint32_t> spellingOfForm;
+    std::vector<std::uint32_t> followerOf(1, NameTable::kNone);
+    std::uint32_t previous = 0;  // index into followerOf: 0 before the first tag, form + 1 after
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+        std::size_t nameAt = starts[i] + 1;
+        const bool endTag = nameAt < text.size() && text[nameAt] == u'/';
+        if (endTag) ++nameAt;
+        if (const std::uint32_t guess = followerOf[previous]; guess != NameTable::kNone) {
+            const Form& form = m_forms[guess];
+            const TextView name = m_spellings.NameAt(spellingOfForm[guess]);
+            const std::size_t end = nameAt + name.size();
+            if (form.endTag == endTag && end <= text.size() &&
+                (end < text.size() ? text[end] == form.closing : form.closing == kTextEnd) &&
+                SameChars(text.data() + nameAt, name.data(), name.size())) {
+                ++m_forms[guess].last;
+                formOfTag[i] = guess;
+                previous = guess + 1;
+                continue;
+            }
+        }
+        std::size_t p = nameAt;
+        while (p < text.size() && !IsNameEnd(text[p])) ++p;
+        const TextView name = text.substr(nameAt, p - nameAt);
+        const std::uint32_t hash = HashOf(name);
+        std::uint32_t spelling = m_spellings.Find<false>(name, hash);
+        if (spelling == NameTable::kNone) {
+            const std::uint32_t sameName = m_spellings.Find<true>(name, hash);
+            spelling = m_spellings.Add(name, hash);
+            std::uint32_t nameId = 0;
+            if (sameName == NameTable::kNone) {
+                nameId = static_cast<std::uint32_t>(m_nameForms.size());
+                m_nameForms.push_back(NameTable::kNone);
+                spellingsOfName.push_back(0);
+            } else {
+                nameId = m_nameOfSpelling[sameName];
+            }
+            ++spellingsOfName[nameId];
+            m_nameOfSpelling.push_back(nameId);
+            m_spellingForms.push_back(NameTable::kNone);
+        }
+        const std::uint32_t closing = p < text.size() ? text[p] : kTextEnd;
+        std::uint32_t form = FormOf(m_spellingForms[spelling], endTag, closing);
+        if (form == NameTable::kNone) {
+            form = static_cast<std::uint32_t>(m_forms.size());
+            m_forms.push_back({m_spellingForms[spelling], closing, endTag, 0, 0, 0});
+            m_spellingForms[spelling] = form;
+            spellingOfForm.push_back(spelling);
+            followerOf.push_back(NameTable::kNone);
+        }
+        ++m_forms[form].last;
+        formOfTag[i] = form;
+        followerOf[previous] = form;
+        previous = form + 1;
+    }
+
+    // A counting sort by form, stable, so each form keeps the order of the
+    // text.
+    const auto place = [&](std::size_t formsFrom, std::uint32_t total) {
+        for (std::size_t f = formsFrom; f < m_forms.size(); ++f) {
+            const std::uint32_t count = m_forms[f].last;
+            m_forms[f].first = m_forms[f].last = total;
+            total += count;
+        }
+        return total;
+    };
+    const std::size_t spellingFormCount = m_forms.size();
+    m_places.resize(place(0, 0));
+    for (std::size_t i = 0; i < starts.size(); ++i)
+        m_places[m_forms[formOfTag[i]].last++] = starts[i];
+    m_tagCount = starts.size();
+
+    // A name written one way only has the forms of that spelling. The forms
+    // of a name written in several ways gather those of each way.
+    std::vector<std::uint32_t> nameFormOf(spellingFormCount, NameTable::kNone);
+    bool severalWays = false;
+    for (std::uint32_t spelling = 0; spelling < m_nameOfSpelling.size(); ++spelling) {
+        const std::uint32_t name = m_nameOfSpelling[spelling];
+        if (spellingsOfName[name] == 1) {
+            m_nameForms[name] = m_spellingForms[spelling];
+            continue;
+        }
+        severalWays = true;
+        for (std::uint32_t f = m_spellingForms[spelling]; f != NameTable::kNone;
+             f = m_forms[f].next) {
+            const Form spelled = m_forms[f];
+            std::uint32_t g = FormOf(m_nameForms[name], spelled.endTag, spelled.closing);
+            if (g == NameTable::kNone) {
+                g = static_cast<std::uint32_t>(m_forms.size());
+                m_forms.push_back({m_nameForms[name], spelled.closing, spelled.endTag, 0, 0, 0});
+                m_nameForms[name] = g;
+            }
+            m_forms[g].last += spelled.last - spelled.first;
+            nameFormOf[f] = g;
+        }
+    }
+    if (severalWays) {
+        m_places.resize(place(spellingFormCount, static_cast<std::uint32_t>(m_tagCount)));
+        for (std::size_t i = 0; i < starts.size(); ++i)
+            if (const std::uint32_t g = nameFormOf[formOfTag[i]]; g != NameTable::kNone)
+                m_places[m_forms[g].last++] = starts[i];
+    }
+    for (Form& form : m_forms) form.lastStop = form.first;
     m_built = true;
 }
 
 std::size_t TagPositions::PlainFind(TextView text, TextView needle, std::size_t from,
                                     std::size_t limit, bool ignoreCase) {
-    if (from > limit) return TextView::npos;
+    if (from > limit) return npos;
     if (!ignoreCase) return quorbel::Find(text.substr(0, limit), needle, from);
     for (std::size_t at = from; at + needle.size() <= limit; ++at)
         if (Matches(text.substr(at, needle.size()), needle, true)) return at;
-    return TextView::npos;
+    return npos;
 }
 
-inline std::span<const TagPositions::Tag> TagPositions::TagsFrom(std::uint32_t key,
-                                                                 std::size_t from) const {
-    const std::size_t bucket = BucketOf(key);
-    const Tag* const last = m_tags.data() + m_buckets[bucket + 1].start;
-    return {m_tags.data() + FirstAtOrAfter(bucket, from), last};
+std::uint32_t TagPositions::FormsOf(TextView name, bool ignoreCase, bool& found) const {
+    // Names are mostly written as the document writes them: the spelling
+    // first, a spelling in another letter case only when letter case is
+    // ignored and the spelling is not known.
+    const std::uint32_t hash = HashOf(name);
+    found = true;
+    if (const auto id = m_spellings.Find<false>(name, hash); id != NameTable::kNone)
+        return ignoreCase ? m_nameForms[m_nameOfSpelling[id]] : m_spellingForms[id];
+    if (ignoreCase)
+        if (const auto id = m_spellings.Find<true>(name, hash); id != NameTable::kNone)
+            return m_nameForms[m_nameOfSpelling[id]];
+    found = false;
+    return NameTable::kNone;
 }
 
-std::size_t TagPositions::Find(TextView text, TextView needle, std::size_t from,
-                               std::size_t limit, bool ignoreCase) const {
-    limit = std::min(limit, text.size());
-    std::uint32_t key = 0;
-    if (!m_built || needle.empty() || needle[0] != u'<' || !KeyAt(needle, 0, key))
-        return PlainFind(text, needle, from, limit, ignoreCase);
-    for (const Tag& tag : TagsFrom(key, from)) {
-        if (tag.at + needle.size() > limit) break;
-        if (Matches(text.substr(tag.at, needle.size()), needle, ignoreCase)) return tag.at;
+TagPositions::Name TagPositions::LookupAndRemember(TextView name, bool ignoreCase) const {
+    Name result;
+    result.m_text = name;
+    result.m_ignoreCase = ignoreCase;
+    // An empty name is left to the plain searches: "<" + "/" reads as an end
+    // tag.
+    if (!m_built || name.empty()) return result;
+    Remembered* const remembered =
+        name.size() <= kRememberedSize ? &m_remembered[RememberedSlot(name)] : nullptr;
+    bool found = false;
+    result.m_forms = FormsOf(name, ignoreCase, found);
+    // A name the text lacks has no tag there, unless the name holds what
+    // ends one: "<nfe:det>" is found as the tag "<nfe:" followed by "det>".
+    result.m_indexed = found || std::none_of(name.begin(), name.end(), IsNameEnd);
+    if (remembered) {
+        remembered->data = name.data();
+        remembered->size = static_cast<std::uint32_t>(name.size());
+        remembered->ignoreCase = ignoreCase;
+        remembered->indexed = result.m_indexed;
+        remembered->forms = result.m_forms;
+        std::copy(name.begin(), name.end(), remembered->chars.begin());
     }
-    return TextView::npos;
+    return result;
+}
+
+std::size_t TagPositions::FindTag(TextView text, const Name& name, bool endTag, TextView closings,
+                                  std::size_t from, std::size_t limit) const {
+    if (!name.m_indexed) return FindTagAsText(text, name, endTag, closings, from, limit);
+    limit = std::min(limit, text.size());
+    const std::size_t size = name.m_text.size() + (endTag ? 3 : 2);
+    for (std::size_t k = 0; k < closings.size(); ++k) {
+        const char16_t closing = closings[k];
+        if (!IsNameEnd(closing)) {
+            // The closing continues the name: a longer name's tag, or none.
+            const auto at = FindTagAsText(text, name, endTag, closings.substr(k, 1), from, limit);
+            if (at != npos) return at;
+            continue;
+        }
+        const std::uint32_t form = FormOf(name.m_forms, endTag, closing);
+        if (form == NameTable::kNone) continue;
+        const std::size_t i = FirstAtOrAfter(form, from);
+        if (i < m_forms[form].last && m_places[i] + size <= limit) return m_places[i];
+    }
+    return npos;
+}
+
+std::size_t TagPositions::FindTagAsText(TextView text, const Name& name, bool endTag,
+                                        TextView closings, std::size_t from,
+                                        std::size_t limit) const {
+    Text needle(endTag ? u"</" : u"<");
+    needle += name.m_text;
+    for (const char16_t closing : closings) {
+        needle.resize(name.m_text.size() + (endTag ? 2 : 1));
+        needle += closing;
+        if (const auto at = Find(text, needle, from, limit, name.m_ignoreCase); at != npos)
+            return at;
+    }
+    return npos;
+}
+
+std::size_t TagPositions::Find(TextView text, TextView needle, std::size_t from, std::size_t limit,
+                               bool ignoreCase) const {
+    limit = std::min(limit, text.size());
+    if (!m_built || needle.size() < 2 || needle[0] != u'<')
+        return PlainFind(text, needle, from, limit, ignoreCase);
+    const TagParts tag = PartsAt(needle, 0);
+    const TextView name = needle.substr(tag.nameAt, tag.nameEnd - tag.nameAt);
+    if (tag.nameEnd == needle.size()) {
+        if (name.empty()) return PlainFind(text, needle, from, limit, ignoreCase);
+        return FindNamePrefix(needle, tag.endTag, name, from, limit, ignoreCase);
+    }
+    // The needle is a whole tag's start, maybe with more after it: the
+    // places of its form, whose text after the name is then compared.
+    bool found = false;
+    const std::uint32_t forms = FormsOf(name, ignoreCase, found);
+    const std::uint32_t form = FormOf(forms, tag.endTag, needle[tag.nameEnd]);
+    if (form == NameTable::kNone) return npos;
+    const TextView rest = needle.substr(tag.nameEnd + 1);
+    for (std::size_t i = FirstAtOrAfter(form, from); i < m_forms[form].last; ++i) {
+        const std::size_t at = m_places[i];
+        if (at + needle.size() > limit) break;
+        if (rest.empty() ||
+            Matches(text.substr(at + tag.nameEnd + 1, rest.size()), rest, ignoreCase))
+            return at;
+    }
+    return npos;
+}
+
+std::size_t TagPositions::FindNamePrefix(TextView needle, bool endTag, TextView prefix,
+                                         std::size_t from, std::size_t limit,
+                                         bool ignoreCase) const {
+    // Every spelling that starts with the prefix, letter case ignored if
+    // asked: the first place of its start or end tags (of every spelling of
+    // its name when letter case is ignored), whatever follows the name.
+    std::size_t best = npos;
+    for (std::uint32_t id = 0; id < m_spellings.Size(); ++id) {
+        const TextView name = m_spellings.NameAt(id);
+        if (name.size() < prefix.size()) continue;
+        std::size_t k = 0;
+        while (k < prefix.size() &&
+               (prefix[k] == name[k] ||
+                (ignoreCase && UpperAsciiChar(prefix[k]) == UpperAsciiChar(name[k]))))
+            ++k;
+        if (k < prefix.size()) continue;
+        const std::uint32_t forms =
+            ignoreCase ? m_nameForms[m_nameOfSpelling[id]] : m_spellingForms[id];
+        for (std::uint32_t f = forms; f != NameTable::kNone; f = m_forms[f].next) {
+            if (m_forms[f].endTag != endTag) continue;
+            if (const std::size_t i = FirstAtOrAfter(f, from); i < m_forms[f].last)
+                best = std::min<std::size_t>(best, m_places[i]);
+        }
+    }
+    if (best == npos || best + needle.size() > limit) return npos;
+    return best;
 }
 
 std::size_t TagPositions::FindFirstForm(TextView text, TextView stem, TextView closings,
-                                       std::size_t from, std::size_t limit) const {
-    std::uint32_t key = 0;
-    if (!m_built || stem.empty() || stem[0] != u'<' || !KeyAt(stem, 0, key) || closings.size() > 4) {
-        Text needle(stem);
-        for (const char16_t closing : closings) {
-            needle.resize(stem.size());
-            needle += closing;
-            if (const auto at = Find(text, needle, from, limit, false); at != TextView::npos) return at;
-        }
-        return TextView::npos;
+                                        std::size_t from, std::size_t limit) const {
+    if (m_built && stem.size() >= 2 && stem[0] == u'<') {
+        const TagParts tag = PartsAt(stem, 0);
+        if (tag.nameEnd == stem.size())
+            return FindTag(text, Lookup(stem.substr(tag.nameAt), false), tag.endTag, closings, from,
+                           limit);
     }
-    // The stem holds the three characters the key is made of: every form
-    // lies in the stem's bucket. The first place of each form is noted on
-    // the way; the first form found ends the walk.
-    limit = std::min(limit, text.size());
-    std::array<std::size_t, 4> first;
-    first.fill(TextView::npos);
-    for (const Tag& tag : TagsFrom(key, from)) {
-        if (tag.at + stem.size() + 1 > limit) break;
-        if (text.substr(tag.at, stem.size()) != stem) continue;
-        const char16_t closing = text[tag.at + stem.size()];
-        for (std::size_t k = 0; k < closings.size(); ++k) {
-            if (closing != closings[k] || first[k] != TextView::npos) continue;
-            if (k == 0) return tag.at;
-            first[k] = tag.at;
-        }
+    Text needle(stem);
+    for (const char16_t closing : closings) {
+        needle.resize(stem.size());
+        needle += closing;
+        if (const auto at = Find(text, needle, from, limit, false); at != npos) return at;
     }
-    for (std::size_t k = 0; k < closings.size(); ++k)
-        if (first[k] != TextView::npos) return first[k];
-    return TextView::npos;
-}
-
-std::size_t TagPositions::FirstAtOrAfter(std::size_t bucket, std::size_t from) const {
-    const Bucket& here = m_buckets[bucket];
-    const std::size_t first = here.start;
-    const std::size_t last = m_buckets[bucket + 1].start;
-    const auto before = [&](std::size_t i) { return m_tags[i].at < from; };
-    // Every tag before the last stop lying before `from`, the answer is at
-    // or after that stop.
-    std::size_t i = first;
-    if (here.lastStop > first && before(here.lastStop - 1)) i = here.lastStop;
-    // A few steps, then a binary search over what is left.
-    for (int steps = 0; i < last && before(i); ++i) {
-        if (++steps == 4) {
-            const auto rest = std::partition_point(
-                m_tags.begin() + static_cast<std::ptrdiff_t>(i), m_tags.begin() + static_cast<std::ptrdiff_t>(last),
-                [&](const Tag& tag) { return tag.at < from; });
-            i = static_cast<std::size_t>(rest - m_tags.begin());
-            break;
-        }
-    }
-    here.lastStop = static_cast<std::uint32_t>(i);
-    return i;
-}
-
-const TagPositions& IndexedText::Tags() const {
-    if (!m_tags.Built()) m_tags.Build(m_text);
-    return m_tags;
+    return npos;
 }
 
 std::size_t TextRange::FindGroupTag(TextView needle, std::size_t from, std::size_t limit) const {
     limit = std::min(limit, size);
     if (from > limit) return TextView::npos;
     const auto at = text->Tags().Find(text->Get(), needle, begin + from, begin + limit, false);
-    return at == TextView::npos ? at : at - begin;
-}
-
-std::size_t TextRange::FindGroupTagForms(TextView stem, TextView closings, std::size_t from,
-                                        std::size_t limit) const {
-    limit = std::min(limit, size);
-    if (from > limit) return TextView::npos;
-    const auto at = text->Tags().FindFirstForm(text->Get(), stem, closings, begin + from, begin + limit);
     return at == TextView::npos ? at : at - begin;
 }
 

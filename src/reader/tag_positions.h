@@ -1,83 +1,264 @@
-// Where the tags of a text stand, grouped by name, so that looking for a
-// start or end tag in a large text costs a lookup instead of a pass over it.
+// Where the tags of a text stand, by name, so that looking for a start or end
+// tag in a large text costs a lookup instead of a pass over it.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
-#include <span>
 #include <vector>
 
 #include "core/text.h"
 
 namespace quorbel {
 
+namespace tag_names {
+
+// What ends a tag's name: a blank (any character up to the space), "/", ":",
+// "<" or ">". No ASCII letter is among them, so a name ends at the same place
+// in any letter case.
+inline constexpr std::uint64_t kNameEnds = ((std::uint64_t{1} << 33) - 1) |
+                                           (std::uint64_t{1} << '/') | (std::uint64_t{1} << ':') |
+                                           (std::uint64_t{1} << '<') | (std::uint64_t{1} << '>');
+
+constexpr bool IsNameEnd(char16_t c) { return c < 64 && ((kNameEnds >> c) & 1) != 0; }
+
+// Four characters as one 64-bit word.
+inline std::uint64_t FourAt(const char16_t* at) {
+    std::uint64_t word;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+}
+
+// The same characters, four at a time (names are short).
+inline bool SameChars(const char16_t* a, const char16_t* b, std::size_t size) {
+    if (size < 4) {
+        for (std::size_t i = 0; i < size; ++i)
+            if (a[i] != b[i]) return false;
+        return true;
+    }
+    for (std::size_t i = 0; i + 4 < size; i += 4)
+        if (FourAt(a + i) != FourAt(b + i)) return false;
+    return FourAt(a + size - 4) == FourAt(b + size - 4);
+}
+
+}  // namespace tag_names
+
+// Names interned once each: an id per distinct name, found again by its
+// hash and text.
+class NameTable {
+public:
+    static constexpr std::uint32_t kNone = UINT32_MAX;
+
+    void Clear(std::size_t expected);
+    // The id of `name` (its hash given), kNone when absent. With
+    // `ignoreCase`, of a name that differs from it in ASCII letter case at
+    // most, the hash being the same for both.
+    template <bool ignoreCase>
+    std::uint32_t Find(TextView name, std::uint32_t hash) const;
+    // Adds `name`, absent so far; its new id.
+    std::uint32_t Add(TextView name, std::uint32_t hash);
+    std::size_t Size() const { return m_names.size(); }
+    TextView NameAt(std::uint32_t id) const {
+        return TextView(m_chars).substr(m_names[id].offset, m_names[id].size);
+    }
+
+private:
+    struct Entry {
+        std::uint32_t offset;
+        std::uint32_t size;
+        std::uint32_t hash;
+    };
+    std::size_t SlotOf(std::uint32_t hash) const { return (hash * 0x9E3779B1u) >> m_shift; }
+    void Grow();
+
+    Text m_chars;
+    std::vector<Entry> m_names;
+    // Ids by slot, kNone where free; a power of two, never more than half
+    // full.
+    std::vector<std::uint32_t> m_slots;
+    int m_shift = 32;
+};
+
 class TagPositions {
 public:
-    // Indexes every "<" of `text` by the characters after it, their ASCII
-    // letter case ignored, so that one index serves exact searches and
-    // searches in any letter case. The text itself is not kept: pass the
-    // same, unchanged, to Find. A text beyond 32-bit positions is not
-    // indexed and takes plain searches.
+    // Indexes every "<" of `text` by the tag it starts: whether an end tag
+    // ("</"), its name (what follows up to a blank, ">", "/", ":" or "<"),
+    // and the character after the name. Each spelling of a name is interned
+    // once, and each form of a spelling, and of a name in any letter case
+    // (start or end tag, the character after it), keeps its places in the
+    // order of the text, so that exact searches and searches in any letter
+    // case are both a lookup. The
+    // text itself is not kept: pass the same, unchanged, to the searches. A
+    // text beyond 32-bit positions is not indexed and takes plain searches.
     void Build(TextView text);
     bool Built() const { return m_built; }
 
     // text.substr(0, limit).find(needle, from), letter case ignored when
-    // asked. A needle that starts with "<" and has three characters more is
-    // looked up; any other takes a plain search.
+    // asked. A needle that starts with "<" is looked up; any other takes a
+    // plain search.
     std::size_t Find(TextView text, TextView needle, std::size_t from, std::size_t limit,
                      bool ignoreCase) const;
 
-    // Calls visit(place) for every "<" of the text (in no particular order)
-    // that could start a tag of four characters or more; false, visiting
-    // nothing, when the text is not indexed.
+    // Calls visit(place) for every "<" of the text (in no particular order);
+    // false, visiting nothing, when the text is not indexed.
     template <class Visit>
     bool VisitTagStarts(Visit&& visit) const {
         if (!m_built) return false;
-        for (const Tag& tag : m_tags) visit(std::size_t{tag.at});
+        for (std::size_t i = 0; i < m_tagCount; ++i) visit(std::size_t{m_places[i]});
         return true;
     }
 
     // The place Find(stem + closings[0]) gives, exactly; failing that, the
-    // place of stem + closings[1], and so on (at most four closings): the
-    // forms of one tag found in a single walk when they share their key.
+    // place of stem + closings[1], and so on.
     std::size_t FindFirstForm(TextView text, TextView stem, TextView closings, std::size_t from,
                               std::size_t limit) const;
 
+    // A tag name looked up once for the searches of its start and end tags.
+    // It holds a view of the name given: use it while that name lives.
+    class Name {
+    private:
+        friend class TagPositions;
+        TextView m_text;
+        std::uint32_t m_forms = NameTable::kNone;
+        bool m_ignoreCase = false;
+        // Looked up in the index; otherwise searched as text.
+        bool m_indexed = false;
+    };
+    Name Lookup(TextView name, bool ignoreCase) const {
+        // The reader asks for the same names, each written once in its code,
+        // again and again: a name whose text lies where it lay last time, and
+        // reads the same, is answered as then.
+        if (m_built && !name.empty() && name.size() <= kRememberedSize) {
+            const Remembered& remembered = m_remembered[RememberedSlot(name)];
+            if (remembered.data == name.data() && remembered.size == name.size() &&
+                remembered.ignoreCase == ignoreCase &&
+                tag_names::SameChars(remembered.chars.data(), name.data(), name.size())) {
+                Name result;
+                result.m_text = name;
+                result.m_forms = remembered.forms;
+                result.m_ignoreCase = ignoreCase;
+                result.m_indexed = remembered.indexed;
+                return result;
+            }
+        }
+        return LookupAndRemember(name, ignoreCase);
+    }
+    // Find of "<" + name + closings[0] ("</" for an end tag), failing that of
+    // the tag with closings[1], and so on.
+    std::size_t FindTag(TextView text, const Name& name, bool endTag, TextView closings,
+                        std::size_t from, std::size_t limit) const;
+
+    // FindTag with one closing character.
+    std::size_t FindTag(TextView text, const Name& name, bool endTag, char16_t closing,
+                        std::size_t from, std::size_t limit) const {
+        if (!name.m_indexed || !tag_names::IsNameEnd(closing))
+            return FindTagAsText(text, name, endTag, TextView(&closing, 1), from, limit);
+        const std::uint32_t form = FormOf(name.m_forms, endTag, closing);
+        if (form == NameTable::kNone) return TextView::npos;
+        const std::size_t i = FirstAtOrAfter(form, from);
+        const std::size_t size = name.m_text.size() + (endTag ? 3 : 2);
+        if (i < m_forms[form].last && m_places[i] + size <= std::min(limit, text.size()))
+            return m_places[i];
+        return TextView::npos;
+    }
+
 private:
-    // Key of the tag at `at` (a "<"); false when the text ends too soon.
-    static bool KeyAt(TextView text, std::size_t at, std::uint32_t& key);
+    Name LookupAndRemember(TextView name, bool ignoreCase) const;
     static std::size_t PlainFind(TextView text, TextView needle, std::size_t from,
                                  std::size_t limit, bool ignoreCase);
-    std::size_t BucketOf(std::uint32_t key) const { return key >> (32 - m_bucketBits); }
-    // Index of the bucket's first tag placed at or after `from` (its end
-    // when none is).
-    std::size_t FirstAtOrAfter(std::size_t bucket, std::size_t from) const;
+    // FindTag by plain searches for each whole tag.
+    [[gnu::noinline]] std::size_t FindTagAsText(TextView text, const Name& name, bool endTag,
+                                                TextView closings, std::size_t from,
+                                                std::size_t limit) const;
+    // Find of a needle that is "<" or "</" and the start of a name.
+    std::size_t FindNamePrefix(TextView needle, bool endTag, TextView prefix, std::size_t from,
+                               std::size_t limit, bool ignoreCase) const;
+    // The first form of `name`, as written or in any letter case; kNone,
+    // with `found` false, when the text has no such name.
+    std::uint32_t FormsOf(TextView name, bool ignoreCase, bool& found) const;
+    // The form of the name whose forms start at `forms`; kNone when absent.
+    std::uint32_t FormOf(std::uint32_t forms, bool endTag, std::uint32_t closing) const {
+        for (std::uint32_t f = forms; f != NameTable::kNone; f = m_forms[f].next)
+            if (m_forms[f].closing == closing && m_forms[f].endTag == endTag) return f;
+        return NameTable::kNone;
+    }
+    // Index into m_places of the form's first place at or after `from` (its
+    // end when none is).
+    std::size_t FirstAtOrAfter(std::uint32_t form, std::size_t from) const {
+        const Form& here = m_forms[form];
+        const std::size_t first = here.first;
+        const std::size_t last = here.last;
+        const auto before = [&](std::size_t i) { return m_places[i] < from; };
+        // Every place before the last stop lying before `from`, the answer is at
+        // or after that stop.
+        std::size_t i = first;
+        if (here.lastStop > first && before(here.lastStop - 1)) i = here.lastStop;
+        // A few steps, then a binary search over what is left.
+        for (int steps = 0; i < last && before(i); ++i) {
+            if (++steps == 4) {
+                const auto rest =
+                    std::partition_point(m_places.begin() + static_cast<std::ptrdiff_t>(i),
+                                         m_places.begin() + static_cast<std::ptrdiff_t>(last),
+                                         [&](std::uint32_t at) { return at < from; });
+                i = static_cast<std::size_t>(rest - m_places.begin());
+                break;
+            }
+        }
+        here.lastStop = static_cast<std::uint32_t>(i);
+        return i;
+    }
 
-    // A tag's place; its key is not kept, since a bucket mostly holds tags
-    // of a single key and comparing the text settles the others.
-    struct Tag {
-        std::uint32_t at;
-    };
-    // The tags of `key`'s bucket in the order of the text, from the first
-    // placed at or after `from`; tags of other keys that share the bucket
-    // are among them.
-    std::span<const Tag> TagsFrom(std::uint32_t key, std::size_t from) const;
-
-    bool m_built = false;
-    int m_bucketBits = 1;
-    // The tags by bucket of their key, each bucket in the order of the
-    // text: bucket b holds m_tags[m_buckets[b].start] up to
-    // m_tags[m_buckets[b + 1].start]. Each bucket keeps where its last search
-    // stopped: the reading goes forward through the text, so its next search
-    // mostly starts just past there, a step or two instead of a binary
-    // search.
-    struct Bucket {
-        std::uint32_t start = 0;
+    // One form of a name: start or end tag, and the character after the
+    // name (kTextEnd when the text ends there). Its places are
+    // m_places[first] up to m_places[last], in the order of the text. The
+    // reading goes forward through the text, so a form's next search mostly
+    // starts just past where its last one stopped: a step or two instead of
+    // a binary search.
+    static constexpr std::uint32_t kTextEnd = 0x10000;
+    struct Form {
+        std::uint32_t next = NameTable::kNone;  // the name's next form
+        std::uint32_t closing = 0;
+        bool endTag = false;
+        std::uint32_t first = 0;
+        std::uint32_t last = 0;
         mutable std::uint32_t lastStop = 0;
     };
-    std::vector<Tag> m_tags;
-    std::vector<Bucket> m_buckets;
+
+    bool m_built = false;
+    std::size_t m_tagCount = 0;
+    // Names as written, each with its name in any letter case; for each
+    // spelling and each name, the first of its forms. A name written one way
+    // only shares its forms with that spelling; the forms of a name written
+    // in several ways gather the places of every way.
+    NameTable m_spellings;
+    std::vector<std::uint32_t> m_nameOfSpelling;
+    std::vector<std::uint32_t> m_spellingForms;
+    std::vector<std::uint32_t> m_nameForms;
+    std::vector<Form> m_forms;
+    // Every tag's place, grouped by the form of its spelling (all the tags,
+    // once each, in the first m_tagCount), then again by the form of its
+    // name for names written in several ways.
+    std::vector<std::uint32_t> m_places;
+    // Names looked up lately, by where their text lay; Lookup tells whether
+    // the text there still reads the same.
+    static constexpr std::size_t kRememberedSize = 16;
+    static constexpr std::size_t kRememberedCount = 512;
+    struct Remembered {
+        const char16_t* data = nullptr;
+        std::uint32_t size = 0;
+        bool ignoreCase = false;
+        bool indexed = false;
+        std::uint32_t forms = NameTable::kNone;
+        std::array<char16_t, kRememberedSize> chars{};
+    };
+    mutable std::vector<Remembered> m_remembered;
+    static std::size_t RememberedSlot(TextView name) {
+        const auto key = reinterpret_cast<std::uintptr_t>(name.data());
+        return ((key >> 1) ^ (key >> 7) ^ name.size()) & (kRememberedCount - 1);
+    }
 };
 
 // A text that the tag reader searches many times, with its index made on
@@ -87,7 +268,10 @@ public:
     explicit IndexedText(Text text) : m_text(std::move(text)) {}
 
     const Text& Get() const { return m_text; }
-    const TagPositions& Tags() const;
+    const TagPositions& Tags() const {
+        if (!m_tags.Built()) m_tags.Build(m_text);
+        return m_tags;
+    }
 
 private:
     Text m_text;
@@ -108,11 +292,36 @@ struct TextRange {
     bool operator==(const TextRange& other) const = default;
     // View().substr(0, limit).find(needle, from) for a group's tag.
     std::size_t FindGroupTag(TextView needle, std::size_t from, std::size_t limit) const;
-    // FindGroupTag of stem + closings[0], failing that of stem + closings[1]...
-    std::size_t FindGroupTagForms(TextView stem, TextView closings, std::size_t from,
-                                  std::size_t limit) const;
     // The first needle in View(), letter case ignored, for a field's tag.
     std::size_t FindFieldTag(TextView needle) const;
+
+    // A name looked up in the text's index, for the searches below.
+    TagPositions::Name TagName(TextView name, bool ignoreCase) const {
+        return text->Tags().Lookup(name, ignoreCase);
+    }
+    // FindGroupTag of "<" + name + closings[0] ("</" for an end tag), failing
+    // that of the tag with closings[1]...; letter case ignored as the name was
+    // looked up.
+    std::size_t FindTag(const TagPositions::Name& name, bool endTag, TextView closings,
+                        std::size_t from, std::size_t limit) const {
+        return FindTagWith(name, endTag, closings, from, limit);
+    }
+    // The same with one closing character.
+    std::size_t FindTag(const TagPositions::Name& name, bool endTag, char16_t closing,
+                        std::size_t from, std::size_t limit) const {
+        return FindTagWith(name, endTag, closing, from, limit);
+    }
+
+private:
+    template <class Closings>
+    std::size_t FindTagWith(const TagPositions::Name& name, bool endTag, Closings closings,
+                            std::size_t from, std::size_t limit) const {
+        limit = std::min(limit, size);
+        if (from > limit) return TextView::npos;
+        const auto at =
+            text->Tags().FindTag(text->Get(), name, endTag, closings, begin + from, begin + limit);
+        return at == TextView::npos ? at : at - begin;
+    }
 };
 
 // A text of its own as a range over the whole of it.

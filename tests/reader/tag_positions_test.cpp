@@ -23,7 +23,8 @@ std::size_t PlainFind(TextView text, TextView needle, std::size_t from, std::siz
     limit = std::min(limit, text.size());
     for (std::size_t at = from; at + needle.size() <= limit; ++at) {
         const TextView candidate = text.substr(at, needle.size());
-        if (ignoreCase ? EqualsIgnoringAsciiCase(candidate, needle) : candidate == needle) return at;
+        if (ignoreCase ? EqualsIgnoringAsciiCase(candidate, needle) : candidate == needle)
+            return at;
     }
     return TextView::npos;
 }
@@ -44,8 +45,27 @@ TEST(TagPositions, FindsWhatAPlainSearchFinds) {
         {"names in other letter cases and names sharing their first characters",
          "<vBC>1</vBC><VBC>2</VBC><vBCST>3</vBCST><vbcST>4</vbcST></VBCST>",
          {"<vBC>", "</vBC>", "<VBC>", "<vBCST>", "</vBCST>", "<vbcst>", "</VBCST>"}},
-        {"tags cut by the end of the text", "<a>1</a><cEAN>7</cEAN><cEA", {"<cEAN>", "<cEA", "<a>", "</a>"}},
+        {"tags cut by the end of the text",
+         "<a>1</a><cEAN>7</cEAN><cEA",
+         {"<cEAN>", "<cEA", "<a>", "</a>"}},
         {"no tag at all", "texto sem marcas", {"<a>", "<abc>"}},
+        {"names that begin like others",
+         "<ICMS><ICMS00><orig>0</orig></ICMS00></ICMS><ICMS><ICMS60 x='1'/></ICMS>"
+         "<vBCSTRet>1</vBCSTRet><vBCST>2</vBCST><vBC>3</vBC>",
+         {"<ICMS>", "</ICMS>", "<ICMS00>", "<ICMS60 ", "<ICMS6", "<ICMS", "</ICMS", "<vBC>",
+          "</vBC>", "<vBCST>", "<vBCSTRet>", "<vBC", "<vbcst", "<ICMS60 x='1'/>",
+          "<ICMS60 X='1'/>"}},
+        {"a start tag's attributes after its name",
+         "<det nItem=\"1\"><x/></det><det  nItem=\"2\"></det><DET NITEM=\"3\"></DET><total>",
+         {"<det nItem=", "<det nitem=", "<det  nItem=", "<total", "<tot", "<totalX", "<x/>",
+          "<x/"}},
+        {"a name spelled in several ways, each way in several places",
+         "<cEAN>1</cEAN><CEAN>2</CEAN><cean>3</cean><cEAN>4</cEAN><CEAN>5</CEAN>",
+         {"<cEAN>", "<CEAN>", "<cean>", "<Cean>", "</cEAN>", "</CEAN>", "<ce", "<CE"}},
+        {"what is not an element: declarations, comments, blanks and empty names",
+         "<?xml version=\"1.0\"?><!-- <cEAN> --><a\tb='1'>< cEAN>x</ cEAN><>y</><//z></a\r\n>",
+         {"<?xml", "<?xml ", "<!--", "<!-- <cEAN>", "<cEAN>", "<a\t", "< cEAN>", "</ cEAN>", "<>",
+          "</>", "<//z>", "<//", "</a\r", "<a ", "<", "</"}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.why);
@@ -66,12 +86,11 @@ TEST(TagPositions, FindsWhatAPlainSearchFinds) {
     }
 }
 
-// A text with far more tags, and more keys, than the index has buckets:
-// buckets hold several names each, and searches still find what a plain
-// search finds, from anywhere in the text.
+// A text with far more tags and names than a document has: the name tables
+// grow, and searches still find what a plain search finds, from anywhere in
+// the text.
 TEST(TagPositions, FindsWhatAPlainSearchFindsInATextWithManyNames) {
-    // 12 000 elements of 4 000 three-letter names: 24 000 tags with more
-    // keys than the index's 4096 buckets.
+    // 12 000 elements of 4 000 three-letter names: 24 000 tags.
     std::string xml;
     const auto name = [](unsigned n) {
         std::string s;
@@ -112,7 +131,8 @@ TEST(TagPositions, FindsWhatAPlainSearchFindsInATextWithManyNames) {
 // The forms of a tag found in one walk: the first form's first place, failing
 // that the second's, and so on, as one search per form in that order gives.
 TEST(TagPositions, FindsTheFirstFormAsSearchesFormByFormDo) {
-    const Text text = W("<r><det:a>1</det:a><det x='1'>2</det><Det>3</Det><det>4</det></det:b><de>5</de></r>");
+    const Text text =
+        W("<r><det:a>1</det:a><det x='1'>2</det><Det>3</Det><det>4</det></det:b><de>5</de></r>");
     TagPositions index;
     index.Build(text);
     for (const char* stemText : {"<det", "</det", "<Det", "<de", "<r", "<x"}) {
@@ -126,8 +146,50 @@ TEST(TagPositions, FindsTheFirstFormAsSearchesFormByFormDo) {
                         if (expected != TextView::npos) break;
                     }
                     ASSERT_EQ(index.FindFirstForm(text, stem, closings, from, limit), expected)
-                        << stemText << " + " << U8(closings) << " from " << from << " limit " << limit;
+                        << stemText << " + " << U8(closings) << " from " << from << " limit "
+                        << limit;
                 }
+        }
+    }
+}
+
+// A name looked up once serves its start and end tags in every closing, one
+// closing or the first found of several, as searches for each whole tag do; names the index does
+// not hold (with a prefix, empty, absent) give the same answers.
+TEST(TagPositions, FindsANameLookedUpOnceAsSearchesForItsTagsDo) {
+    const Text text =
+        W("<nfe:det><det nItem='1'><ICMS><ICMS00>1</ICMS00></ICMS><icms:a/></det></nfe:det>"
+          "<Det>2</DET><det:x>3</det:x><>4</>");
+    TagPositions index;
+    index.Build(text);
+    for (const char* nameText :
+         {"det", "Det", "DET", "ICMS", "icms", "ICMS00", "nfe:det", "", "vBC", "d"}) {
+        const Text name = W(nameText);
+        for (const bool ignoreCase : {false, true}) {
+            const TagPositions::Name looked = index.Lookup(name, ignoreCase);
+            for (const bool endTag : {false, true})
+                for (const TextView closings :
+                     {TextView(u">"), TextView(u"> :"), TextView(u">:"), TextView(u"x>")})
+                    for (std::size_t limit = 0; limit <= text.size() + 1; ++limit)
+                        for (std::size_t from = 0; from <= limit + 1; from += 3) {
+                            std::size_t expected = TextView::npos;
+                            for (const char16_t closing : closings) {
+                                const Text needle =
+                                    (endTag ? Text(u"</") : Text(u"<")) + name + closing;
+                                const std::size_t found =
+                                    PlainFind(text, needle, from, limit, ignoreCase);
+                                ASSERT_EQ(index.FindTag(text, looked, endTag, closing, from, limit),
+                                          found)
+                                    << U8(needle) << " alone from " << from << " limit " << limit
+                                    << (ignoreCase ? " ignoring case" : "");
+                                if (expected == TextView::npos) expected = found;
+                            }
+                            ASSERT_EQ(index.FindTag(text, looked, endTag, closings, from, limit),
+                                      expected)
+                                << nameText << (endTag ? " end tag + " : " + ") << U8(closings)
+                                << " from " << from << " limit " << limit
+                                << (ignoreCase ? " ignoring case" : "");
+                        }
         }
     }
 }
@@ -148,6 +210,13 @@ TEST(TextRange, SearchesItsOwnPieceOfTheText) {
     EXPECT_EQ(first.FindFieldTag(u"<cEAN>"), 11u) << "letter case ignored";
     EXPECT_EQ(first.FindFieldTag(u"<det>"), 0u);
     EXPECT_EQ((TextRange{text, 1, second - 1}.FindFieldTag(u"<det>")), TextView::npos);
+    EXPECT_EQ(range.FindTag(range.TagName(u"CEAN", true), false, u">", 0, range.size), 11u);
+    EXPECT_EQ(range.FindTag(range.TagName(u"CEAN", false), false, u">", 0, range.size),
+              TextView::npos)
+        << "written otherwise in this piece";
+    EXPECT_EQ(range.FindTag(range.TagName(u"prod", false), true, u">", 0, range.size), 25u);
+    EXPECT_EQ(range.FindTag(range.TagName(u"prod", false), true, u">", 0, 31), TextView::npos)
+        << "ends past the limit";
 }
 
 }  // namespace
