@@ -1,7 +1,6 @@
 #include "run/check_run.h"
 
 #include <exception>
-
 #include <filesystem>
 #include <system_error>
 
@@ -53,6 +52,8 @@ struct CheckRun::LoadedFile {
     std::unique_ptr<TComponenteNFe> component;
     std::vector<std::unique_ptr<report::DocumentFindings>> documents;
     Text reason;
+    // The entry stands for a folder that could not be listed.
+    bool folder = false;
     // Set once its row has been listed.
     bool failureListed = false;
 
@@ -68,6 +69,7 @@ CheckRun::LoadedFile CheckRun::LoadFile(const std::string& path, const std::stri
     file.arquivo = path;
     if (!folderProblem.empty()) {
         file.reason = FromUtf8(folderProblem);
+        file.folder = true;
         return file;
     }
     auto component = std::make_unique<TComponenteNFe>();
@@ -137,7 +139,7 @@ void CheckRun::ListFailedFiles() {
         LoadedFile& file = m_files[m_file];
         if (file.failureListed) continue;
         file.failureListed = true;
-        List(report::FailedFileRow(file.arquivo, ToUtf8(file.reason)));
+        List(report::FailedFileRow(file.arquivo, ToUtf8(file.reason), !file.folder));
     }
 }
 
