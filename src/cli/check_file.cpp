@@ -84,6 +84,13 @@ FileResult checkFile(const InputFile& file, const Options& options) {
     return result;
 }
 
+void addToSummary(Summary& summary, const FileResult& result) {
+    ++(result.failed ? summary.filesFailed : summary.filesRead);
+    summary.documents += result.documents;
+    summary.items += result.items;
+    for (const Row& row : result.rows) ++(row.tipo == RowKind::Aviso ? summary.warnings : summary.listed);
+}
+
 Row failedFileRow(const FileResult& result) {
     return report::FailedFileRow(result.arquivo, result.error, !result.folderProblem);
 }

@@ -18,7 +18,6 @@ class NotaFiscal;
 namespace quorbel::cli {
 
 using run::collectInputFiles;
-using run::hasXmlExtension;
 using run::InputFile;
 using report::Row;
 using report::RowKind;
@@ -57,6 +56,10 @@ void readDocuments(const InputFile& file, FileResult& result,
 // The row of a file that could not be read: the report lists every file of
 // the run.
 Row failedFileRow(const FileResult& result);
+
+// Counts the file in `summary`: read or failed, its documents, items, and
+// its rows (a warning apart from what fails the run).
+void addToSummary(Summary& summary, const FileResult& result);
 
 // The message for a file that failed: "Arquivo NFe Inválido" and the reason.
 std::string failureMessage(const FileResult& result);

@@ -95,15 +95,11 @@ int runFiles(const Options& options, std::vector<InputFile> files, std::istream&
         files.size(), jobsFor(options),
         [&](std::size_t i) { return checkFile(files[i], options); },
         [&](std::size_t i, FileResult& result) {
+            addToSummary(summary, result);
             if (result.failed) {
                 progress.erase();
                 err << kProgram << ": " << terminalText(failureMessage(result)) << "\n";
-                ++summary.filesFailed;
-            } else {
-                ++summary.filesRead;
             }
-            summary.documents += result.documents;
-            summary.items += result.items;
             if (options.dump) {
                 progress.erase();
                 out << (firstDump ? "[\n" : ",\n");
@@ -121,10 +117,7 @@ int runFiles(const Options& options, std::vector<InputFile> files, std::istream&
             }
             if (options.format != OutputFormat::Table && !result.rows.empty()) progress.erase();
             if (result.failed) writer->write(failedFileRow(result));
-            for (const Row& row : result.rows) {
-                ++(row.tipo == RowKind::Aviso ? summary.warnings : summary.listed);
-                writer->write(row);
-            }
+            for (const Row& row : result.rows) writer->write(row);
         },
         [&](std::size_t finished) { progress.update(finished); });
 

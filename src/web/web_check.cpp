@@ -41,19 +41,10 @@ std::vector<cli::Row> checkInto(Run& run, const char* name, const char* bytes, s
     options.rules = run.rules;
     options.format = cli::OutputFormat::Json;
     cli::FileResult result = cli::checkFile(file, options);
+    cli::addToSummary(run.summary, result);
     std::vector<cli::Row> rows;
-    if (result.failed) {
-        ++run.summary.filesFailed;
-        rows.push_back(cli::failedFileRow(result));
-    } else {
-        ++run.summary.filesRead;
-    }
-    run.summary.documents += result.documents;
-    run.summary.items += result.items;
-    for (cli::Row& row : result.rows) {
-        ++(row.tipo == cli::RowKind::Aviso ? run.summary.warnings : run.summary.listed);
-        rows.push_back(std::move(row));
-    }
+    if (result.failed) rows.push_back(cli::failedFileRow(result));
+    for (cli::Row& row : result.rows) rows.push_back(std::move(row));
     run.rows.insert(run.rows.end(), rows.begin(), rows.end());
     return rows;
 }

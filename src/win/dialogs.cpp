@@ -20,17 +20,26 @@ std::wstring ResultPath(IFileDialog& dialog) {
     return chosen;
 }
 
+// Makes the system's dialog with `added` on top of its own options and the
+// title given; false when it could not be made.
+template <class Dialog>
+bool MakeDialog(ComPtr<Dialog>& dialog, REFCLSID kind, REFIID iid, FILEOPENDIALOGOPTIONS added,
+                const wchar_t* title) {
+    if (FAILED(CoCreateInstance(kind, nullptr, CLSCTX_INPROC_SERVER, iid, dialog.PutVoid()))) return false;
+    FILEOPENDIALOGOPTIONS options = 0;
+    if (FAILED(dialog->GetOptions(&options))) return false;
+    dialog->SetOptions(options | FOS_FORCEFILESYSTEM | FOS_PATHMUSTEXIST | added);
+    dialog->SetTitle(title);
+    return true;
+}
+
 }  // namespace
 
 std::string ChooseFolder(HWND owner) {
     ComPtr<IFileOpenDialog> dialog;
-    if (FAILED(CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER, IID_IFileOpenDialog,
-                                dialog.PutVoid())))
+    if (!MakeDialog(dialog, CLSID_FileOpenDialog, IID_IFileOpenDialog, FOS_PICKFOLDERS,
+                    L"Selecionar a Pasta das Notas"))
         return {};
-    FILEOPENDIALOGOPTIONS options = 0;
-    if (FAILED(dialog->GetOptions(&options))) return {};
-    dialog->SetOptions(options | FOS_PICKFOLDERS | FOS_FORCEFILESYSTEM | FOS_PATHMUSTEXIST);
-    dialog->SetTitle(L"Selecionar a Pasta das Notas");
     dialog->SetOkButtonLabel(L"Verificar pasta");
     if (FAILED(dialog->Show(owner))) return {};  // cancelled too
     return Utf8(ResultPath(*dialog.Get()));
@@ -38,13 +47,8 @@ std::string ChooseFolder(HWND owner) {
 
 std::wstring ChooseListFile(HWND owner) {
     ComPtr<IFileSaveDialog> dialog;
-    if (FAILED(CoCreateInstance(CLSID_FileSaveDialog, nullptr, CLSCTX_INPROC_SERVER, IID_IFileSaveDialog,
-                                dialog.PutVoid())))
+    if (!MakeDialog(dialog, CLSID_FileSaveDialog, IID_IFileSaveDialog, FOS_OVERWRITEPROMPT, L"Salvar Lista"))
         return {};
-    FILEOPENDIALOGOPTIONS options = 0;
-    if (FAILED(dialog->GetOptions(&options))) return {};
-    dialog->SetOptions(options | FOS_FORCEFILESYSTEM | FOS_PATHMUSTEXIST | FOS_OVERWRITEPROMPT);
-    dialog->SetTitle(L"Salvar Lista");
     const COMDLG_FILTERSPEC types[] = {{L"Planilha CSV (*.csv)", L"*.csv"}};
     dialog->SetFileTypes(1, types);
     dialog->SetDefaultExtension(L"csv");
@@ -55,23 +59,13 @@ std::wstring ChooseListFile(HWND owner) {
 
 std::string ChooseFile(HWND owner) {
     ComPtr<IFileOpenDialog> dialog;
-    if (FAILED(CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER, IID_IFileOpenDialog,
-                                dialog.PutVoid())))
+    if (!MakeDialog(dialog, CLSID_FileOpenDialog, IID_IFileOpenDialog, FOS_FILEMUSTEXIST,
+                    L"Selecionar o Arquixo XML da Nota"))
         return {};
-    FILEOPENDIALOGOPTIONS options = 0;
-    if (FAILED(dialog->GetOptions(&options))) return {};
-    dialog->SetOptions(options | FOS_FORCEFILESYSTEM | FOS_PATHMUSTEXIST | FOS_FILEMUSTEXIST);
-    dialog->SetTitle(L"Selecionar o Arquixo XML da Nota");
     // Kept as the window always had it, though no filter goes with it.
     dialog->SetDefaultExtension(L"*-nfe.XML");
     if (FAILED(dialog->Show(owner))) return {};  // cancelled too
-    ComPtr<IShellItem> item;
-    if (FAILED(dialog->GetResult(item.Put()))) return {};
-    PWSTR path = nullptr;
-    if (FAILED(item->GetDisplayName(SIGDN_FILESYSPATH, &path)) || path == nullptr) return {};
-    std::string chosen = Utf8(path);
-    CoTaskMemFree(path);
-    return chosen;
+    return Utf8(ResultPath(*dialog.Get()));
 }
 
 void ShowMessage(HWND owner, const std::wstring& text, bool error) {

@@ -542,6 +542,24 @@ void AccentedFolderCase() {
     CloseWithCross(q);
 }
 
+// The visible file name box of a system dialog, or nullptr.
+HWND FileNameBox(HWND dialog) {
+    HWND edit = nullptr;
+    EnumChildWindows(
+        dialog,
+        [](HWND child, LPARAM data) -> BOOL {
+            wchar_t name[32] = {};
+            GetClassNameW(child, name, 32);
+            if (std::wstring(name) == L"Edit" && IsWindowVisible(child)) {
+                *reinterpret_cast<HWND*>(data) = child;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&edit));
+    return edit;
+}
+
 // The magnifier opens the system's dialog with its title; a file typed in it
 // is checked.
 void DialogCase() {
@@ -556,19 +574,7 @@ void DialogCase() {
     if (dialog != nullptr) {
         Sleep(500);  // the dialog paints
         Capture(dialog, PictureName("quorbel-dialog"));
-        HWND edit = nullptr;
-        EnumChildWindows(
-            dialog,
-            [](HWND child, LPARAM data) -> BOOL {
-                wchar_t name[32] = {};
-                GetClassNameW(child, name, 32);
-                if (std::wstring(name) == L"Edit" && IsWindowVisible(child)) {
-                    *reinterpret_cast<HWND*>(data) = child;
-                    return FALSE;
-                }
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&edit));
+        const HWND edit = FileNameBox(dialog);
         Check(edit != nullptr, "the dialog has a file name box");
         if (edit != nullptr) {
             const std::wstring file = Fixture("valid-or-empty-nfe.xml");
@@ -932,23 +938,6 @@ bool ChooseFromMenu(const Quorbel& q, const POINT* point, WORD key, const std::s
     Chord({key});
     WaitFor([&] { return TopWindowOf(q.process.dwProcessId, L"#32768") == nullptr; }, 3000);
     return true;
-}
-
-HWND FileNameBox(HWND dialog) {
-    HWND edit = nullptr;
-    EnumChildWindows(
-        dialog,
-        [](HWND child, LPARAM data) -> BOOL {
-            wchar_t name[32] = {};
-            GetClassNameW(child, name, 32);
-            if (std::wstring(name) == L"Edit" && IsWindowVisible(child)) {
-                *reinterpret_cast<HWND*>(data) = child;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&edit));
-    return edit;
 }
 
 // The system's dialog titled `title`: `typed` goes in its name box and OK is
