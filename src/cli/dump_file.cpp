@@ -2,12 +2,24 @@
 
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "report/json.h"
 #include "cli/model_json.h"
 #include "loading/notas_fiscais.h"
 
 namespace quorbel::cli {
+
+namespace {
+
+constexpr std::string_view kBetweenDocuments = ",\n    ";
+
+}  // namespace
+
+void appendDocumentDump(std::string& text, const NotaFiscal& nota) {
+    text += kBetweenDocuments;
+    ModelJsonWriter(text, 2).writeObject(nota.NFe());
+}
 
 bool writeFileDump(const InputFile& file, const FileResult& reading, std::ostream& out) {
     std::string text = "{\n  \"arquivo\": ";
@@ -18,20 +30,33 @@ bool writeFileDump(const InputFile& file, const FileResult& reading, std::ostrea
     }
     text += ",\n  \"documentos\": [";
     bool same = true;
-    std::size_t written = 0;
-    if (!reading.folderProblem) {
+    bool any = false;
+    if (reading.dumpHeld) {
+        // Each document's text starts with its separator; the first one's
+        // opens the list instead.
+        const std::string_view held = reading.dumpedDocuments;
+        any = !held.empty();
+        if (any) {
+            text += "\n    ";
+            out.write(text.data(), static_cast<std::streamsize>(text.size()));
+            text.clear();
+            const std::string_view rest = held.substr(kBetweenDocuments.size());
+            out.write(rest.data(), static_cast<std::streamsize>(rest.size()));
+        }
+    } else if (!reading.folderProblem) {
         FileResult again;
         readDocuments(
             file, again,
             [&](const NotaFiscal& nota) {
-                text += written++ == 0 ? "\n    " : ",\n    ";
+                text += any ? kBetweenDocuments : "\n    ";
+                any = true;
                 ModelJsonWriter(text, 2, &out).writeObject(nota.NFe());
             },
             true);
         same = again.failed == reading.failed && again.error == reading.error &&
                again.documents == reading.documents;
     }
-    text += written == 0 ? "]\n}" : "\n  ]\n}";
+    text += any ? "\n  ]\n}" : "]\n}";
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
     return same;
 }

@@ -70,7 +70,7 @@ private:
         if constexpr (std::is_same_v<T, Text>) {
             appendJsonString(m_out, ToUtf8(value));
         } else if constexpr (std::is_same_v<T, Currency>) {
-            m_out += value.ToString();
+            value.AppendTo(m_out);
         } else if constexpr (std::is_same_v<T, bool>) {
             m_out += value ? "true" : "false";
         } else if constexpr (std::is_enum_v<T>) {

@@ -17,19 +17,36 @@ Currency Currency::FromDouble(double value) {
     return FromRaw(static_cast<std::int64_t>(scaled));
 }
 
-std::string Currency::ToString() const {
+void Currency::AppendTo(std::string& out) const {
     const bool negative = m_raw < 0;
     const std::uint64_t magnitude =
         negative ? static_cast<std::uint64_t>(-(m_raw + 1)) + 1 : static_cast<std::uint64_t>(m_raw);
-    std::string out = negative ? "-" : "";
-    out += std::to_string(magnitude / kScale);
+    // At most 15 integer digits and 4 decimals, written right to left.
+    char buffer[32];
+    char* end = buffer + sizeof buffer;
+    char* p = end;
     std::uint64_t fraction = magnitude % kScale;
     if (fraction != 0) {
-        std::string digits = std::to_string(fraction);
-        digits.insert(0, 4 - digits.size(), '0');
-        while (!digits.empty() && digits.back() == '0') digits.pop_back();
-        out += "." + digits;
+        int places = 4;
+        while (fraction % 10 == 0) {
+            fraction /= 10;
+            --places;
+        }
+        for (; places > 0; --places, fraction /= 10) *--p = static_cast<char>('0' + fraction % 10);
+        *--p = '.';
     }
+    std::uint64_t whole = magnitude / kScale;
+    do {
+        *--p = static_cast<char>('0' + whole % 10);
+        whole /= 10;
+    } while (whole != 0);
+    if (negative) *--p = '-';
+    out.append(p, end);
+}
+
+std::string Currency::ToString() const {
+    std::string out;
+    AppendTo(out);
     return out;
 }
 

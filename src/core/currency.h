@@ -28,6 +28,8 @@ public:
 
     // Plain decimal text with "." and no trailing zeros ("12.5", "3", "-0.0001").
     std::string ToString() const;
+    // The same text appended to `out`.
+    void AppendTo(std::string& out) const;
 
     constexpr auto operator<=>(const Currency&) const = default;
 

@@ -182,8 +182,8 @@ TEST(Dump, SameWhateverTheJobsWithAnObjectForEveryEntry) {
     EXPECT_TRUE(folder["documentos"].items.empty());
 }
 
-// The dump reads a file twice: first to learn whether it fails, then to write
-// its documents one by one.
+// A file whose dump is too large to hold is read twice: first to learn
+// whether it fails, then to write its documents one by one.
 TEST(Dump, TellsWhenAFileChangedBetweenItsTwoReadings) {
     namespace fs = std::filesystem;
     const fs::path path =
@@ -193,8 +193,9 @@ TEST(Dump, TellsWhenAFileChangedBetweenItsTwoReadings) {
     Options options;
     options.dump = true;
 
-    const FileResult reading = checkFile(file, options);
+    const FileResult reading = checkFile(file, options, 0);
     ASSERT_FALSE(reading.failed) << reading.error;
+    ASSERT_FALSE(reading.dumpHeld);
     std::ostringstream unchanged;
     EXPECT_TRUE(writeFileDump(file, reading, unchanged));
     EXPECT_EQ(JsonReader::parse(unchanged.str())["documentos"].items.size(), 1u);
@@ -206,6 +207,26 @@ TEST(Dump, TellsWhenAFileChangedBetweenItsTwoReadings) {
     fs::remove(path);
     EXPECT_EQ(JsonReader::parse(changed.str())["documentos"].kind, JsonValue::Kind::Array)
         << "still one JSON object";
+}
+
+// The text held from the one reading is the text a second reading writes.
+TEST(Dump, HeldTextEqualsTheTextOfASecondReading) {
+    Options options;
+    options.dump = true;
+    for (const char* name :
+         {"produtos.xml", "servicos.xml", "sem_id.xml", "invalido.xml", "sem_xml"}) {
+        SCOPED_TRACE(name);
+        const InputFile file{kData + "/" + name, ""};
+        const FileResult held = checkFile(file, options);
+        const FileResult again = checkFile(file, options, 0);
+        EXPECT_TRUE(held.dumpHeld);
+        EXPECT_NE(again.dumpHeld, held.documents > 0) << "a document's text passes any limit of 0";
+        std::ostringstream fromHeld;
+        std::ostringstream fromSecondReading;
+        EXPECT_TRUE(writeFileDump(file, held, fromHeld));
+        EXPECT_TRUE(writeFileDump(file, again, fromSecondReading));
+        EXPECT_EQ(fromHeld.str(), fromSecondReading.str());
+    }
 }
 
 }  // namespace

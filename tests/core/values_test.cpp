@@ -25,6 +25,20 @@ TEST(CurrencyValue, RoundsToFourDecimalsTiesToEven) {
     EXPECT_EQ(Currency::FromDouble(3).ToString(), "3");
 }
 
+TEST(CurrencyValue, TextKeepsOnlyTheDecimalsThatCount) {
+    const std::pair<std::int64_t, const char*> cases[] = {
+        {0, "0"},         {10, "0.001"},      {1000, "0.1"},
+        {-1001, "-0.1001"}, {1234500, "123.45"}, {-120000, "-12"},
+        {INT64_MAX, "922337203685477.5807"},   {INT64_MIN, "-922337203685477.5808"},
+    };
+    for (const auto& [raw, text] : cases) {
+        EXPECT_EQ(Currency::FromRaw(raw).ToString(), text);
+        std::string appended = "x";
+        Currency::FromRaw(raw).AppendTo(appended);
+        EXPECT_EQ(appended, std::string("x") + text);
+    }
+}
+
 TEST(CurrencyValue, RealsBeyondTheRangeRaise) {
     EXPECT_EQ(Currency::FromDouble(9e14).Raw(), 9000000000000000000);
     EXPECT_EQ(Currency::FromDouble(-9e14).Raw(), -9000000000000000000);
