@@ -141,10 +141,12 @@ private:
         m_first = outerFirst;
     }
 
+    // Member names are the model's identifiers: nothing in them is escaped.
     void openMember(std::string_view name) {
         separate();
-        appendJsonString(m_out, name);
-        m_out += ": ";
+        m_out += '"';
+        m_out += name;
+        m_out += "\": ";
     }
 
     void separate() {
