@@ -2,6 +2,7 @@
 // a member added to the model shows up here without a line of this file.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <concepts>
 #include <cstdint>
@@ -142,11 +143,29 @@ private:
     }
 
     // Member names are the model's identifiers: nothing in them is escaped.
+    // The separator, the line break, the indentation and the quoted name are
+    // put together on the stack and appended at once.
     void openMember(std::string_view name) {
-        separate();
-        m_out += '"';
-        m_out += name;
-        m_out += "\": ";
+        char line[kLongestLine + 1];
+        char* p = line;
+        if (!m_first) *p++ = ',';
+        const std::size_t indent = static_cast<std::size_t>(m_indent) * 2;
+        const std::size_t size = 1 + indent + 1 + name.size() + 3;
+        if (size > kLongestLine) {
+            separate();
+            m_out += '"';
+            m_out += name;
+            m_out += "\": ";
+            return;
+        }
+        *p++ = '\n';
+        p = std::fill_n(p, indent, ' ');
+        *p++ = '"';
+        p = std::copy(name.begin(), name.end(), p);
+        *p++ = '"';
+        *p++ = ':';
+        *p++ = ' ';
+        m_out.append(line, p);
     }
 
     void separate() {
@@ -172,6 +191,10 @@ private:
         m_stream->write(m_out.data(), static_cast<std::streamsize>(m_out.size()));
         m_out.clear();
     }
+
+    // A member line longer than this (deep nesting, a long name) is written
+    // a piece at a time.
+    static constexpr std::size_t kLongestLine = 160;
 
     std::string& m_out;
     int m_indent;

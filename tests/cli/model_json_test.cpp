@@ -130,6 +130,31 @@ TEST(ModelJson, WritesTheSameTextThroughAStream) {
     EXPECT_EQ(stream.str() + buffer, whole);
 }
 
+// A member line is put together in a small buffer; a longer one (deep
+// nesting, a long name) is written the same, a piece at a time.
+struct Pair {
+    int a = 1;
+    Text b = u"x";
+    template <class V>
+    void Describe(V& v) const {
+        v("a", a);
+        v(kLongName.c_str(), b);
+    }
+    static inline const std::string kLongName = std::string(150, 'n');
+};
+
+TEST(ModelJson, LongMemberLinesAreWrittenTheSame) {
+    for (const int indent : {0, 40, 100}) {
+        SCOPED_TRACE(indent);
+        const std::string inner(static_cast<std::size_t>(indent + 1) * 2, ' ');
+        const std::string outer(static_cast<std::size_t>(indent) * 2, ' ');
+        std::string out;
+        ModelJsonWriter(out, indent).writeObject(Pair{});
+        EXPECT_EQ(out, "{\n" + inner + "\"a\": 1,\n" + inner + "\"" + Pair::kLongName +
+                           "\": \"x\"\n" + outer + "}");
+    }
+}
+
 TEST(ModelJson, DatesAsCalendarTextAndNoDateAsEmpty) {
     struct Row {
         const char* why;
