@@ -69,7 +69,7 @@ private:
     template <class T>
     void writeValue(const T& value) {
         if constexpr (std::is_same_v<T, Text>) {
-            appendJsonString(m_out, ToUtf8(value));
+            writeText(value);
         } else if constexpr (std::is_same_v<T, Currency>) {
             value.AppendTo(m_out);
         } else if constexpr (std::is_same_v<T, bool>) {
@@ -93,6 +93,24 @@ private:
         } else {
             static_assert(sizeof(T) == 0, "a model member of a type the dump cannot write");
         }
+    }
+
+    // Most texts are plain printable ASCII, which JSON writes as it stands:
+    // narrowed in place, without a UTF-8 copy.
+    void writeText(TextView text) {
+        const bool plain = std::all_of(text.begin(), text.end(), [](char16_t c) {
+            return c >= 0x20 && c < 0x7F && c != u'"' && c != u'\\';
+        });
+        if (!plain) {
+            appendJsonString(m_out, ToUtf8(text));
+            return;
+        }
+        const std::size_t at = m_out.size();
+        m_out.resize(at + text.size() + 2);
+        char* p = m_out.data() + at;
+        *p++ = '"';
+        for (const char16_t c : text) *p++ = static_cast<char>(c);
+        *p = '"';
     }
 
     template <class E>
