@@ -105,7 +105,8 @@ struct Attribute {
 // text kept in vectors that are reused.
 class WellFormedScan {
 public:
-    explicit WellFormedScan(std::string_view text) : m_text(text) {}
+    WellFormedScan(std::string_view text, XmlLandmarks& landmarks)
+        : m_text(text), m_landmarks(landmarks) {}
 
     std::optional<XmlFault> Run();
 
@@ -121,6 +122,12 @@ private:
     std::size_t Comment(std::size_t at);
     std::size_t CData(std::size_t at);
     std::size_t CharacterReference(std::size_t at);
+
+    // Records the landmark that the "<" at `at` starts, if any; and the
+    // landmarks of every "<" from `from` up to `to`, which markup such as a
+    // comment holds without the scan stopping at them.
+    void Mark(std::size_t at);
+    void MarkWithin(std::size_t from, std::size_t to);
 
     // The end of the name at `at` (letters, digits, "_-.:" and bytes from
     // 0x80), at `at` itself when none starts there.
@@ -157,6 +164,7 @@ private:
     }
 
     std::string_view m_text;
+    XmlLandmarks& m_landmarks;
     std::vector<OpenElement> m_open;
     std::vector<Binding> m_bindings;
     std::vector<Attribute> m_attributes;
@@ -267,7 +275,66 @@ std::optional<XmlFault> WellFormedScan::Run() {
     return fault;
 }
 
+void WellFormedScan::Mark(std::size_t at) {
+    const char* const after = m_text.data() + at + 1;
+    const std::size_t left = m_text.size() - at - 1;
+    const auto has = [&](std::string_view s) {
+        return left >= s.size() && std::memcmp(after, s.data(), s.size()) == 0;
+    };
+    const auto note = [&](Landmark kind) {
+        m_landmarks.at[static_cast<std::size_t>(kind)].push_back(at);
+    };
+    if (left == 0) return;
+    switch (after[0]) {
+        case '/':
+            if (has("/NFe>"))
+                note(Landmark::NFeEnd);
+            else if (has("/nfeProc>"))
+                note(Landmark::NfeProcEnd);
+            else if (has("/procNFe>"))
+                note(Landmark::ProcNFeEnd);
+            break;
+        case 'N':
+            if (has("NFe")) note(Landmark::NFeStart);
+            break;
+        case 'n':
+            if (has("nfeProc")) note(Landmark::NfeProcStart);
+            break;
+        case 'p':
+            if (has("procNFe")) note(Landmark::ProcNFeStart);
+            break;
+        case 'i':
+            if (has("infNFe")) {
+                constexpr std::size_t kName = 6;
+                const auto c = left == kName ? '\0' : static_cast<unsigned char>(after[kName]);
+                if (c <= ' ' || c == '>' || c == '/') note(Landmark::DocumentStart);
+            }
+            break;
+        case 's':
+        case 'S':
+            if (constexpr std::string_view kName = "signature";
+                left >= kName.size() &&
+                EqualsIgnoringAsciiCase(std::string_view(after, kName.size()), kName))
+                note(Landmark::Signature);
+            break;
+        default:
+            break;
+    }
+}
+
+void WellFormedScan::MarkWithin(std::size_t from, std::size_t to) {
+    const char* const p = m_text.data();
+    while (from < to) {
+        const void* lt = std::memchr(p + from, '<', to - from);
+        if (!lt) return;
+        const auto at = static_cast<std::size_t>(static_cast<const char*>(lt) - p);
+        Mark(at);
+        from = at + 1;
+    }
+}
+
 std::size_t WellFormedScan::Markup(std::size_t at) {
+    Mark(at);
     const char c = at + 1 < m_text.size() ? m_text[at + 1] : '\0';
     if (c == '/') return EndTag(at);
     if (c == '?') return Instruction(at);
@@ -509,6 +576,7 @@ std::size_t WellFormedScan::Instruction(std::size_t at) {
     if (const std::size_t bad = FindForbidden(targetEnd, end); bad != npos)
         return Fail(
             bad, T("caractere de controle ") + HexByte(m_text[bad]) + T(" que o XML não permite"));
+    MarkWithin(targetEnd, end);
     return end + 2;
 }
 
@@ -566,6 +634,7 @@ std::size_t WellFormedScan::Comment(std::size_t at) {
     if (const std::size_t bad = FindForbidden(at + 4, dashes); bad != npos)
         return Fail(bad, T("caractere de controle ") + HexByte(m_text[bad]) +
                              T(" que o XML não permite, num comentário"));
+    MarkWithin(at + 4, dashes);
     return dashes + 3;
 }
 
@@ -618,6 +687,20 @@ std::size_t WellFormedScan::CharacterReference(std::size_t at) {
 
 }  // namespace
 
-std::optional<XmlFault> FindXmlFault(std::string_view text) { return WellFormedScan(text).Run(); }
+std::optional<XmlFault> FindXmlFault(std::string_view text, XmlLandmarks& landmarks) {
+    for (std::vector<std::size_t>& at : landmarks.at) at.clear();
+    return WellFormedScan(text, landmarks).Run();
+}
+
+std::optional<XmlFault> FindXmlFault(std::string_view text) {
+    XmlLandmarks landmarks;
+    return FindXmlFault(text, landmarks);
+}
+
+std::size_t XmlLandmarks::Next(Landmark kind, std::size_t from) const {
+    const std::vector<std::size_t>& found = Of(kind);
+    const auto it = std::lower_bound(found.begin(), found.end(), from);
+    return it == found.end() ? npos : *it;
+}
 
 }  // namespace quorbel
