@@ -25,6 +25,8 @@ enum ByteClass : std::uint8_t {
     kForbidden = 8,     // a control character XML never allows
     kContentStop = 16,  // ends a run of plain element content
     kValueStop = 32,    // ends a run of plain attribute value
+    kNameFirst = 64,    // may start a name: a name start or the colon
+    kNamePart = 128,    // may continue a name: a name character or the colon
 };
 
 constexpr std::array<std::uint8_t, 256> MakeByteClasses() {
@@ -34,6 +36,8 @@ constexpr std::array<std::uint8_t, 256> MakeByteClasses() {
         const bool letter = (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z');
         if (letter || b == '_' || b >= 0x80) c |= kNameStart | kNameChar;
         if ((b >= '0' && b <= '9') || b == '-' || b == '.') c |= kNameChar;
+        if ((c & kNameStart) || b == ':') c |= kNameFirst;
+        if ((c & kNameChar) || b == ':') c |= kNamePart;
         const bool blank = b == ' ' || b == '\t' || b == '\r' || b == '\n';
         if (blank) c |= kBlank;
         if (b < 0x20 && !blank) c |= kForbidden | kContentStop | kValueStop;
@@ -48,6 +52,21 @@ constexpr std::array<std::uint8_t, 256> kByteClasses = MakeByteClasses();
 
 constexpr bool Is(char c, std::uint8_t what) {
     return (kByteClasses[static_cast<unsigned char>(c)] & what) != 0;
+}
+
+// The first byte at or after `at` that ends a run of plain content or
+// attribute value (`kStop` says which); `n` when none does. Four bytes a step
+// while four are left, one test each.
+template <std::uint8_t kStop>
+inline std::size_t RunEnd(const char* p, std::size_t at, std::size_t n) {
+    for (; at + 4 <= n; at += 4) {
+        if (Is(p[at], kStop)) return at;
+        if (Is(p[at + 1], kStop)) return at + 1;
+        if (Is(p[at + 2], kStop)) return at + 2;
+        if (Is(p[at + 3], kStop)) return at + 3;
+    }
+    while (at < n && !Is(p[at], kStop)) ++at;
+    return at;
 }
 
 // A character a reference may stand for.
@@ -132,6 +151,30 @@ private:
     // The end of the name at `at` (letters, digits, "_-.:" and bytes from
     // 0x80), at `at` itself when none starts there.
     std::size_t NameEnd(std::size_t at) const;
+    // NameEnd, with ColonOf of the name when there is one: most names have
+    // no colon, and their end tells so.
+    std::size_t QNameEnd(std::size_t at, std::size_t& colon, bool& valid) const {
+        const std::size_t n = m_text.size();
+        const char* const p = m_text.data();
+        std::size_t end = at;
+        if (end < n && Is(p[end], kNameStart)) {
+            ++end;
+            while (end < n && Is(p[end], kNameChar)) ++end;
+            if (end == n || p[end] != ':') {
+                colon = npos;
+                valid = true;
+                return end;
+            }
+        }
+        return QNameWithColonEnd(at, colon, valid);
+    }
+    std::size_t QNameWithColonEnd(std::size_t at, std::size_t& colon, bool& valid) const;
+    // Where an element closes: the prefixes it declared go out of scope.
+    void Close(const OpenElement& element) {
+        if (m_bindings.size() != element.bindingsBefore) m_bindings.resize(element.bindingsBefore);
+        m_open.pop_back();
+        if (m_open.empty()) TopLevelElementClosed();
+    }
     std::size_t SkipBlanks(std::size_t at) const;
     bool StartsWith(std::size_t at, std::string_view s) const {
         return m_text.substr(at, s.size()) == s;
@@ -185,11 +228,32 @@ private:
     std::size_t m_noCDataEndFrom = npos;
 };
 
+// A name with namespaces: one part, or a prefix and a local part around a
+// single colon, each starting as a name does.
+std::size_t ColonOf(std::string_view name, bool& valid) {
+    const std::size_t colon = name.find(':');
+    valid = colon == npos || (colon > 0 && colon + 1 < name.size() &&
+                              Is(name[colon + 1], kNameStart) && name.find(':', colon + 1) == npos);
+    valid = valid && name[0] != ':';
+    return colon;
+}
+
 std::size_t WellFormedScan::NameEnd(std::size_t at) const {
-    if (at >= m_text.size() || !(Is(m_text[at], kNameStart) || m_text[at] == ':')) return at;
+    const std::size_t n = m_text.size();
+    const char* const p = m_text.data();
+    if (at >= n || !Is(p[at], kNameFirst)) return at;
     ++at;
-    while (at < m_text.size() && (Is(m_text[at], kNameChar) || m_text[at] == ':')) ++at;
+    while (at < n && Is(p[at], kNamePart)) ++at;
     return at;
+}
+
+std::size_t WellFormedScan::QNameWithColonEnd(std::size_t at, std::size_t& colon,
+                                              bool& valid) const {
+    const std::size_t end = NameEnd(at);
+    colon = npos;
+    valid = false;
+    if (end > at) colon = ColonOf(m_text.substr(at, end - at), valid);
+    return end;
 }
 
 std::size_t WellFormedScan::SkipBlanks(std::size_t at) const {
@@ -211,16 +275,6 @@ std::optional<std::string_view> WellFormedScan::Lookup(std::string_view prefix) 
     return std::nullopt;
 }
 
-// A name with namespaces: one part, or a prefix and a local part around a
-// single colon, each starting as a name does.
-std::size_t ColonOf(std::string_view name, bool& valid) {
-    const std::size_t colon = name.find(':');
-    valid = colon == npos || (colon > 0 && colon + 1 < name.size() &&
-                              Is(name[colon + 1], kNameStart) && name.find(':', colon + 1) == npos);
-    valid = valid && name[0] != ':';
-    return colon;
-}
-
 std::optional<XmlFault> WellFormedScan::Run() {
     const std::size_t n = m_text.size();
     const char* const p = m_text.data();
@@ -239,7 +293,7 @@ std::optional<XmlFault> WellFormedScan::Run() {
                 next = at + 1;
             }
         } else {
-            while (at < n && !Is(p[at], kContentStop)) ++at;
+            at = RunEnd<kContentStop>(p, at, n);
             if (at == n) break;
             switch (p[at]) {
                 case '<':
@@ -345,7 +399,7 @@ std::size_t WellFormedScan::Markup(std::size_t at) {
             return Fail(at, T("DOCTYPE não é permitido num arquivo NF-e"));
         return Fail(at, T("'<!' que não inicia um comentário nem uma seção CDATA"));
     }
-    if (Is(c, kNameStart) || c == ':') return StartTag(at);
+    if (Is(c, kNameFirst)) return StartTag(at);
     return Fail(at, T("'<' que não inicia uma tag"));
 }
 
@@ -357,10 +411,10 @@ std::size_t WellFormedScan::StartTag(std::size_t at) {
     }
     m_declarationAllowed = false;
     m_unusedDeclaration = npos;
-    const std::size_t nameEnd = NameEnd(at + 1);
-    const std::string_view name = m_text.substr(at + 1, nameEnd - at - 1);
+    std::size_t colon = npos;
     bool valid = false;
-    const std::size_t colon = ColonOf(name, valid);
+    const std::size_t nameEnd = QNameEnd(at + 1, colon, valid);
+    const std::string_view name(m_text.data() + at + 1, nameEnd - at - 1);
     if (!valid) return Fail(at, T("nome de tag malformado: <") + Shown(name) + u">");
     const auto unended = [&] {
         return Fail(at, T("a tag <") + Shown(name) + T(" não termina com '>'"));
@@ -386,14 +440,14 @@ std::size_t WellFormedScan::StartTag(std::size_t at) {
             empty = true;
             break;
         }
-        const std::size_t attributeEnd = NameEnd(pos);
+        std::size_t attributeColon = npos;
+        bool attributeValid = false;
+        const std::size_t attributeEnd = QNameEnd(pos, attributeColon, attributeValid);
         if (attributeEnd == pos) return unended();
         const std::string_view attribute = m_text.substr(pos, attributeEnd - pos);
         if (!blanks)
             return Fail(pos, T("falta espaço antes do atributo ") + Quoted(attribute) +
                                  T(" na tag <") + Shown(name) + u">");
-        bool attributeValid = false;
-        const std::size_t attributeColon = ColonOf(attribute, attributeValid);
         if (!attributeValid)
             return Fail(pos, T("nome de atributo malformado: ") + Quoted(attribute));
         std::size_t valueAt = SkipBlanks(attributeEnd);
@@ -518,7 +572,7 @@ std::size_t WellFormedScan::AttributeValue(std::size_t at, std::string_view name
     const std::size_t n = m_text.size();
     std::size_t pos = at + 1;
     for (;;) {
-        while (pos < n && !Is(m_text[pos], kValueStop)) ++pos;
+        pos = RunEnd<kValueStop>(m_text.data(), pos, n);
         if (pos >= n)
             return Fail(at, T("valor do atributo ") + Quoted(name) + T(" sem aspas de fechamento"));
         const char c = m_text[pos];
@@ -539,6 +593,21 @@ std::size_t WellFormedScan::AttributeValue(std::size_t at, std::string_view name
 }
 
 std::size_t WellFormedScan::EndTag(std::size_t at) {
+    // The usual end tag closes the element left open: its name is compared
+    // in place. Anything else takes the full reading below.
+    if (!m_open.empty()) {
+        const OpenElement& open = m_open.back();
+        const std::size_t nameEnd = at + 2 + open.name.size();
+        if (nameEnd < m_text.size() &&
+            std::memcmp(m_text.data() + at + 2, open.name.data(), open.name.size()) == 0 &&
+            !Is(m_text[nameEnd], kNamePart)) {
+            const std::size_t close = SkipBlanks(nameEnd);
+            if (close < m_text.size() && m_text[close] == '>') {
+                Close(open);
+                return close + 1;
+            }
+        }
+    }
     const std::size_t nameEnd = NameEnd(at + 2);
     const std::string_view name = m_text.substr(at + 2, nameEnd - at - 2);
     const std::size_t close = SkipBlanks(nameEnd);
@@ -548,9 +617,7 @@ std::size_t WellFormedScan::EndTag(std::size_t at) {
     const OpenElement& open = m_open.back();
     if (open.name != name)
         return Fail(at, T("tag <") + Shown(open.name) + T("> fechada por </") + Shown(name) + u">");
-    m_bindings.resize(open.bindingsBefore);
-    m_open.pop_back();
-    if (m_open.empty()) TopLevelElementClosed();
+    Close(open);
     return close + 1;
 }
 
