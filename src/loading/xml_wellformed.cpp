@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -54,6 +55,16 @@ constexpr bool Is(char c, std::uint8_t what) {
     return (kByteClasses[static_cast<unsigned char>(c)] & what) != 0;
 }
 
+// The bytes that may follow the "<" of a landmark (see XmlLandmarks): most
+// tags start otherwise, and are passed over at one lookup.
+constexpr std::array<bool, 256> MakeLandmarkStarts() {
+    std::array<bool, 256> starts{};
+    for (const char c : std::string_view("/NnpisS")) starts[static_cast<unsigned char>(c)] = true;
+    return starts;
+}
+
+constexpr std::array<bool, 256> kLandmarkStarts = MakeLandmarkStarts();
+
 // The first byte at or after `at` that ends a run of plain content or
 // attribute value (`kStop` says which); `n` when none does. Four bytes a step
 // while four are left, one test each.
@@ -67,6 +78,25 @@ inline std::size_t RunEnd(const char* p, std::size_t at, std::size_t n) {
     }
     while (at < n && !Is(p[at], kStop)) ++at;
     return at;
+}
+
+// Whether the bytes at `written` are those of `name`, both inside `text`
+// with `written` after `name` and the name's length of bytes left after
+// it. Eight bytes are compared at once where eight can be read, which
+// suits the short names of tags.
+bool SameBytes(const char* written, std::string_view name, std::string_view text) {
+    const std::size_t length = name.size();
+    if constexpr (std::endian::native == std::endian::little) {
+        if (length <= 8 && written + 8 <= text.data() + text.size()) {
+            std::uint64_t a;
+            std::uint64_t b;
+            std::memcpy(&a, written, 8);
+            std::memcpy(&b, name.data(), 8);
+            const std::uint64_t mask = length == 8 ? ~std::uint64_t(0) : (std::uint64_t(1) << (8 * length)) - 1;
+            return ((a ^ b) & mask) == 0;
+        }
+    }
+    return std::memcmp(written, name.data(), length) == 0;
 }
 
 // A character a reference may stand for.
@@ -132,10 +162,25 @@ public:
 private:
     // Each step reads the markup or reference at `at` and returns where the
     // scan goes on, or npos after recording a fault.
-    std::size_t Markup(std::size_t at);
+    std::size_t Markup(std::size_t at) {
+        const std::size_t n = m_text.size();
+        const char* const p = m_text.data();
+        const char c = at + 1 < n ? p[at + 1] : '\0';
+        if (kLandmarkStarts[static_cast<unsigned char>(c)]) {
+            // Of the end tags, only those of NFe and its envelopes.
+            const char d = at + 2 < n ? p[at + 2] : '\0';
+            if (c != '/' || d == 'N' || d == 'n' || d == 'p') Mark(at);
+        }
+        if (c == '/') return EndTag(at);
+        if (Is(c, kNameFirst)) return StartTag(at);
+        return OtherMarkup(at, c);
+    }
+    // Markup that is neither a start nor an end tag.
+    std::size_t OtherMarkup(std::size_t at, char c);
     std::size_t StartTag(std::size_t at);
     std::size_t AttributeValue(std::size_t at, std::string_view name, std::string_view& value);
     std::size_t EndTag(std::size_t at);
+    std::size_t EndTagInFull(std::size_t at);
     std::size_t Instruction(std::size_t at);
     std::size_t Declaration(std::size_t at, std::size_t from);
     std::size_t Comment(std::size_t at);
@@ -387,10 +432,7 @@ void WellFormedScan::MarkWithin(std::size_t from, std::size_t to) {
     }
 }
 
-std::size_t WellFormedScan::Markup(std::size_t at) {
-    Mark(at);
-    const char c = at + 1 < m_text.size() ? m_text[at + 1] : '\0';
-    if (c == '/') return EndTag(at);
+std::size_t WellFormedScan::OtherMarkup(std::size_t at, char c) {
     if (c == '?') return Instruction(at);
     if (c == '!') {
         if (StartsWith(at, "<!--")) return Comment(at);
@@ -399,7 +441,6 @@ std::size_t WellFormedScan::Markup(std::size_t at) {
             return Fail(at, T("DOCTYPE não é permitido num arquivo NF-e"));
         return Fail(at, T("'<!' que não inicia um comentário nem uma seção CDATA"));
     }
-    if (Is(c, kNameFirst)) return StartTag(at);
     return Fail(at, T("'<' que não inicia uma tag"));
 }
 
@@ -598,8 +639,7 @@ std::size_t WellFormedScan::EndTag(std::size_t at) {
     if (!m_open.empty()) {
         const OpenElement& open = m_open.back();
         const std::size_t nameEnd = at + 2 + open.name.size();
-        if (nameEnd < m_text.size() &&
-            std::memcmp(m_text.data() + at + 2, open.name.data(), open.name.size()) == 0 &&
+        if (nameEnd < m_text.size() && SameBytes(m_text.data() + at + 2, open.name, m_text) &&
             !Is(m_text[nameEnd], kNamePart)) {
             const std::size_t close = SkipBlanks(nameEnd);
             if (close < m_text.size() && m_text[close] == '>') {
@@ -608,6 +648,10 @@ std::size_t WellFormedScan::EndTag(std::size_t at) {
             }
         }
     }
+    return EndTagInFull(at);
+}
+
+std::size_t WellFormedScan::EndTagInFull(std::size_t at) {
     const std::size_t nameEnd = NameEnd(at + 2);
     const std::string_view name = m_text.substr(at + 2, nameEnd - at - 2);
     const std::size_t close = SkipBlanks(nameEnd);
