@@ -92,7 +92,8 @@ bool SameBytes(const char* written, std::string_view name, std::string_view text
             std::uint64_t b;
             std::memcpy(&a, written, 8);
             std::memcpy(&b, name.data(), 8);
-            const std::uint64_t mask = length == 8 ? ~std::uint64_t(0) : (std::uint64_t(1) << (8 * length)) - 1;
+            const std::uint64_t mask =
+                length == 8 ? ~std::uint64_t(0) : (std::uint64_t(1) << (8 * length)) - 1;
             return ((a ^ b) & mask) == 0;
         }
     }

@@ -47,14 +47,14 @@ std::optional<XmlFault> FindXmlFault(std::string_view text);
 // of the bytes finds them, exact and wherever they stand: inside comments,
 // processing instructions and CDATA sections too.
 enum class Landmark : std::size_t {
-    NFeEnd,          // "</NFe>"
-    NfeProcEnd,      // "</nfeProc>"
-    ProcNFeEnd,      // "</procNFe>"
-    NFeStart,        // "<NFe", whatever follows
-    NfeProcStart,    // "<nfeProc", whatever follows
-    ProcNFeStart,    // "<procNFe", whatever follows
-    DocumentStart,   // "<infNFe" followed by a blank or control, ">", "/" or the end
-    Signature,       // "<signature" in any letter case, whatever follows
+    NFeEnd,         // "</NFe>"
+    NfeProcEnd,     // "</nfeProc>"
+    ProcNFeEnd,     // "</procNFe>"
+    NFeStart,       // "<NFe", whatever follows
+    NfeProcStart,   // "<nfeProc", whatever follows
+    ProcNFeStart,   // "<procNFe", whatever follows
+    DocumentStart,  // "<infNFe" followed by a blank or control, ">", "/" or the end
+    Signature,      // "<signature" in any letter case, whatever follows
     Count
 };
 

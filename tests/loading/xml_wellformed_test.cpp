@@ -356,9 +356,11 @@ TEST(XmlWellFormed, LandmarksAreWhereASearchOfTheBytesFindsThem) {
         {"tags inside comments",
          "<!-- <NFe></NFe> --><a><!--</NFe><infNFe><signature<nfeProc</procNFe>--></a>"
          "<!--<infNFe--><!--<SIGNATURE--><!--<-->"},
-        {"tags inside instructions", "<?pi <NFe></NFe><infNFe>?><a><?pi </nfeProc><Signature?></a>"},
+        {"tags inside instructions",
+         "<?pi <NFe></NFe><infNFe>?><a><?pi </nfeProc><Signature?></a>"},
         {"tags inside comments between documents", "<a/><!--<infNFe x--><!-- </NFe> --><b/>"},
-        {"tags in faulty markup and no element", "<!- x </procNFe> <?x <infNFe> ?> </NFe> <!-- -- <--"},
+        {"tags in faulty markup and no element",
+         "<!- x </procNFe> <?x <infNFe> ?> </NFe> <!-- -- <--"},
         {"escaped tags are no tags", "<a b='&lt;NFe&gt;'>&lt;/NFe&gt;&lt;infNFe&gt;</a>"},
     };
     for (const auto& row : rows) {
