@@ -87,7 +87,8 @@ inline std::size_t RunEnd(const char* p, std::size_t at, std::size_t n) {
 bool SameBytes(const char* written, std::string_view name, std::string_view text) {
     const std::size_t length = name.size();
     if constexpr (std::endian::native == std::endian::little) {
-        if (length <= 8 && written + 8 <= text.data() + text.size()) {
+        const auto left = static_cast<std::size_t>(text.data() + text.size() - written);
+        if (length <= 8 && left >= 8) {
             std::uint64_t a;
             std::uint64_t b;
             std::memcpy(&a, written, 8);
@@ -190,7 +191,11 @@ private:
 
     // Records the landmark that the "<" at `at` starts, if any; and the
     // landmarks of every "<" from `from` up to `to`, which markup such as a
-    // comment holds without the scan stopping at them.
+    // comment holds without the scan stopping at them. On a text without a
+    // fault every "<" is met so: each "<" in content or between documents
+    // is read as markup (markup refused before the first element is passed
+    // one byte on); comments and instructions are searched; a CDATA section,
+    // an attribute value, a tag or a declaration that held one is a fault.
     void Mark(std::size_t at);
     void MarkWithin(std::size_t from, std::size_t to);
 
