@@ -240,16 +240,28 @@ std::size_t DecodeUtf8At(std::string_view s, std::size_t i, char32_t& cp,
 char16_t AnsiToChar(unsigned char byte) { return kAnsiChars[byte]; }
 
 Text Widen(std::string_view bytes, TextView prefix) {
-    Text out(prefix.size() + bytes.size(), u'\0');
-    char16_t* put = std::copy(prefix.begin(), prefix.end(), out.data());
+    // Widened a piece at a time into a local buffer and appended: a text
+    // made at its whole length first would be zero-filled only to be
+    // written over.
+    constexpr std::size_t kPiece = 32 * kBlock;
+    Text out;
+    out.reserve(prefix.size() + bytes.size());
+    out.append(prefix);
+    std::array<char16_t, kPiece> piece;
     const char* in = bytes.data();
     const char* const end = in + bytes.size();
-    for (; end - in >= static_cast<std::ptrdiff_t>(kBlock); in += kBlock, put += kBlock) {
-        if (WidenAsciiBlock(in, put)) continue;
-        for (std::size_t k = 0; k < kBlock; ++k)
-            put[k] = kAnsiChars[static_cast<unsigned char>(in[k])];
+    while (in != end) {
+        const std::size_t count = std::min(kPiece, static_cast<std::size_t>(end - in));
+        char16_t* put = piece.data();
+        char16_t* const stop = put + count;
+        for (; stop - put >= static_cast<std::ptrdiff_t>(kBlock); in += kBlock, put += kBlock) {
+            if (WidenAsciiBlock(in, put)) continue;
+            for (std::size_t k = 0; k < kBlock; ++k)
+                put[k] = kAnsiChars[static_cast<unsigned char>(in[k])];
+        }
+        for (; put != stop; ++in) *put++ = kAnsiChars[static_cast<unsigned char>(*in)];
+        out.append(piece.data(), count);
     }
-    for (; in != end; ++in) *put++ = kAnsiChars[static_cast<unsigned char>(*in)];
     return out;
 }
 

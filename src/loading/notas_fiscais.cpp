@@ -30,60 +30,32 @@ namespace {
 
 constexpr std::size_t npos = std::string_view::npos;
 
-// Occurrences of one tag met while walking a text forward: each search
-// starts where the walk stands, and a hit ahead of it is reused, so a whole
-// walk scans the text once per tag however many documents it holds.
-class ForwardSearch {
-public:
-    ForwardSearch(std::string_view text, std::string_view tag) : m_text(text), m_tag(tag) {}
-
-    // First occurrence starting at or after `from`; npos when none is left.
-    std::size_t Next(std::size_t from) {
-        if (m_found != npos && m_found >= from) return m_found;
-        if (m_exhausted) return npos;
-        m_found = Find(m_text, m_tag, from);
-        m_exhausted = m_found == npos;
-        return m_found;
-    }
-
-private:
-    std::string_view m_text;
-    std::string_view m_tag;
-    std::size_t m_found = npos;
-    bool m_exhausted = false;
-};
-
 // Cuts the working byte string into one piece per document. A piece runs
 // from where the previous one left off (blanks and controls skipped; the
 // first piece starts at the very first byte, declaration and all) through
 // the document's "</NFe>", or through the closing tag of its "nfeProc" or
 // "procNFe" envelope when that tag comes before the next document begins.
-// Searches are exact and case-sensitive; offsets stand in for re-trimming and
-// copying the rest after every document.
+// The tags are those the well-formedness pass found: exact, case-sensitive
+// occurrences wherever they stand, as a search of the bytes finds them.
 class DocumentCutter {
 public:
-    explicit DocumentCutter(std::string_view text)
-        : m_text(text),
-          m_nfeEnd(text, "</NFe>"),
-          m_nfeProcEnd(text, "</nfeProc>"),
-          m_procNFeEnd(text, "</procNFe>"),
-          m_nfeStart(text, "<NFe"),
-          m_nfeProcStart(text, "<nfeProc"),
-          m_procNFeStart(text, "<procNFe") {}
+    DocumentCutter(std::string_view text, const XmlLandmarks& landmarks)
+        : m_text(text), m_landmarks(landmarks) {}
 
     // The next document's piece; false when no "</NFe>" is left.
     bool Next(std::string_view& piece) {
-        const std::size_t n = m_nfeEnd.Next(m_start);
+        const std::size_t n = m_landmarks.Next(Landmark::NFeEnd, m_start);
         if (n == npos) return false;
         const std::size_t afterNFe = n + 6;
         std::size_t end = afterNFe;
-        const std::size_t envelope =
-            std::min(m_nfeProcEnd.Next(afterNFe), m_procNFeEnd.Next(afterNFe));
+        const std::size_t envelope = std::min(m_landmarks.Next(Landmark::NfeProcEnd, afterNFe),
+                                              m_landmarks.Next(Landmark::ProcNFeEnd, afterNFe));
         if (envelope != npos) {
             // The next document begins at its NFe or at its own envelope.
             const std::size_t nextDocument =
-                std::min({m_nfeStart.Next(afterNFe), m_nfeProcStart.Next(afterNFe),
-                          m_procNFeStart.Next(afterNFe)});
+                std::min({m_landmarks.Next(Landmark::NFeStart, afterNFe),
+                          m_landmarks.Next(Landmark::NfeProcStart, afterNFe),
+                          m_landmarks.Next(Landmark::ProcNFeStart, afterNFe)});
             // Both envelope closing tags are ten bytes long.
             if (envelope < nextDocument) end = envelope + 10;
         }
@@ -100,13 +72,8 @@ public:
 
 private:
     std::string_view m_text;
+    const XmlLandmarks& m_landmarks;
     std::size_t m_start = 0;
-    ForwardSearch m_nfeEnd;
-    ForwardSearch m_nfeProcEnd;
-    ForwardSearch m_procNFeEnd;
-    ForwardSearch m_nfeStart;
-    ForwardSearch m_nfeProcStart;
-    ForwardSearch m_procNFeStart;
 };
 
 // A failure to open or read a file, in the user's words where it is a
@@ -190,19 +157,6 @@ ByteString ReadWholeFile(const std::string& path) {
     return bytes;
 }
 
-// The start of a document's identity group: "<infNFe" followed by a blank,
-// ">" or "/" (so not "<infNFeSupl"), at or after `from`; npos when none.
-std::size_t FindDocumentStart(std::string_view text, std::size_t from) {
-    constexpr std::string_view kStart = "<infNFe";
-    for (auto p = Find(text, kStart, from); p != npos; p = Find(text, kStart, p + 1)) {
-        const std::size_t after = p + kStart.size();
-        if (after == text.size()) return p;
-        const auto c = static_cast<unsigned char>(text[after]);
-        if (c <= ' ' || c == '>' || c == '/') return p;
-    }
-    return npos;
-}
-
 Text Number(std::size_t n) { return IntToText(static_cast<long long>(n)); }
 
 ENFeException IncompleteDocument(std::size_t ordinal, std::string_view text, std::size_t start,
@@ -221,8 +175,9 @@ void RefuseOtherFormats(std::string_view bytes) {
 // Refuses a text that is not well-formed XML, naming the fault and where it
 // lies in the file. `removed` is the declaration the decoding took out of the
 // file's first line, whose columns it shifted.
-void RefuseMalformed(std::string_view text, RemovedDeclaration removed) {
-    const std::optional<XmlFault> fault = FindXmlFault(text);
+// The text's landmarks come with it.
+void RefuseMalformed(std::string_view text, RemovedDeclaration removed, XmlLandmarks& landmarks) {
+    const std::optional<XmlFault> fault = FindXmlFault(text, landmarks);
     if (!fault) return;
     std::size_t column = fault->column;
     if (removed.length > 0 && fault->offset >= removed.at &&
@@ -292,7 +247,7 @@ bool NotaFiscal::LerXML(TextView AXML) {
 }
 
 void NotaFiscal::ReadPiece(std::shared_ptr<const ByteString> source, std::string_view piece,
-                           bool alreadyDecoded) {
+                           bool alreadyDecoded, bool holdsSignature) {
     const bool declaresUtf8 = XmlEhUTF8(piece);
     m_source = std::move(source);
     m_piece = piece;
@@ -300,10 +255,11 @@ void NotaFiscal::ReadPiece(std::shared_ptr<const ByteString> source, std::string
     // its characters are decoded already: encode them, so its stored copy is
     // UTF-8 like every other document's, and read them as they are.
     m_encodePiece = alreadyDecoded && declaresUtf8;
-    // The UTF-8 copy holds the piece's ASCII characters in the same runs and
-    // turns every other byte into characters that are not ASCII; its
-    // declaration holds no "<signature": the piece gives the same answer.
-    m_assinado = XmlEstaAssinado(piece);
+    // XmlEstaAssinado of the UTF-8 copy: that copy holds the piece's ASCII
+    // characters in the same runs and turns every other byte into characters
+    // that are not ASCII, and its declaration holds no "<signature", so the
+    // piece's own answer is the same.
+    m_assinado = holdsSignature;
     m_pieceIsUtf8 = declaresUtf8 && !alreadyDecoded;
     Read(piece, m_pieceIsUtf8);
 }
@@ -378,18 +334,25 @@ bool TNotasFiscais::LoadFromBytes(ByteString bytes, bool AGerarNFe) {
     const bool decoded = IsUtf8File(bytes);
     const RemovedDeclaration removed = decoded ? DeclarationRemovedBy(bytes) : RemovedDeclaration{};
     if (decoded) bytes = DecodeUtf8File(std::move(bytes));
-    RefuseMalformed(bytes, removed);
-    return LoadDocuments(std::make_shared<const ByteString>(std::move(bytes)), decoded, AGerarNFe);
+    XmlLandmarks landmarks;
+    RefuseMalformed(bytes, removed, landmarks);
+    return LoadDocuments(std::make_shared<const ByteString>(std::move(bytes)), landmarks, decoded,
+                         AGerarNFe);
 }
 
-bool TNotasFiscais::LoadDocuments(std::shared_ptr<const ByteString> text, bool decoded,
-                                  bool AGerarNFe) {
+bool TNotasFiscais::LoadDocuments(std::shared_ptr<const ByteString> text,
+                                  const XmlLandmarks& landmarks, bool decoded, bool AGerarNFe) {
     // Regenerating a document from its model needs an NF-e writer, which
     // this engine does not have: AGerarNFe is accepted and has no effect.
     static_cast<void>(AGerarNFe);
 
     const std::string_view all = *text;
-    DocumentCutter cutter(all);
+    DocumentCutter cutter(all, landmarks);
+    // The start of a document's identity group, "<infNFe" but not
+    // "<infNFeSupl", at or after `from`; npos when none.
+    const auto documentStart = [&](std::size_t from) {
+        return landmarks.Next(Landmark::DocumentStart, from);
+    };
     std::string_view piece;
     std::size_t ordinal = 0;
     while (cutter.Next(piece)) {
@@ -398,16 +361,21 @@ bool TNotasFiscais::LoadDocuments(std::shared_ptr<const ByteString> text, bool d
         const std::size_t pieceEnd = pieceStart + piece.size();
         // A document whose "</NFe>" is missing runs on into the next one, whose
         // items would then be lost in it.
-        const std::size_t start = FindDocumentStart(all, pieceStart);
-        const std::size_t second = start < pieceEnd ? FindDocumentStart(all, start + 1) : npos;
+        const std::size_t start = documentStart(pieceStart);
+        const std::size_t second = start < pieceEnd ? documentStart(start + 1) : npos;
         if (second < pieceEnd)
             throw IncompleteDocument(ordinal, all, start, "falta o </NFe> antes do documento seguinte");
         NotaFiscal& document = Add();
         try {
-            document.ReadPiece(text, piece, decoded);
+            // XmlEstaAssinado of the piece: a "<signature" in any letter
+            // case that lies whole inside it.
+            constexpr std::size_t kSignature = 10;
+            const std::size_t signature = landmarks.Next(Landmark::Signature, pieceStart);
+            const bool holdsSignature = signature != npos && signature + kSignature <= pieceEnd;
+            document.ReadPiece(text, piece, decoded, holdsSignature);
         } catch (Exception& error) {
             // In a file of several documents, say which one failed.
-            if (ordinal > 1 || FindDocumentStart(all, pieceEnd) != npos) {
+            if (ordinal > 1 || documentStart(pieceEnd) != npos) {
                 Text which = T("documento ") + Number(ordinal) + T(" do arquivo");
                 const Text& id = document.NFe().infNFe.ID;
                 if (!OnlyNumber(id).empty()) which += T(" (Id ") + id + T(")");
@@ -425,7 +393,7 @@ bool TNotasFiscais::LoadDocuments(std::shared_ptr<const ByteString> text, bool d
         if (Text kind = OtherDocumentKind(all); !kind.empty()) throw ENFeException(std::move(kind));
     // An interrupted download: the last document begins and never ends.
     // Blanks or comments after the last document are fine.
-    const std::size_t cut = FindDocumentStart(all, cutter.Rest());
+    const std::size_t cut = documentStart(cutter.Rest());
     if (cut != npos)
         throw IncompleteDocument(ordinal + 1, all, cut, "o arquivo termina sem o </NFe> deste documento");
     return Count() > 0 || (m_visit && ordinal > 0);

@@ -20,6 +20,7 @@ class TComponent;
 class TComponenteNFe;
 class TConfiguracoesNFe;
 class TNotasFiscais;
+struct XmlLandmarks;
 
 // One loaded document: its model, the reader that fills it, and its text.
 class NotaFiscal {
@@ -71,8 +72,10 @@ private:
     // it stands for is those bytes widened); when the collection decoded the
     // file already, it is never decoded again, whatever declaration the piece
     // still carries.
+    // `holdsSignature` is XmlEstaAssinado of the piece, which the collection
+    // knows already.
     void ReadPiece(std::shared_ptr<const ByteString> source, std::string_view piece,
-                   bool alreadyDecoded);
+                   bool alreadyDecoded, bool holdsSignature);
     void StoreXMLOriginal(Text utf8);
     void Read(std::string_view bytes, bool isUtf8);
 
@@ -153,7 +156,8 @@ private:
     // LoadFromString of the widened bytes, without widening them.
     bool LoadFromBytes(ByteString bytes, bool AGerarNFe);
     // Cuts the working byte string into documents and reads each one.
-    bool LoadDocuments(std::shared_ptr<const ByteString> text, bool decoded, bool AGerarNFe);
+    bool LoadDocuments(std::shared_ptr<const ByteString> text, const XmlLandmarks& landmarks,
+                       bool decoded, bool AGerarNFe);
 
     TComponenteNFe* m_component;
     TConfiguracoesNFe* m_configuracoes;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -25,6 +26,8 @@ enum ByteClass : std::uint8_t {
     kForbidden = 8,     // a control character XML never allows
     kContentStop = 16,  // ends a run of plain element content
     kValueStop = 32,    // ends a run of plain attribute value
+    kNameFirst = 64,    // may start a name: a name start or the colon
+    kNamePart = 128,    // may continue a name: a name character or the colon
 };
 
 constexpr std::array<std::uint8_t, 256> MakeByteClasses() {
@@ -34,6 +37,8 @@ constexpr std::array<std::uint8_t, 256> MakeByteClasses() {
         const bool letter = (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z');
         if (letter || b == '_' || b >= 0x80) c |= kNameStart | kNameChar;
         if ((b >= '0' && b <= '9') || b == '-' || b == '.') c |= kNameChar;
+        if ((c & kNameStart) || b == ':') c |= kNameFirst;
+        if ((c & kNameChar) || b == ':') c |= kNamePart;
         const bool blank = b == ' ' || b == '\t' || b == '\r' || b == '\n';
         if (blank) c |= kBlank;
         if (b < 0x20 && !blank) c |= kForbidden | kContentStop | kValueStop;
@@ -48,6 +53,52 @@ constexpr std::array<std::uint8_t, 256> kByteClasses = MakeByteClasses();
 
 constexpr bool Is(char c, std::uint8_t what) {
     return (kByteClasses[static_cast<unsigned char>(c)] & what) != 0;
+}
+
+// The bytes that may follow the "<" of a landmark (see XmlLandmarks): most
+// tags start otherwise, and are passed over at one lookup.
+constexpr std::array<bool, 256> MakeLandmarkStarts() {
+    std::array<bool, 256> starts{};
+    for (const char c : std::string_view("/NnpisS")) starts[static_cast<unsigned char>(c)] = true;
+    return starts;
+}
+
+constexpr std::array<bool, 256> kLandmarkStarts = MakeLandmarkStarts();
+
+// The first byte at or after `at` that ends a run of plain content or
+// attribute value (`kStop` says which); `n` when none does. Four bytes a step
+// while four are left, one test each.
+template <std::uint8_t kStop>
+inline std::size_t RunEnd(const char* p, std::size_t at, std::size_t n) {
+    for (; at + 4 <= n; at += 4) {
+        if (Is(p[at], kStop)) return at;
+        if (Is(p[at + 1], kStop)) return at + 1;
+        if (Is(p[at + 2], kStop)) return at + 2;
+        if (Is(p[at + 3], kStop)) return at + 3;
+    }
+    while (at < n && !Is(p[at], kStop)) ++at;
+    return at;
+}
+
+// Whether the bytes at `written` are those of `name`, both inside `text`
+// with `written` after `name` and the name's length of bytes left after
+// it. Eight bytes are compared at once where eight can be read, which
+// suits the short names of tags.
+bool SameBytes(const char* written, std::string_view name, std::string_view text) {
+    const std::size_t length = name.size();
+    if constexpr (std::endian::native == std::endian::little) {
+        const auto left = static_cast<std::size_t>(text.data() + text.size() - written);
+        if (length <= 8 && left >= 8) {
+            std::uint64_t a;
+            std::uint64_t b;
+            std::memcpy(&a, written, 8);
+            std::memcpy(&b, name.data(), 8);
+            const std::uint64_t mask =
+                length == 8 ? ~std::uint64_t(0) : (std::uint64_t(1) << (8 * length)) - 1;
+            return ((a ^ b) & mask) == 0;
+        }
+    }
+    return std::memcmp(written, name.data(), length) == 0;
 }
 
 // A character a reference may stand for.
@@ -105,26 +156,76 @@ struct Attribute {
 // text kept in vectors that are reused.
 class WellFormedScan {
 public:
-    explicit WellFormedScan(std::string_view text) : m_text(text) {}
+    WellFormedScan(std::string_view text, XmlLandmarks& landmarks)
+        : m_text(text), m_landmarks(landmarks) {}
 
     std::optional<XmlFault> Run();
 
 private:
     // Each step reads the markup or reference at `at` and returns where the
     // scan goes on, or npos after recording a fault.
-    std::size_t Markup(std::size_t at);
+    std::size_t Markup(std::size_t at) {
+        const std::size_t n = m_text.size();
+        const char* const p = m_text.data();
+        const char c = at + 1 < n ? p[at + 1] : '\0';
+        if (kLandmarkStarts[static_cast<unsigned char>(c)]) {
+            // Of the end tags, only those of NFe and its envelopes.
+            const char d = at + 2 < n ? p[at + 2] : '\0';
+            if (c != '/' || d == 'N' || d == 'n' || d == 'p') Mark(at);
+        }
+        if (c == '/') return EndTag(at);
+        if (Is(c, kNameFirst)) return StartTag(at);
+        return OtherMarkup(at, c);
+    }
+    // Markup that is neither a start nor an end tag.
+    std::size_t OtherMarkup(std::size_t at, char c);
     std::size_t StartTag(std::size_t at);
     std::size_t AttributeValue(std::size_t at, std::string_view name, std::string_view& value);
     std::size_t EndTag(std::size_t at);
+    std::size_t EndTagInFull(std::size_t at);
     std::size_t Instruction(std::size_t at);
     std::size_t Declaration(std::size_t at, std::size_t from);
     std::size_t Comment(std::size_t at);
     std::size_t CData(std::size_t at);
     std::size_t CharacterReference(std::size_t at);
 
+    // Records the landmark that the "<" at `at` starts, if any; and the
+    // landmarks of every "<" from `from` up to `to`, which markup such as a
+    // comment holds without the scan stopping at them. On a text without a
+    // fault every "<" is met so: each "<" in content or between documents
+    // is read as markup (markup refused before the first element is passed
+    // one byte on); comments and instructions are searched; a CDATA section,
+    // an attribute value, a tag or a declaration that held one is a fault.
+    void Mark(std::size_t at);
+    void MarkWithin(std::size_t from, std::size_t to);
+
     // The end of the name at `at` (letters, digits, "_-.:" and bytes from
     // 0x80), at `at` itself when none starts there.
     std::size_t NameEnd(std::size_t at) const;
+    // NameEnd, with ColonOf of the name when there is one: most names have
+    // no colon, and their end tells so.
+    std::size_t QNameEnd(std::size_t at, std::size_t& colon, bool& valid) const {
+        const std::size_t n = m_text.size();
+        const char* const p = m_text.data();
+        std::size_t end = at;
+        if (end < n && Is(p[end], kNameStart)) {
+            ++end;
+            while (end < n && Is(p[end], kNameChar)) ++end;
+            if (end == n || p[end] != ':') {
+                colon = npos;
+                valid = true;
+                return end;
+            }
+        }
+        return QNameWithColonEnd(at, colon, valid);
+    }
+    std::size_t QNameWithColonEnd(std::size_t at, std::size_t& colon, bool& valid) const;
+    // Where an element closes: the prefixes it declared go out of scope.
+    void Close(const OpenElement& element) {
+        if (m_bindings.size() != element.bindingsBefore) m_bindings.resize(element.bindingsBefore);
+        m_open.pop_back();
+        if (m_open.empty()) TopLevelElementClosed();
+    }
     std::size_t SkipBlanks(std::size_t at) const;
     bool StartsWith(std::size_t at, std::string_view s) const {
         return m_text.substr(at, s.size()) == s;
@@ -157,6 +258,7 @@ private:
     }
 
     std::string_view m_text;
+    XmlLandmarks& m_landmarks;
     std::vector<OpenElement> m_open;
     std::vector<Binding> m_bindings;
     std::vector<Attribute> m_attributes;
@@ -177,11 +279,32 @@ private:
     std::size_t m_noCDataEndFrom = npos;
 };
 
+// A name with namespaces: one part, or a prefix and a local part around a
+// single colon, each starting as a name does.
+std::size_t ColonOf(std::string_view name, bool& valid) {
+    const std::size_t colon = name.find(':');
+    valid = colon == npos || (colon > 0 && colon + 1 < name.size() &&
+                              Is(name[colon + 1], kNameStart) && name.find(':', colon + 1) == npos);
+    valid = valid && name[0] != ':';
+    return colon;
+}
+
 std::size_t WellFormedScan::NameEnd(std::size_t at) const {
-    if (at >= m_text.size() || !(Is(m_text[at], kNameStart) || m_text[at] == ':')) return at;
+    const std::size_t n = m_text.size();
+    const char* const p = m_text.data();
+    if (at >= n || !Is(p[at], kNameFirst)) return at;
     ++at;
-    while (at < m_text.size() && (Is(m_text[at], kNameChar) || m_text[at] == ':')) ++at;
+    while (at < n && Is(p[at], kNamePart)) ++at;
     return at;
+}
+
+std::size_t WellFormedScan::QNameWithColonEnd(std::size_t at, std::size_t& colon,
+                                              bool& valid) const {
+    const std::size_t end = NameEnd(at);
+    colon = npos;
+    valid = false;
+    if (end > at) colon = ColonOf(m_text.substr(at, end - at), valid);
+    return end;
 }
 
 std::size_t WellFormedScan::SkipBlanks(std::size_t at) const {
@@ -203,16 +326,6 @@ std::optional<std::string_view> WellFormedScan::Lookup(std::string_view prefix) 
     return std::nullopt;
 }
 
-// A name with namespaces: one part, or a prefix and a local part around a
-// single colon, each starting as a name does.
-std::size_t ColonOf(std::string_view name, bool& valid) {
-    const std::size_t colon = name.find(':');
-    valid = colon == npos || (colon > 0 && colon + 1 < name.size() &&
-                              Is(name[colon + 1], kNameStart) && name.find(':', colon + 1) == npos);
-    valid = valid && name[0] != ':';
-    return colon;
-}
-
 std::optional<XmlFault> WellFormedScan::Run() {
     const std::size_t n = m_text.size();
     const char* const p = m_text.data();
@@ -231,7 +344,7 @@ std::optional<XmlFault> WellFormedScan::Run() {
                 next = at + 1;
             }
         } else {
-            while (at < n && !Is(p[at], kContentStop)) ++at;
+            at = RunEnd<kContentStop>(p, at, n);
             if (at == n) break;
             switch (p[at]) {
                 case '<':
@@ -267,9 +380,65 @@ std::optional<XmlFault> WellFormedScan::Run() {
     return fault;
 }
 
-std::size_t WellFormedScan::Markup(std::size_t at) {
-    const char c = at + 1 < m_text.size() ? m_text[at + 1] : '\0';
-    if (c == '/') return EndTag(at);
+void WellFormedScan::Mark(std::size_t at) {
+    const char* const after = m_text.data() + at + 1;
+    const std::size_t left = m_text.size() - at - 1;
+    const auto has = [&](std::string_view s) {
+        return left >= s.size() && std::memcmp(after, s.data(), s.size()) == 0;
+    };
+    const auto note = [&](Landmark kind) {
+        m_landmarks.at[static_cast<std::size_t>(kind)].push_back(at);
+    };
+    if (left == 0) return;
+    switch (after[0]) {
+        case '/':
+            if (has("/NFe>"))
+                note(Landmark::NFeEnd);
+            else if (has("/nfeProc>"))
+                note(Landmark::NfeProcEnd);
+            else if (has("/procNFe>"))
+                note(Landmark::ProcNFeEnd);
+            break;
+        case 'N':
+            if (has("NFe")) note(Landmark::NFeStart);
+            break;
+        case 'n':
+            if (has("nfeProc")) note(Landmark::NfeProcStart);
+            break;
+        case 'p':
+            if (has("procNFe")) note(Landmark::ProcNFeStart);
+            break;
+        case 'i':
+            if (has("infNFe")) {
+                constexpr std::size_t kName = 6;
+                const auto c = left == kName ? '\0' : static_cast<unsigned char>(after[kName]);
+                if (c <= ' ' || c == '>' || c == '/') note(Landmark::DocumentStart);
+            }
+            break;
+        case 's':
+        case 'S':
+            if (constexpr std::string_view kName = "signature";
+                left >= kName.size() &&
+                EqualsIgnoringAsciiCase(std::string_view(after, kName.size()), kName))
+                note(Landmark::Signature);
+            break;
+        default:
+            break;
+    }
+}
+
+void WellFormedScan::MarkWithin(std::size_t from, std::size_t to) {
+    const char* const p = m_text.data();
+    while (from < to) {
+        const void* lt = std::memchr(p + from, '<', to - from);
+        if (!lt) return;
+        const auto at = static_cast<std::size_t>(static_cast<const char*>(lt) - p);
+        Mark(at);
+        from = at + 1;
+    }
+}
+
+std::size_t WellFormedScan::OtherMarkup(std::size_t at, char c) {
     if (c == '?') return Instruction(at);
     if (c == '!') {
         if (StartsWith(at, "<!--")) return Comment(at);
@@ -278,7 +447,6 @@ std::size_t WellFormedScan::Markup(std::size_t at) {
             return Fail(at, T("DOCTYPE não é permitido num arquivo NF-e"));
         return Fail(at, T("'<!' que não inicia um comentário nem uma seção CDATA"));
     }
-    if (Is(c, kNameStart) || c == ':') return StartTag(at);
     return Fail(at, T("'<' que não inicia uma tag"));
 }
 
@@ -290,10 +458,10 @@ std::size_t WellFormedScan::StartTag(std::size_t at) {
     }
     m_declarationAllowed = false;
     m_unusedDeclaration = npos;
-    const std::size_t nameEnd = NameEnd(at + 1);
-    const std::string_view name = m_text.substr(at + 1, nameEnd - at - 1);
+    std::size_t colon = npos;
     bool valid = false;
-    const std::size_t colon = ColonOf(name, valid);
+    const std::size_t nameEnd = QNameEnd(at + 1, colon, valid);
+    const std::string_view name(m_text.data() + at + 1, nameEnd - at - 1);
     if (!valid) return Fail(at, T("nome de tag malformado: <") + Shown(name) + u">");
     const auto unended = [&] {
         return Fail(at, T("a tag <") + Shown(name) + T(" não termina com '>'"));
@@ -319,14 +487,14 @@ std::size_t WellFormedScan::StartTag(std::size_t at) {
             empty = true;
             break;
         }
-        const std::size_t attributeEnd = NameEnd(pos);
+        std::size_t attributeColon = npos;
+        bool attributeValid = false;
+        const std::size_t attributeEnd = QNameEnd(pos, attributeColon, attributeValid);
         if (attributeEnd == pos) return unended();
         const std::string_view attribute = m_text.substr(pos, attributeEnd - pos);
         if (!blanks)
             return Fail(pos, T("falta espaço antes do atributo ") + Quoted(attribute) +
                                  T(" na tag <") + Shown(name) + u">");
-        bool attributeValid = false;
-        const std::size_t attributeColon = ColonOf(attribute, attributeValid);
         if (!attributeValid)
             return Fail(pos, T("nome de atributo malformado: ") + Quoted(attribute));
         std::size_t valueAt = SkipBlanks(attributeEnd);
@@ -451,7 +619,7 @@ std::size_t WellFormedScan::AttributeValue(std::size_t at, std::string_view name
     const std::size_t n = m_text.size();
     std::size_t pos = at + 1;
     for (;;) {
-        while (pos < n && !Is(m_text[pos], kValueStop)) ++pos;
+        pos = RunEnd<kValueStop>(m_text.data(), pos, n);
         if (pos >= n)
             return Fail(at, T("valor do atributo ") + Quoted(name) + T(" sem aspas de fechamento"));
         const char c = m_text[pos];
@@ -472,6 +640,24 @@ std::size_t WellFormedScan::AttributeValue(std::size_t at, std::string_view name
 }
 
 std::size_t WellFormedScan::EndTag(std::size_t at) {
+    // The usual end tag closes the element left open: its name is compared
+    // in place. Anything else takes the full reading below.
+    if (!m_open.empty()) {
+        const OpenElement& open = m_open.back();
+        const std::size_t nameEnd = at + 2 + open.name.size();
+        if (nameEnd < m_text.size() && SameBytes(m_text.data() + at + 2, open.name, m_text) &&
+            !Is(m_text[nameEnd], kNamePart)) {
+            const std::size_t close = SkipBlanks(nameEnd);
+            if (close < m_text.size() && m_text[close] == '>') {
+                Close(open);
+                return close + 1;
+            }
+        }
+    }
+    return EndTagInFull(at);
+}
+
+std::size_t WellFormedScan::EndTagInFull(std::size_t at) {
     const std::size_t nameEnd = NameEnd(at + 2);
     const std::string_view name = m_text.substr(at + 2, nameEnd - at - 2);
     const std::size_t close = SkipBlanks(nameEnd);
@@ -481,9 +667,7 @@ std::size_t WellFormedScan::EndTag(std::size_t at) {
     const OpenElement& open = m_open.back();
     if (open.name != name)
         return Fail(at, T("tag <") + Shown(open.name) + T("> fechada por </") + Shown(name) + u">");
-    m_bindings.resize(open.bindingsBefore);
-    m_open.pop_back();
-    if (m_open.empty()) TopLevelElementClosed();
+    Close(open);
     return close + 1;
 }
 
@@ -509,6 +693,7 @@ std::size_t WellFormedScan::Instruction(std::size_t at) {
     if (const std::size_t bad = FindForbidden(targetEnd, end); bad != npos)
         return Fail(
             bad, T("caractere de controle ") + HexByte(m_text[bad]) + T(" que o XML não permite"));
+    MarkWithin(targetEnd, end);
     return end + 2;
 }
 
@@ -566,6 +751,7 @@ std::size_t WellFormedScan::Comment(std::size_t at) {
     if (const std::size_t bad = FindForbidden(at + 4, dashes); bad != npos)
         return Fail(bad, T("caractere de controle ") + HexByte(m_text[bad]) +
                              T(" que o XML não permite, num comentário"));
+    MarkWithin(at + 4, dashes);
     return dashes + 3;
 }
 
@@ -618,6 +804,20 @@ std::size_t WellFormedScan::CharacterReference(std::size_t at) {
 
 }  // namespace
 
-std::optional<XmlFault> FindXmlFault(std::string_view text) { return WellFormedScan(text).Run(); }
+std::optional<XmlFault> FindXmlFault(std::string_view text, XmlLandmarks& landmarks) {
+    for (std::vector<std::size_t>& at : landmarks.at) at.clear();
+    return WellFormedScan(text, landmarks).Run();
+}
+
+std::optional<XmlFault> FindXmlFault(std::string_view text) {
+    XmlLandmarks landmarks;
+    return FindXmlFault(text, landmarks);
+}
+
+std::size_t XmlLandmarks::Next(Landmark kind, std::size_t from) const {
+    const std::vector<std::size_t>& found = Of(kind);
+    const auto it = std::lower_bound(found.begin(), found.end(), from);
+    return it == found.end() ? npos : *it;
+}
 
 }  // namespace quorbel

@@ -15,9 +15,11 @@
 // - every byte from 0x80 up is a name character.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "core/text.h"
 
@@ -38,5 +40,36 @@ struct XmlFault {
 // holds. A text that ends inside an element is a fault at the start tag of
 // the innermost element left open ("tag <NFe> não fechada até o fim do arquivo").
 std::optional<XmlFault> FindXmlFault(std::string_view text);
+
+// The markup the loader cuts a text into documents at and tests them for a
+// signature with, met by the same pass: the offset of every "<" in the text
+// that starts one of these, in increasing order. They are found as a search
+// of the bytes finds them, exact and wherever they stand: inside comments,
+// processing instructions and CDATA sections too.
+enum class Landmark : std::size_t {
+    NFeEnd,         // "</NFe>"
+    NfeProcEnd,     // "</nfeProc>"
+    ProcNFeEnd,     // "</procNFe>"
+    NFeStart,       // "<NFe", whatever follows
+    NfeProcStart,   // "<nfeProc", whatever follows
+    ProcNFeStart,   // "<procNFe", whatever follows
+    DocumentStart,  // "<infNFe" followed by a blank or control, ">", "/" or the end
+    Signature,      // "<signature" in any letter case, whatever follows
+    Count
+};
+
+struct XmlLandmarks {
+    std::array<std::vector<std::size_t>, static_cast<std::size_t>(Landmark::Count)> at;
+
+    const std::vector<std::size_t>& Of(Landmark kind) const {
+        return at[static_cast<std::size_t>(kind)];
+    }
+    // The first landmark of the kind at or after `from`; npos when none.
+    std::size_t Next(Landmark kind, std::size_t from) const;
+};
+
+// FindXmlFault that also gives the text's landmarks. They are complete only
+// when no fault is found: a refused text is not scanned to its end.
+std::optional<XmlFault> FindXmlFault(std::string_view text, XmlLandmarks& landmarks);
 
 }  // namespace quorbel

@@ -165,6 +165,43 @@ TEST(NotasFiscais, SignedDocumentIsKeptAsXMLAssinado) {
     EXPECT_TRUE(invoices.Items(1).XMLAssinado().empty());
 }
 
+// Each document is signed by what its own piece of the file holds, written
+// in any letter case and wherever it stands: a comment after one document
+// opens the next one's piece.
+TEST(NotasFiscais, EachDocumentIsSignedByItsOwnPiece) {
+    const std::string bare = Bytes(Fixture("nfe_bare.xml"));
+    const std::string signedBare = Replaced(
+        bare, "</infNFe>", "</infNFe><signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"/>");
+    struct Row {
+        const char* why;
+        std::string text;
+        std::vector<bool> signed_;
+    } rows[] = {
+        {"a signed document between two others", bare + signedBare + bare, {false, true, false}},
+        {"a comment after the first document",
+         bare + "\n<!-- <SIGNATURE> -->\n" + bare,
+         {false, true}},
+        {"a comment inside the last document",
+         bare + Replaced(bare, "<det ", "<!--<Signature--><det "),
+         {false, true}},
+        {"an instruction before the first document's end",
+         Replaced(bare, "</NFe>", "<?nota <signatureX?></NFe>") + bare,
+         {true, false}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.why);
+        TComponenteNFe component;
+        TNotasFiscais& invoices = component.NotasFiscais();
+        std::istringstream stream(row.text);
+        ASSERT_TRUE(invoices.LoadFromStream(stream));
+        ASSERT_EQ(invoices.Count(), static_cast<int>(row.signed_.size()));
+        for (int i = 0; i < invoices.Count(); ++i)
+            EXPECT_EQ(!invoices.Items(i).XMLAssinado().empty(),
+                      row.signed_[static_cast<std::size_t>(i)])
+                << "document " << i + 1;
+    }
+}
+
 // What a load leaves in a document and the check reads: its texts and items.
 std::vector<std::string> Loaded(const TNotasFiscais& invoices) {
     std::vector<std::string> loaded;

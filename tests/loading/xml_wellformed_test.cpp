@@ -8,7 +8,9 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <string_view>
 
+#include "core/ascii.h"
 #include "loading/xml_decoding.h"
 #include "test_support.h"
 
@@ -303,6 +305,76 @@ TEST(XmlWellFormed, FixtureFilesAreWellFormedBarTheBrokenOnes) {
         EXPECT_EQ(fault->line, expected->line);
     }
     EXPECT_GT(checked, 40);
+}
+
+// The landmarks of a text as plain searches of its bytes find them.
+XmlLandmarks SearchedLandmarks(std::string_view text) {
+    XmlLandmarks searched;
+    const auto every = [&](Landmark kind, std::string_view tag, auto keep) {
+        for (std::size_t p = text.find(tag); p != std::string_view::npos; p = text.find(tag, p + 1))
+            if (keep(p + tag.size())) searched.at[static_cast<std::size_t>(kind)].push_back(p);
+    };
+    const auto any = [](std::size_t) { return true; };
+    every(Landmark::NFeEnd, "</NFe>", any);
+    every(Landmark::NfeProcEnd, "</nfeProc>", any);
+    every(Landmark::ProcNFeEnd, "</procNFe>", any);
+    every(Landmark::NFeStart, "<NFe", any);
+    every(Landmark::NfeProcStart, "<nfeProc", any);
+    every(Landmark::ProcNFeStart, "<procNFe", any);
+    every(Landmark::DocumentStart, "<infNFe", [&](std::size_t after) {
+        if (after == text.size()) return true;
+        const auto c = static_cast<unsigned char>(text[after]);
+        return c <= ' ' || c == '>' || c == '/';
+    });
+    every(Landmark::Signature, "<", [&](std::size_t after) {
+        return EqualsIgnoringAsciiCase(text.substr(after - 1, 10), "<signature");
+    });
+    return searched;
+}
+
+void ExpectLandmarksOfASearch(std::string_view text) {
+    XmlLandmarks landmarks;
+    const auto fault = FindXmlFault(text, landmarks);
+    ASSERT_FALSE(fault.has_value()) << U8(fault->reason);
+    const XmlLandmarks searched = SearchedLandmarks(text);
+    for (std::size_t kind = 0; kind < searched.at.size(); ++kind)
+        EXPECT_EQ(landmarks.at[kind], searched.at[kind]) << "landmark " << kind;
+}
+
+TEST(XmlWellFormed, LandmarksAreWhereASearchOfTheBytesFindsThem) {
+    struct Row {
+        const char* why;
+        std::string text;
+    } rows[] = {
+        {"documents in their envelopes",
+         "<?xml version='1.0'?><nfeProc><NFe><infNFe Id='1'><Signature/></infNFe></NFe>"
+         "<protNFe/></nfeProc>\n<procNFe><NFe xmlns='u'><infNFe>\n</infNFe></NFe></procNFe>"},
+        {"look-alike names",
+         "<NFeX><nfeProcX><procNFeX><infNFeSupl/><infNFe-a/><infNFe\t/><infNFe/><signatures/>"
+         "<SIGNATUREx/><signatur/></procNFeX></nfeProcX></NFeX>"},
+        {"prefixed tags", "<n:NFe xmlns:n='u'><n:infNFe/><ds:Signature xmlns:ds='d'/></n:NFe>"},
+        {"tags inside comments",
+         "<!-- <NFe></NFe> --><a><!--</NFe><infNFe><signature<nfeProc</procNFe>--></a>"
+         "<!--<infNFe--><!--<SIGNATURE--><!--<-->"},
+        {"tags inside instructions",
+         "<?pi <NFe></NFe><infNFe>?><a><?pi </nfeProc><Signature?></a>"},
+        {"tags inside comments between documents", "<a/><!--<infNFe x--><!-- </NFe> --><b/>"},
+        {"tags in faulty markup and no element",
+         "<!- x </procNFe> <?x <infNFe> ?> </NFe> <!-- -- <--"},
+        {"escaped tags are no tags", "<a b='&lt;NFe&gt;'>&lt;/NFe&gt;&lt;infNFe&gt;</a>"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.why);
+        ExpectLandmarksOfASearch(row.text);
+    }
+    const std::filesystem::path root = test::DataPath("");
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        if (!entry.is_regular_file()) continue;
+        SCOPED_TRACE(entry.path().string());
+        const std::string text = LoaderText(entry.path());
+        if (FindXmlFault(text)) continue;
+        ExpectLandmarksOfASearch(text);
+    }
 }
 
 }  // namespace
