@@ -57,6 +57,9 @@ public:
     };
     LoadedText Loaded() const { return m_source ? LoadedText{m_piece, m_pieceIsUtf8} : LoadedText{}; }
 
+    // Where the reading found the fields judged as written.
+    const WrittenRanges& Written() const { return m_reader.Written(); }
+
     // XMLOriginal when it holds a signature element, else empty.
     const Text& XMLAssinado() const { return m_assinado ? XMLOriginal() : kNoText; }
 

@@ -28,6 +28,7 @@ Exception TNFeR::MissingAttribute(TextView name) const {
 }
 
 bool TNFeR::LerXml() {
+    m_written.Reset(m_leitor.ArquivoRange().text);
     ReadPrologue();
 
     ReadIde();

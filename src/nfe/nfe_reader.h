@@ -6,6 +6,7 @@
 #include "core/errors.h"
 #include "core/text.h"
 #include "nfe/nfe.h"
+#include "nfe/written_ranges.h"
 #include "reader/leitor.h"
 
 namespace quorbel {
@@ -18,6 +19,8 @@ public:
     // The tag reader; the caller puts the document's text into its Arquivo.
     TLeitor& Leitor() { return m_leitor; }
     TNFe& NFe() { return *m_nfe; }
+    // Where the last LerXml found the fields judged as written.
+    const WrittenRanges& Written() const { return m_written; }
 
     // Reads every group of the document in Leitor().Arquivo() into NFe(), in
     // a fixed order (ide ... items ... protNFe); true when done. Raises
@@ -45,7 +48,9 @@ private:
 
     // Every item, with its product, product sub-groups and taxes.
     void ReadDet();
-    void ReadItem(int index, std::int32_t number);
+    // Gives the item's own prod group, as a piece of the item's text; empty
+    // when the item has none.
+    TextView ReadItem(int index, std::int32_t number);
     void ReadProd(TProd& Prod);
     void ReadProdSubgroups(TProd& Prod);
     void ReadImposto(TDetCollectionItem& Item);
@@ -72,6 +77,7 @@ private:
     // The document's quote character, taken from how its versao attribute is
     // written; items are found by their start tag rebuilt with it.
     char16_t m_aspas = u'"';
+    WrittenRanges m_written;
 };
 
 }  // namespace quorbel

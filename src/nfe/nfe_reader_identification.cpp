@@ -88,7 +88,19 @@ void ReadLocal(TLeitor& l, TextView tag, Local& local) {
 
 void TNFeR::ReadIde() {
     TLeitor& l = m_leitor;
-    if (l.rExtrai(1, u"ide").empty()) return;
+    const TextView group = l.rExtrai(1, u"ide");
+    if (group.empty()) return;
+    // The issue date as written, for the rows that show it: dhEmi, or the
+    // 2.00 layout's dEmi.
+    if (const auto ide = RangeOfView(l.ArquivoRange(), group)) {
+        const auto written = [&](TextView name) {
+            const auto field = FindField(*ide, name);
+            return field ? m_written.InDocument(field->contentBegin, field->endTag)
+                         : WrittenRanges::Range{};
+        };
+        m_written.dhEmi = written(u"dhEmi");
+        m_written.dEmi = written(u"dEmi");
+    }
     TIde& ide = NFe().Ide;
     const bool v3 = LayoutThreeOrLater(NFe());
     bool ok = false;  // an unlisted code is no error: the conversion's fallback stands

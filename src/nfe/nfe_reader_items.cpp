@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string_view>
+#include <vector>
 
 #include "core/strconv.h"
 #include "nfe/nfe_reader.h"
@@ -41,6 +43,7 @@ public:
         const auto total = document.FindGroupTag(kTotalStart, 0, document.size);
         if (start == npos || total == npos || total < start) return;
         m_rest = {document.text, document.begin + start, total - start};
+        m_regionStart = m_rest.begin;
         TextView region = m_rest.View();
         auto cr = Find(region, kCrLf);
         if (cr == npos) return;
@@ -48,10 +51,26 @@ public:
         joined.reserve(region.size());
         for (; cr != npos; cr = Find(region, kCrLf)) {
             joined.append(region.substr(0, cr));
+            m_joinedAt.push_back(joined.size());
             region.remove_prefix(cr + kCrLf.size());
         }
         joined.append(region);
         m_rest = WholeText(std::move(joined));
+    }
+
+    // Where a place in the text of an item that Next handed out lies in the
+    // document's text, CR LF pairs and all: a pair dropped right at `at` lies
+    // before the place when it is a field's start (`end` false), within the
+    // field before it when it is a field's end. None for an item put
+    // together from the text left before a cut.
+    std::optional<std::size_t> DocumentPlace(const TextRange& item, std::size_t at,
+                                             bool end) const {
+        if (item.text != m_rest.text) return std::nullopt;
+        if (m_joinedAt.empty()) return at;
+        const auto dropped = end ? std::upper_bound(m_joinedAt.begin(), m_joinedAt.end(), at)
+                                 : std::lower_bound(m_joinedAt.begin(), m_joinedAt.end(), at);
+        return m_regionStart + at +
+               kCrLf.size() * static_cast<std::size_t>(dropped - m_joinedAt.begin());
     }
 
     // The next item, from "<det nItem=" through "</det>"; empty when there is
@@ -103,6 +122,10 @@ private:
     Text m_head;
     TextRange m_rest;
     std::size_t m_offset = 0;
+    // Where the region starts in the document's text, and, when its CR LF
+    // pairs were dropped, the place in m_rest of the character after each.
+    std::size_t m_regionStart = 0;
+    std::vector<std::size_t> m_joinedAt;
 };
 
 // The value of an item's nItem attribute, as its start tag writes it between
@@ -119,14 +142,63 @@ std::int32_t ItemNumber(TextView item, char16_t aspas) {
     return StrToInt(Text(number));
 }
 
+// Where an item's nItem value is written: between the quote right after
+// "<det nItem=" (either kind) and the next quote of that kind; an empty
+// place when the value is not quoted so or never closes.
+struct ItemNumberPlace {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+};
+ItemNumberPlace ItemNumberText(TextView item) {
+    const std::size_t open = kDetStart.size();
+    if (item.size() <= open || (item[open] != u'"' && item[open] != u'\'')) return {};
+    const std::size_t close = item.find(item[open], open + 1);
+    if (close == TextView::npos) return {};
+    return {open + 1, close};
+}
+
+bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+// Places of the document's 8-bit copy in the document: the copy holds one
+// character for each surrogate pair.
+class NarrowedPlaces {
+public:
+    NarrowedPlaces(const TextRange& original, bool narrowed) : m_begin(original.begin) {
+        if (!narrowed) return;
+        const TextView text = original.View();
+        std::size_t pairs = 0;
+        for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+            if (IsHighSurrogate(text[i]) && IsLowSurrogate(text[i + 1])) {
+                m_pairs.push_back(i - pairs);
+                ++pairs;
+                ++i;
+            }
+        }
+    }
+    // The place in the document's text of `at` in the copy.
+    std::size_t Original(std::size_t at) const {
+        const auto before = std::lower_bound(m_pairs.begin(), m_pairs.end(), at);
+        return m_begin + at + static_cast<std::size_t>(before - m_pairs.begin());
+    }
+
+private:
+    std::size_t m_begin;
+    // Where each pair stands in the copy.
+    std::vector<std::size_t> m_pairs;
+};
+
 }  // namespace
 
 void TNFeR::ReadDet() {
     // Items are read through the 8-bit code page: a document holding
-    // characters it lacks is read, from here on, as its 8-bit copy.
-    if (!HoldsInAnsi(m_leitor.ArquivoRange().View()))
-        m_leitor.SetArquivo(Widen(Narrow(m_leitor.ArquivoRange().View())));
+    // characters it lacks is read, from here on, as its 8-bit copy. The
+    // written fields are still taken from the text as it was.
+    const TextRange original = m_leitor.ArquivoRange();
+    const bool narrowed = !HoldsInAnsi(original.View());
+    if (narrowed) m_leitor.SetArquivo(Widen(Narrow(original.View())));
     const TextRange document = m_leitor.ArquivoRange();
+    const NarrowedPlaces places(original, narrowed);
     NFe().Det.Clear();
     {
         ItemRegion items(document);
@@ -134,14 +206,44 @@ void TNFeR::ReadDet() {
         for (TextRange item = items.Next(); item.size != 0; item = items.Next()) {
             const std::int32_t number = ItemNumber(item.View(), m_aspas);
             m_leitor.SetArquivo(std::move(item));
-            ReadItem(index, number);
+            const TextView prod = ReadItem(index, number);
+
+            // The written fields, located in the item's text and kept as
+            // places in the document's; an item that is not a piece of the
+            // document keeps copies of them as it was read.
+            const TextRange& read = m_leitor.ArquivoRange();
+            // A field the reader reads as empty may still hold the CR LF
+            // pairs it dropped: the places are compared in the document.
+            const auto written = [&](std::size_t begin, std::size_t end) {
+                const auto from = items.DocumentPlace(read, begin, false);
+                const auto to = items.DocumentPlace(read, end, true);
+                if (!from || !to) {
+                    if (end <= begin) return WrittenRanges::Range{};
+                    return m_written.Copy(TextView(read.text->Get()).substr(begin, end - begin));
+                }
+                if (*to <= *from) return WrittenRanges::Range{};
+                if (!narrowed) return m_written.InDocument(*from, *to);
+                const std::size_t at = places.Original(*from);
+                return m_written.Copy(
+                    original.View().substr(at - original.begin, places.Original(*to) - at));
+            };
+            const auto field = [&](const std::optional<TextRange>& group, TextView name) {
+                const auto place = group ? FindField(*group, name) : std::nullopt;
+                return place ? written(place->contentBegin, place->endTag) : WrittenRanges::Range{};
+            };
+            const auto prodGroup = prod.empty() ? std::nullopt : RangeOfView(read, prod);
+            const ItemNumberPlace numberAt = ItemNumberText(read.View());
+            m_written.items.push_back(
+                {written(read.begin + numberAt.begin, read.begin + numberAt.end),
+                 field(prodGroup, u"cEAN"), field(prodGroup, u"cEANTrib")});
             ++index;
         }
     }
     m_leitor.SetArquivo(document);
+    if (narrowed) m_written.LetDocumentGo();
 }
 
-void TNFeR::ReadItem(int index, std::int32_t number) {
+TextView TNFeR::ReadItem(int index, std::int32_t number) {
     const Text aspas(1, m_aspas);
     const Text tag = u"det nItem=" + aspas + IntToText(number) + aspas;
     // An nItem written otherwise ("01", "+1", " 1") does not rebuild into its
@@ -154,12 +256,14 @@ void TNFeR::ReadItem(int index, std::int32_t number) {
     det.Prod.nItem = index + 1;
     det.infAdProd = m_leitor.rCampo(TTipoCampo::tcStr, u"infAdProd").AsString();
 
-    const bool ownProd = !m_leitor.rExtrai(2, u"prod").empty();
+    const TextView prod = m_leitor.rExtrai(2, u"prod");
+    const bool ownProd = !prod.empty();
     ReadProd(det.Prod);
     // Without a prod of its own, level 2 still holds the previous item's
     // group, whose sub-groups are not this item's.
     if (ownProd) ReadProdSubgroups(det.Prod);
     ReadImposto(det);
+    return prod;
 }
 
 void TNFeR::ReadProd(TProd& Prod) {

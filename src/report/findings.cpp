@@ -39,8 +39,8 @@ DocumentFindings::DocumentFindings(std::string arquivo, const NotaFiscal& nota, 
     // nNF starts at 1: a 0 is a number the document does not have.
     if (nfe.Ide.nNF != 0) m_base.nNF = std::to_string(nfe.Ide.nNF);
     m_base.serie = std::to_string(nfe.Ide.serie);
-    // The authorisation judges every code as written: the scan's own check
-    // of the items comes before any item is judged.
+    // The authorisation judges every code as written: the check that the
+    // written fields are the model's items comes before any item is judged.
     if (rules == RuleSet::Sefaz) Written();
 }
 
@@ -48,20 +48,22 @@ std::size_t DocumentFindings::ItemCount() const {
     return static_cast<std::size_t>(m_nota.NFe().Det.Count());
 }
 
-const std::vector<WrittenItem>& DocumentFindings::Written() {
-    if (!m_written) {
-        m_written = WrittenItems(m_nota);
-        m_base.dhEmi = ToUtf8(WrittenIssueDate(m_nota));
+const WrittenRanges& DocumentFindings::Written() {
+    const WrittenRanges& written = m_nota.Written();
+    if (!m_writtenChecked) {
+        CheckWrittenItems(written, ItemCount());
+        m_base.dhEmi = ToUtf8(WrittenIssueDate(written));
+        m_writtenChecked = true;
     }
-    return *m_written;
+    return written;
 }
 
 Row DocumentFindings::ItemRow(std::size_t index, RowKind tipo) {
     const TProd& prod = m_nota.NFe().Det.Items(static_cast<int>(index)).Prod;
-    const WrittenItem& item = Written()[index];
+    const WrittenRanges& written = Written();
     Row row = m_base;
     row.tipo = tipo;
-    row.nItem = ToUtf8(item.nItem);
+    row.nItem = ToUtf8(WrittenText(written, written.items[index].nItem));
     row.cProd = ToUtf8(prod.cProd);
     if (const auto number = ProductCodeNumber(prod.cProd)) {
         row.id = std::to_string(*number);
@@ -87,7 +89,7 @@ std::vector<Row> DocumentFindings::Item(std::size_t index) {
         return rows;
     }
     const bool versao4 = nfe.infNFe.Versao() >= 4;
-    const WrittenItem& codes = Written()[index];
+    const WrittenItem codes = WrittenItemAt(Written(), index);
     for (GtinFinding& finding : CheckGtinRules(codes.cEAN, codes.cEANTrib, versao4, PrefixTable::Embedded(),
                                                versao4 && HasISSQN(item.Imposto))) {
         Row row = ItemRow(index, finding.codigo != 0 ? RowKind::Rejeicao : RowKind::Aviso);

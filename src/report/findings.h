@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,15 +39,16 @@ public:
     std::vector<Row> Item(std::size_t index);
 
 private:
-    const std::vector<WrittenItem>& Written();
+    // The document's fields as written, kept by its reader; the check that
+    // they are the model's items comes before the first one is used.
+    const WrittenRanges& Written();
     Row ItemRow(std::size_t index, RowKind tipo);
 
     const NotaFiscal& m_nota;
     RuleSet m_rules;
     // What every row of the document shares.
     Row m_base;
-    // Scanned from the text only when a row needs it.
-    std::optional<std::vector<WrittenItem>> m_written;
+    bool m_writtenChecked = false;
 };
 
 }  // namespace quorbel::report

@@ -1,0 +1,68 @@
+#include "nfe/written_ranges.h"
+
+#include <functional>
+#include <utility>
+
+namespace quorbel {
+
+void WrittenRanges::Reset(std::shared_ptr<const IndexedText> document) {
+    items.clear();
+    dhEmi = {};
+    dEmi = {};
+    m_document = std::move(document);
+    m_copies.clear();
+}
+
+TextView WrittenRanges::Raw(const Range& range) const {
+    if (range.size == 0) return {};
+    const TextView text = range.copied ? TextView(m_copies) : TextView(m_document->Get());
+    return text.substr(range.begin, range.size);
+}
+
+WrittenRanges::Range WrittenRanges::InDocument(std::size_t begin, std::size_t end) const {
+    if (!m_document || end <= begin || end > m_document->Get().size()) return {};
+    return {begin, end - begin, false};
+}
+
+WrittenRanges::Range WrittenRanges::Copy(TextView raw) {
+    if (raw.empty()) return {};
+    const Range range{m_copies.size(), raw.size(), true};
+    m_copies.append(raw);
+    return range;
+}
+
+void WrittenRanges::LetDocumentGo() {
+    const auto keep = [&](Range& range) {
+        if (!range.copied) range = Copy(Raw(range));
+    };
+    for (Item& item : items) {
+        keep(item.nItem);
+        keep(item.cEAN);
+        keep(item.cEANTrib);
+    }
+    keep(dhEmi);
+    keep(dEmi);
+    m_document.reset();
+}
+
+std::optional<FieldPlace> FindField(const TextRange& group, TextView name) {
+    const TagPositions::Name tag = group.TagName(name, true);
+    const std::size_t start = group.FindTag(tag, false, u'>', 0, group.size);
+    if (start == TextView::npos) return std::nullopt;
+    // As the reader cuts a field, the end tag is looked for from the start of
+    // the group, not from the field.
+    const std::size_t end = group.FindTag(tag, true, u'>', 0, group.size);
+    if (end == TextView::npos) return std::nullopt;
+    return FieldPlace{group.begin + start + name.size() + 2, group.begin + end};
+}
+
+std::optional<TextRange> RangeOfView(const TextRange& text, TextView view) {
+    const TextView whole = text.text->Get();
+    const std::less<const char16_t*> before;
+    if (before(view.data(), whole.data()) ||
+        before(whole.data() + whole.size(), view.data() + view.size()))
+        return std::nullopt;
+    return TextRange{text.text, static_cast<std::size_t>(view.data() - whole.data()), view.size()};
+}
+
+}  // namespace quorbel
