@@ -128,8 +128,8 @@ TEST(TagPositions, FindsWhatAPlainSearchFindsInATextWithManyNames) {
     }
 }
 
-// The forms of a tag found in one walk: the first form's first place, failing
-// that the second's, and so on, as one search per form in that order gives.
+// The forms of a tag: the first form's first place, failing that the
+// second's, and so on, as one search per form in that order gives.
 TEST(TagPositions, FindsTheFirstFormAsSearchesFormByFormDo) {
     const Text text =
         W("<r><det:a>1</det:a><det x='1'>2</det><Det>3</Det><det>4</det></det:b><de>5</de></r>");
@@ -137,6 +137,8 @@ TEST(TagPositions, FindsTheFirstFormAsSearchesFormByFormDo) {
     index.Build(text);
     for (const char* stemText : {"<det", "</det", "<Det", "<de", "<r", "<x"}) {
         const Text stem = W(stemText);
+        const bool endTag = stem[1] == u'/';
+        const TagPositions::Name name = index.Lookup(TextView(stem).substr(endTag ? 2 : 1), false);
         for (const TextView closings : {TextView(u"> :"), TextView(u">:"), TextView(u":")}) {
             for (std::size_t limit = 0; limit <= text.size() + 1; ++limit)
                 for (std::size_t from = 0; from <= limit + 1; ++from) {
@@ -145,7 +147,7 @@ TEST(TagPositions, FindsTheFirstFormAsSearchesFormByFormDo) {
                         expected = PlainFind(text, stem + closing, from, limit, false);
                         if (expected != TextView::npos) break;
                     }
-                    ASSERT_EQ(index.FindFirstForm(text, stem, closings, from, limit), expected)
+                    ASSERT_EQ(index.FindTag(text, name, endTag, closings, from, limit), expected)
                         << stemText << " + " << U8(closings) << " from " << from << " limit "
                         << limit;
                 }
@@ -194,6 +196,59 @@ TEST(TagPositions, FindsANameLookedUpOnceAsSearchesForItsTagsDo) {
     }
 }
 
+// A piece's first "<name>" and "</name>" from one walk over its tags are
+// those FindTag finds from the piece's start, for every piece of the text,
+// asked in any order and again, one walker serving piece after piece.
+TEST(PieceTags, FindsWhatFindTagFindsFromThePiecesStart) {
+    struct Row {
+        const char* why;
+        const char* text;
+    } rows[] = {
+        {"fields nested in subgroups and repeated",
+         "<prod><cEAN>1</cEAN><g><cEAN>2</cEAN><x>3</x></g><cEAN>4</cEAN><x>5</x></prod>"},
+        {"names in other letter cases",
+         "<Prod><CEAN>1</cean><cEAN>2</CEAN><cEANTrib>3</cEANTRIB><CeAnTrIb>4</CeAnTrIb></Prod>"},
+        {"empty elements, attributes, prefixes and blanks",
+         "<g><cEAN/><cEAN x='1'>1</cEAN><ns:cEAN>2</ns:cEAN><cEAN >3</cEAN ><cEAN>4</cEAN></g>"},
+        {"an end tag before its start tag, and tags cut at the end",
+         "</x><x>1</x><y>2</y><x>3</x></y><x"},
+    };
+    const char* names[] = {"cEAN", "CEANTRIB", "x", "X", "y", "g", "prod", "ns:cEAN", "z", ""};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.why);
+        const auto text = std::make_shared<const IndexedText>(W(row.text));
+        const std::size_t size = text->Get().size();
+        PieceTags walker;
+        for (std::size_t begin = 0; begin <= size; ++begin)
+            for (std::size_t end = begin; end <= size; ++end) {
+                const TextRange piece{text, begin, end - begin};
+                ASSERT_TRUE(walker.Serve(piece));
+                // Forward, then backward: later asks find what earlier walks met.
+                for (const bool backward : {false, true})
+                    for (std::size_t k = 0; k < std::size(names); ++k) {
+                        const Text name = W(names[backward ? std::size(names) - 1 - k : k]);
+                        const TagPositions::Name looked = piece.TagName(name, true);
+                        for (const bool endTag : {false, true}) {
+                            const std::size_t expected =
+                                piece.FindTag(looked, endTag, u'>', 0, piece.size);
+                            bool usable = false;
+                            const std::uint32_t form =
+                                text->Tags().PlainFormOf(looked, endTag, usable);
+                            if (!usable) {
+                                ASSERT_TRUE(name.empty() || name.find(u':') != Text::npos)
+                                    << "a plain name is always looked up in the index";
+                                continue;
+                            }
+                            ASSERT_EQ(walker.First(form, name.size() + (endTag ? 3 : 2)),
+                                      expected)
+                                << U8(name) << (endTag ? " end tag" : "") << " in ["
+                                << begin << ", " << end << ")";
+                        }
+                    }
+            }
+    }
+}
+
 // A range searches its own part of the text only, and reports places
 // within itself.
 TEST(TextRange, SearchesItsOwnPieceOfTheText) {
@@ -205,11 +260,14 @@ TEST(TextRange, SearchesItsOwnPieceOfTheText) {
     EXPECT_EQ(range.FindGroupTag(u"<prod>", 0, range.size), 5u);
     EXPECT_EQ(range.FindGroupTag(u"<prod>", 6, range.size), TextView::npos);
     EXPECT_EQ(range.FindGroupTag(u"</prod>", 0, 20), TextView::npos) << "ends past the limit";
-    EXPECT_EQ(range.FindFieldTag(u"<cean>"), 11u);
+    const auto fieldTag = [](const TextRange& piece, TextView name) {
+        return piece.FindTag(piece.TagName(name, true), false, u'>', 0, piece.size);
+    };
+    EXPECT_EQ(fieldTag(range, u"cean"), 11u);
     const TextRange first{text, 0, second};
-    EXPECT_EQ(first.FindFieldTag(u"<cEAN>"), 11u) << "letter case ignored";
-    EXPECT_EQ(first.FindFieldTag(u"<det>"), 0u);
-    EXPECT_EQ((TextRange{text, 1, second - 1}.FindFieldTag(u"<det>")), TextView::npos);
+    EXPECT_EQ(fieldTag(first, u"cEAN"), 11u) << "letter case ignored";
+    EXPECT_EQ(fieldTag(first, u"det"), 0u);
+    EXPECT_EQ(fieldTag(TextRange{text, 1, second - 1}, u"det"), TextView::npos);
     EXPECT_EQ(range.FindTag(range.TagName(u"CEAN", true), false, u">", 0, range.size), 11u);
     EXPECT_EQ(range.FindTag(range.TagName(u"CEAN", false), false, u">", 0, range.size),
               TextView::npos)
