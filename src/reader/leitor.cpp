@@ -244,17 +244,9 @@ const Text& TLeitor::Nivel(int k) const {
     return m_nivelText[i].Of(m_nivel[i]);
 }
 
-std::size_t TLeitor::TagPos(const TagPositions::Name& name, bool endTag) {
-    // The search is Pos of "<NAME>" (or "</NAME>") in the upper-cased group:
-    // the first such tag anywhere in it, found by the walk over the group's
-    // tags when it serves.
-    bool usable = false;
-    const std::uint32_t form = m_grupoRange.text->Tags().PlainFormOf(name, endTag, usable);
-    std::size_t at = npos;
-    if (usable && m_grupoTags.Serve(m_grupoRange))
-        at = m_grupoTags.First(form, name.Size() + (endTag ? 3 : 2));
-    else
-        at = m_grupoRange.FindTag(name, endTag, u'>', 0, m_grupoRange.size);
+std::size_t TLeitor::TagPos(const TagPositions::Name& name, bool endTag) const {
+    // The search is Pos of "<NAME>" (or "</NAME>") in the upper-cased group.
+    const std::size_t at = m_grupoRange.FindTag(name, endTag, u'>', 0, m_grupoRange.size);
     return at == npos ? 0 : at + 1;
 }
 

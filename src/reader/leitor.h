@@ -170,7 +170,7 @@ private:
     // 1-based position in Grupo of the first "<name>", or "</name>" for an
     // end tag, the name (looked up in Grupo's text, letter case ignored)
     // matched without regard to ASCII letter case; 0 when absent.
-    std::size_t TagPos(const TagPositions::Name& name, bool endTag);
+    std::size_t TagPos(const TagPositions::Name& name, bool endTag) const;
     // A text of its own, or a piece of Arquivo when it is one, so that
     // Arquivo's index serves it.
     TextRange RangeOf(TextView value) const;
@@ -196,8 +196,6 @@ private:
     PieceText m_grupoText;
     std::array<PieceText, 10> m_nivelText;
     RepeatedGroupCursor m_skips;
-    // The group's field tags, found in one walk for all its fields.
-    PieceTags m_grupoTags;
     bool m_asWritten = false;
 };
 

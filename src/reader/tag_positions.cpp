@@ -4,7 +4,6 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
-#include <tuple>
 
 #include "core/ascii.h"
 
@@ -145,7 +144,6 @@ void TagPositions::Build(TextView text) {
     m_places.clear();
     m_spellingForms.clear();
     m_nameForms.clear();
-    m_inOrder.clear();
     m_remembered.assign(kRememberedCount, Remembered{});
     if (text.size() >= UINT32_MAX) return;
     const std::vector<std::uint32_t> starts = TagStartsOf(text);
@@ -264,14 +262,6 @@ void TagPositions::Build(TextView text) {
         for (std::size_t i = 0; i < starts.size(); ++i)
             if (const std::uint32_t g = nameFormOf[formOfTag[i]]; g != NameTable::kNone)
                 m_places[m_forms[g].last++] = starts[i];
-    }
-    // The tags in the order of the text, each with the form of its name in
-    // any letter case when the name is closed by ">".
-    m_inOrder.resize(starts.size());
-    for (std::size_t i = 0; i < starts.size(); ++i) {
-        std::uint32_t form = formOfTag[i];
-        if (severalWays && nameFormOf[form] != NameTable::kNone) form = nameFormOf[form];
-        m_inOrder[i] = {starts[i], m_forms[form].closing == u'>' ? form : NameTable::kNone};
     }
     for (Form& form : m_forms) form.lastStop = form.first;
     m_built = true;
@@ -417,59 +407,11 @@ std::size_t TagPositions::FindNamePrefix(TextView needle, bool endTag, TextView 
     return best;
 }
 
-std::pair<const TagPositions::TagInOrder*, const TagPositions::TagInOrder*>
-TagPositions::TagsWithin(std::size_t begin, std::size_t end) const {
-    const auto before = [](const TagInOrder& tag, std::size_t at) { return tag.place < at; };
-    const TagInOrder* const all = m_inOrder.data();
-    const TagInOrder* const allEnd = all + m_inOrder.size();
-    const TagInOrder* const first = std::lower_bound(all, allEnd, begin, before);
-    return {first, std::lower_bound(first, allEnd, end, before)};
-}
-
 std::size_t TextRange::FindGroupTag(TextView needle, std::size_t from, std::size_t limit) const {
     limit = std::min(limit, size);
     if (from > limit) return TextView::npos;
     const auto at = text->Tags().Find(text->Get(), needle, begin + from, begin + limit, false);
     return at == TextView::npos ? at : at - begin;
-}
-
-bool PieceTags::Serve(const TextRange& piece) {
-    if (piece.text == m_text && piece.begin == m_begin && piece.size == m_size) return m_served;
-    m_text = piece.text;
-    m_begin = piece.begin;
-    m_size = piece.size;
-    const TagPositions& tags = m_text->Tags();
-    m_served = false;
-    if (!tags.Built()) return false;
-    std::tie(m_next, m_end) = tags.TagsWithin(m_begin, m_begin + m_size);
-    if (static_cast<std::size_t>(m_end - m_next) > kMostTags) return false;
-    if (m_metIn.size() < tags.FormCount()) {
-        m_metIn.resize(tags.FormCount(), 0);
-        m_first.resize(tags.FormCount());
-    }
-    // A new walk: what earlier walks met is told apart by their number.
-    if (++m_walk == 0) {
-        std::fill(m_metIn.begin(), m_metIn.end(), 0);
-        m_walk = 1;
-    }
-    m_served = true;
-    return true;
-}
-
-std::size_t PieceTags::First(std::uint32_t form, std::size_t size) {
-    if (form == NameTable::kNone) return npos;
-    while (m_metIn[form] != m_walk && m_next != m_end) {
-        const TagPositions::TagInOrder tag = *m_next++;
-        if (tag.plainForm != NameTable::kNone && m_metIn[tag.plainForm] != m_walk) {
-            m_metIn[tag.plainForm] = m_walk;
-            m_first[tag.plainForm] = tag.place;
-        }
-    }
-    if (m_metIn[form] != m_walk) return npos;
-    // Later tags of the form lie further on: when the first does not fit in
-    // the piece, none does.
-    const std::size_t at = m_first[form];
-    return at + size <= m_begin + m_size ? at - m_begin : npos;
 }
 
 TextRange WholeText(Text text) {

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
-#include <utility>
 #include <vector>
 
 #include "core/text.h"
@@ -103,33 +102,19 @@ public:
     std::size_t Find(TextView text, TextView needle, std::size_t from, std::size_t limit,
                      bool ignoreCase) const;
 
-    // Calls visit(place) for every "<" of the text, in the order of the text;
+    // Calls visit(place) for every "<" of the text (in no particular order);
     // false, visiting nothing, when the text is not indexed.
     template <class Visit>
     bool VisitTagStarts(Visit&& visit) const {
         if (!m_built) return false;
-        for (const TagInOrder& tag : m_inOrder) visit(std::size_t{tag.place});
+        for (std::size_t i = 0; i < m_tagCount; ++i) visit(std::size_t{m_places[i]});
         return true;
     }
 
-    // A tag in the order of the text: its place and, for "<name>" and
-    // "</name>" (the name closed by ">"), the form of its name in any letter
-    // case; NameTable::kNone for a tag closed otherwise.
-    struct TagInOrder {
-        std::uint32_t place;
-        std::uint32_t plainForm;
-    };
-    // The tags that start in [begin, end), in the order of the text (none
-    // when the text is not indexed).
-    std::pair<const TagInOrder*, const TagInOrder*> TagsWithin(std::size_t begin,
-                                                               std::size_t end) const;
-    // How many forms there are: every plainForm is below.
-    std::size_t FormCount() const { return m_forms.size(); }
-
     // Calls visit(endTag, closing, first, last) for each form of a name in
-    // any letter case (the empty name too), its places being
-    // [first, last) in the order of the text; closing is a character, or
-    // past 0xFFFF when the text ends after the name. False, visiting
+    // any letter case (the empty name too), the places of its tags being
+    // [first, last) in the order of the text; closing is the character after
+    // the name, or past 0xFFFF when the text ends there. False, visiting
     // nothing, when the text is not indexed.
     template <class Visit>
     bool VisitFormsOf(TextView name, Visit&& visit) const {
@@ -147,9 +132,6 @@ public:
     // A tag name looked up once for the searches of its start and end tags.
     // It holds a view of the name given: use it while that name lives.
     class Name {
-    public:
-        std::size_t Size() const { return m_text.size(); }
-
     private:
         friend class TagPositions;
         TextView m_text;
@@ -177,15 +159,6 @@ public:
         }
         return LookupAndRemember(name, ignoreCase);
     }
-    // The plainForm of `name`'s start tag "<name>", or end tag "</name>", for
-    // a name looked up with letter case ignored; NameTable::kNone when the
-    // text has no such tag. `usable` is false when the name was not looked up
-    // so, or not in the index, and its tags are left to FindTag.
-    std::uint32_t PlainFormOf(const Name& name, bool endTag, bool& usable) const {
-        usable = name.m_indexed && name.m_ignoreCase;
-        return usable ? FormOf(name.m_forms, endTag, u'>') : NameTable::kNone;
-    }
-
     // Find of "<" + name + closings[0] ("</" for an end tag), failing that of
     // the tag with closings[1], and so on.
     std::size_t FindTag(TextView text, const Name& name, bool endTag, TextView closings,
@@ -269,7 +242,6 @@ private:
 
     bool m_built = false;
     std::size_t m_tagCount = 0;
-    std::vector<TagInOrder> m_inOrder;
     // Names as written, each with its name in any letter case; for each
     // spelling and each name, the first of its forms. A name written one way
     // only shares its forms with that spelling; the forms of a name written
@@ -361,37 +333,6 @@ private:
             text->Tags().FindTag(text->Get(), name, endTag, closings, begin + from, begin + limit);
         return at == TextView::npos ? at : at - begin;
     }
-};
-
-// The first "<name>" and "</name>" of each name (letter case ignored) in a
-// piece of an indexed text, as FindTag finds them from the piece's start: the
-// piece's tags are walked once, in order, as far as the searches so far have
-// needed, each name's first start and end tag kept as they pass. A tag asked
-// for again, or one the walk went past, is a lookup; one the piece lacks
-// costs the rest of the walk once.
-class PieceTags {
-public:
-    // Serves `piece` from now on (what was found in it stays found while it
-    // is the same piece). False when the piece is not served, its text being
-    // too large to be indexed or the piece holding more tags than a walk is
-    // worth: FindTag then answers as before.
-    bool Serve(const TextRange& piece);
-    // The first tag of the form within the piece, relative to its start, when
-    // it lies whole in it (`size` characters from its "<"); npos otherwise.
-    std::size_t First(std::uint32_t form, std::size_t size);
-
-private:
-    static constexpr std::size_t kMostTags = 4096;
-    std::shared_ptr<const IndexedText> m_text;
-    std::size_t m_begin = 0;
-    std::size_t m_size = 0;
-    bool m_served = false;
-    const TagPositions::TagInOrder* m_next = nullptr;
-    const TagPositions::TagInOrder* m_end = nullptr;
-    // Per form: the walk that met it (m_walk) and the place of its first tag.
-    std::vector<std::uint32_t> m_metIn;
-    std::vector<std::uint32_t> m_first;
-    std::uint32_t m_walk = 0;
 };
 
 // A text of its own as a range over the whole of it.

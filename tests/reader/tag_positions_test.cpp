@@ -196,59 +196,6 @@ TEST(TagPositions, FindsANameLookedUpOnceAsSearchesForItsTagsDo) {
     }
 }
 
-// A piece's first "<name>" and "</name>" from one walk over its tags are
-// those FindTag finds from the piece's start, for every piece of the text,
-// asked in any order and again, one walker serving piece after piece.
-TEST(PieceTags, FindsWhatFindTagFindsFromThePiecesStart) {
-    struct Row {
-        const char* why;
-        const char* text;
-    } rows[] = {
-        {"fields nested in subgroups and repeated",
-         "<prod><cEAN>1</cEAN><g><cEAN>2</cEAN><x>3</x></g><cEAN>4</cEAN><x>5</x></prod>"},
-        {"names in other letter cases",
-         "<Prod><CEAN>1</cean><cEAN>2</CEAN><cEANTrib>3</cEANTRIB><CeAnTrIb>4</CeAnTrIb></Prod>"},
-        {"empty elements, attributes, prefixes and blanks",
-         "<g><cEAN/><cEAN x='1'>1</cEAN><ns:cEAN>2</ns:cEAN><cEAN >3</cEAN ><cEAN>4</cEAN></g>"},
-        {"an end tag before its start tag, and tags cut at the end",
-         "</x><x>1</x><y>2</y><x>3</x></y><x"},
-    };
-    const char* names[] = {"cEAN", "CEANTRIB", "x", "X", "y", "g", "prod", "ns:cEAN", "z", ""};
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.why);
-        const auto text = std::make_shared<const IndexedText>(W(row.text));
-        const std::size_t size = text->Get().size();
-        PieceTags walker;
-        for (std::size_t begin = 0; begin <= size; ++begin)
-            for (std::size_t end = begin; end <= size; ++end) {
-                const TextRange piece{text, begin, end - begin};
-                ASSERT_TRUE(walker.Serve(piece));
-                // Forward, then backward: later asks find what earlier walks met.
-                for (const bool backward : {false, true})
-                    for (std::size_t k = 0; k < std::size(names); ++k) {
-                        const Text name = W(names[backward ? std::size(names) - 1 - k : k]);
-                        const TagPositions::Name looked = piece.TagName(name, true);
-                        for (const bool endTag : {false, true}) {
-                            const std::size_t expected =
-                                piece.FindTag(looked, endTag, u'>', 0, piece.size);
-                            bool usable = false;
-                            const std::uint32_t form =
-                                text->Tags().PlainFormOf(looked, endTag, usable);
-                            if (!usable) {
-                                ASSERT_TRUE(name.empty() || name.find(u':') != Text::npos)
-                                    << "a plain name is always looked up in the index";
-                                continue;
-                            }
-                            ASSERT_EQ(walker.First(form, name.size() + (endTag ? 3 : 2)),
-                                      expected)
-                                << U8(name) << (endTag ? " end tag" : "") << " in ["
-                                << begin << ", " << end << ")";
-                        }
-                    }
-            }
-    }
-}
-
 // A range searches its own part of the text only, and reports places
 // within itself.
 TEST(TextRange, SearchesItsOwnPieceOfTheText) {
