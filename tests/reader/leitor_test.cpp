@@ -588,6 +588,40 @@ TEST(TLeitorAtributo, ReadsQuotedValues) {
     }
 }
 
+// In a group as long as a document, the attribute is still the first one
+// written, after near misses: its name cut short, its characters written in
+// other letter cases, characters that differ from its own only above their
+// low byte (U+0152 against "R").
+TEST(TLeitorAtributo, FindsTheFirstOccurrenceInALongGroup) {
+    const std::string nearMisses =
+        "<ds:Referenc URI=\"#no\"/><reference URI=\"#no\"/><Reference URI =\"#no\"/>"
+        "\xC5\x92eference URI=\"#no\"/>Reference UR\xC5\x92=\"#no\" eference URI=\"#no\"";
+    std::string padding;
+    while (padding.size() < 3000) padding += nearMisses + "<x>Referen</x>";
+    struct Row {
+        const char* why;
+        std::string group;
+        const char* atributo;
+        const char* tag;
+        const char* expected;
+    } rows[] = {
+        {"after near misses, prefixed",
+         padding + "<ds:Reference URI=\"#NFe1\"/><Reference URI=\"#NFe2\"/>", "Reference URI=",
+         "", "#NFe1"},
+        {"at the very start", "<Reference URI='#a'/>" + padding, "Reference URI=", "", "#a"},
+        {"at the very end", padding + "Reference URI='#z'", "Reference URI=", "", "#z"},
+        {"absent", padding, "Reference URI=", "", ""},
+        {"the first after a tag far on",
+         "<a Id=\"first\">" + padding + "<infNFe versao=\"4.00\" Id=\"NFe35\">" + padding,
+         "Id=", "infNFe versao", "NFe35"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.why);
+        TLeitor leitor = ReaderOnGroup(row.group.c_str());
+        EXPECT_EQ(U8(leitor.rAtributo(W(row.atributo), W(row.tag)).AsString()), row.expected);
+    }
+}
+
 TEST(TLeitorPosLast, FindsTheLastOccurrence) {
     struct Row {
         const char16_t* sub;
