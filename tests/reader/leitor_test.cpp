@@ -595,7 +595,7 @@ TEST(TLeitorAtributo, ReadsQuotedValues) {
 TEST(TLeitorAtributo, FindsTheFirstOccurrenceInALongGroup) {
     const std::string nearMisses =
         "<ds:Referenc URI=\"#no\"/><reference URI=\"#no\"/><Reference URI =\"#no\"/>"
-        "\xC5\x92eference URI=\"#no\"/>Reference UR\xC5\x92=\"#no\" eference URI=\"#no\"";
+        "\xC5\x92" "eference URI=\"#no\"/>Reference UR\xC5\x92" "=\"#no\" eference URI=\"#no\"";
     std::string padding;
     while (padding.size() < 3000) padding += nearMisses + "<x>Referen</x>";
     struct Row {
