@@ -1,6 +1,7 @@
 #include "loading/document_checks.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -69,27 +70,57 @@ bool IsBlankedTag(TextView text, std::size_t p, TextView name) {
 
 ReadWholeCheck::ReadWholeCheck(const IndexedText& indexed) {
     const TextView text = indexed.Get();
-    // Every tag is looked at once, for the item start tags and both names;
-    // the first place of each name counts, and the first name found anywhere
+    // The first place of each name counts, and the first name found anywhere
     // is the one reported.
     constexpr std::array<TextView, 2> kNames = {u"cEAN", u"cEANTrib"};
-    static_assert(kNames[0][0] == kNames[1][0], "one look at the first letter serves both names");
     std::array<std::size_t, 2> found = {npos, npos};
-    const auto look = [&](std::size_t at) {
-        // Most tags are told apart by the character after their "<".
-        if (at + 1 >= text.size()) return;
-        const char16_t next = text[at + 1];
-        if (next == u'd' || next == u'D') {
-            if (IsItemStartTag(text, at)) ++m_itemStartTags;
-            return;
-        }
-        if (OtherName(text, at, kNames[0][0])) return;
-        for (std::size_t n = 0; n < kNames.size(); ++n)
-            if (at < found[n] && IsBlankedTag(text, at, kNames[n])) found[n] = at;
+    const auto isBlank = [](std::uint32_t closing) {
+        return closing <= 0xFFFF && IsXmlSpace(static_cast<char16_t>(closing));
     };
-    // The tags are those of the reader's index; a text too large for one is
-    // walked a stretch at a time.
-    if (!indexed.Tags().VisitTagStarts(look)) {
+    // The index tells the tags by name, so only those that can be the ones
+    // looked for are looked at. An item start tag is a start tag named "det"
+    // in any letter case, its name closed by ">", "/" or a blank. A blanked
+    // tag has a blank right after its "<" or "</" (the index reads an empty
+    // name closed by that blank) or right after its name.
+    const TagPositions& tags = indexed.Tags();
+    const bool isIndexed = tags.VisitFormsOf(
+        u"det", [&](bool endTag, std::uint32_t closing, const std::uint32_t* first,
+                   const std::uint32_t* last) {
+            if (!endTag && (closing == u'>' || closing == u'/' || isBlank(closing)))
+                m_itemStartTags += static_cast<std::size_t>(last - first);
+        });
+    if (isIndexed) {
+        for (std::size_t n = 0; n < kNames.size(); ++n) {
+            const auto look = [&](bool, std::uint32_t closing, const std::uint32_t* first,
+                                  const std::uint32_t* last) {
+                if (!isBlank(closing)) return;
+                // Each form's places are in the order of the text: its first
+                // blanked tag is the only one that counts.
+                for (const std::uint32_t* p = first; p != last && *p < found[n]; ++p)
+                    if (IsBlankedTag(text, *p, kNames[n])) {
+                        found[n] = *p;
+                        break;
+                    }
+            };
+            tags.VisitFormsOf(u"", look);
+            tags.VisitFormsOf(kNames[n], look);
+        }
+    } else {
+        // A text too large for an index: every tag is looked at once, for the
+        // item start tags and both names, a stretch at a time.
+        static_assert(kNames[0][0] == kNames[1][0], "one look at the first letter serves both");
+        const auto look = [&](std::size_t at) {
+            // Most tags are told apart by the character after their "<".
+            if (at + 1 >= text.size()) return;
+            const char16_t next = text[at + 1];
+            if (next == u'd' || next == u'D') {
+                if (IsItemStartTag(text, at)) ++m_itemStartTags;
+                return;
+            }
+            if (OtherName(text, at, kNames[0][0])) return;
+            for (std::size_t n = 0; n < kNames.size(); ++n)
+                if (at < found[n] && IsBlankedTag(text, at, kNames[n])) found[n] = at;
+        };
         constexpr std::size_t kStretch = 1 << 16;
         std::vector<std::size_t> tagStarts;
         for (std::size_t from = 0; from < text.size(); from += kStretch) {

@@ -407,32 +407,10 @@ std::size_t TagPositions::FindNamePrefix(TextView needle, bool endTag, TextView 
     return best;
 }
 
-std::size_t TagPositions::FindFirstForm(TextView text, TextView stem, TextView closings,
-                                        std::size_t from, std::size_t limit) const {
-    if (m_built && stem.size() >= 2 && stem[0] == u'<') {
-        const TagParts tag = PartsAt(stem, 0);
-        if (tag.nameEnd == stem.size())
-            return FindTag(text, Lookup(stem.substr(tag.nameAt), false), tag.endTag, closings, from,
-                           limit);
-    }
-    Text needle(stem);
-    for (const char16_t closing : closings) {
-        needle.resize(stem.size());
-        needle += closing;
-        if (const auto at = Find(text, needle, from, limit, false); at != npos) return at;
-    }
-    return npos;
-}
-
 std::size_t TextRange::FindGroupTag(TextView needle, std::size_t from, std::size_t limit) const {
     limit = std::min(limit, size);
     if (from > limit) return TextView::npos;
     const auto at = text->Tags().Find(text->Get(), needle, begin + from, begin + limit, false);
-    return at == TextView::npos ? at : at - begin;
-}
-
-std::size_t TextRange::FindFieldTag(TextView needle) const {
-    const auto at = text->Tags().Find(text->Get(), needle, begin, begin + size, true);
     return at == TextView::npos ? at : at - begin;
 }
 

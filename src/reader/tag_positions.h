@@ -111,10 +111,23 @@ public:
         return true;
     }
 
-    // The place Find(stem + closings[0]) gives, exactly; failing that, the
-    // place of stem + closings[1], and so on.
-    std::size_t FindFirstForm(TextView text, TextView stem, TextView closings, std::size_t from,
-                              std::size_t limit) const;
+    // Calls visit(endTag, closing, first, last) for each form of a name in
+    // any letter case (the empty name too), the places of its tags being
+    // [first, last) in the order of the text; closing is the character after
+    // the name, or past 0xFFFF when the text ends there. False, visiting
+    // nothing, when the text is not indexed.
+    template <class Visit>
+    bool VisitFormsOf(TextView name, Visit&& visit) const {
+        if (!m_built) return false;
+        bool found = false;
+        for (std::uint32_t f = FormsOf(name, true, found); f != NameTable::kNone;
+             f = m_forms[f].next) {
+            const Form& form = m_forms[f];
+            visit(form.endTag, form.closing, m_places.data() + form.first,
+                  m_places.data() + form.last);
+        }
+        return true;
+    }
 
     // A tag name looked up once for the searches of its start and end tags.
     // It holds a view of the name given: use it while that name lives.
@@ -292,8 +305,6 @@ struct TextRange {
     bool operator==(const TextRange& other) const = default;
     // View().substr(0, limit).find(needle, from) for a group's tag.
     std::size_t FindGroupTag(TextView needle, std::size_t from, std::size_t limit) const;
-    // The first needle in View(), letter case ignored, for a field's tag.
-    std::size_t FindFieldTag(TextView needle) const;
 
     // A name looked up in the text's index, for the searches below.
     TagPositions::Name TagName(TextView name, bool ignoreCase) const {

@@ -456,6 +456,25 @@ TEST(NotasFiscais, ItemsOrBarcodesTheReaderWouldSkipFailTheDocument) {
         {"a cEANTrib start tag with an attribute", replaced("<cEANTrib>", "<cEANTrib a=\"1\">"),
          "tag <cEANTrib> escrita com espaços dentro de < > na linha 5 do documento: o código "
          "de barras não seria lido"},
+        {"a tab after a cEAN name in capitals",
+         replaced("<cEAN>7891000100103</cEAN>", "<CEAN\t>7891000100103</CEAN>"),
+         "tag <cEAN> escrita com espaços dentro de < > na linha 5 do documento: o código de "
+         "barras não seria lido"},
+        {"a line break after a cEANTrib name",
+         replaced("</cEANTrib>", "</cEANTrib\n>"),
+         "tag <cEANTrib> escrita com espaços dentro de < > na linha 5 do documento: o código "
+         "de barras não seria lido"},
+        {"the line of the first blanked tag of the name",
+         [&] {
+             std::string text = replaced("<cEAN>7891000053508", "<cEAN >7891000053508");
+             return Replaced(text, "</cEAN>", "</cEAN\r\n>");
+         }(),
+         "tag <cEAN> escrita com espaços dentro de < > na linha 5 do documento: o código de "
+         "barras não seria lido"},
+        {"an empty item tag and an item tag broken by a tab count",
+         replaced("</det>", "</det><det/><det\tnItem=\"3\"></det>"), skipped(4, 1)},
+        {"longer names are no item", replaced("</prod>", "<dets>2</dets><detalhe/></prod>"),
+         "no error"},
         {"items written as the reader reads them", threeItems, "no error"},
         {"an empty cEAN written with a blank reads as empty anyway",
          replaced("<cEAN>7891000100103</cEAN>", "<cEAN />"), "no error"},

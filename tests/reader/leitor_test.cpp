@@ -343,6 +343,50 @@ TEST(TLeitorCampo, FindsFieldsAsASearchOfTheUpperCasedGroup) {
         }
 }
 
+// One reader going from group to group, asked for fields in any order (the
+// ones a group has and the ones it lacks, again and again, with and without a
+// stop tag), reads each as the plain search of its group does.
+TEST(TLeitorCampo, ReadsEveryGroupsFieldsAsTheirPlainSearchInAnyOrder) {
+    const char* document =
+        "<NFe><det nItem=\"1\"><prod><cProd>A</cProd><cEAN>789</cEAN><CEAN>x</CEAN>"
+        "<med><cEAN>in med</cEAN></med><cEANTrib/><cEANTrib>7891</cEANTrib><vProd>1.5</vProd>"
+        "</prod><imposto><ICMS><ICMS00><vBC>10</vBC></ICMS00></ICMS><vBC>late</vBC></imposto>"
+        "</det><det nItem=\"2\"><PROD><CPROD>B</CPROD><med><CEAN>nested first</CEAN></med>"
+        "<cean>2</cean><vProd>2</VPROD></PROD><imposto><vBC>20</vBC></imposto></det>"
+        "<det nItem=\"3\"><prod><cEAN>open only</prod><imposto/></det><total><vBC>T</vBC>"
+        "</total></NFe>";
+    const char16_t* tags[] = {u"cEAN",   u"cEANTrib", u"cProd", u"vProd", u"vBC", u"med",
+                              u"absent", u"CEAN",     u"xProd", u"ICMS00", u"cEAN"};
+    const char16_t* stops[] = {u"", u"med", u"cEANTrib", u"imposto", u"absent"};
+    TLeitor leitor = ReaderOf(document);
+    // The plain search of the group for TAG, with a stop tag as rCampo takes it.
+    const auto expected = [&](TextView TAG, TextView stop) -> std::string {
+        const Text upper = UpperAscii(leitor.Grupo());
+        const std::size_t inicio = Pos(u"<" + UpperAscii(Trim(TAG)) + u">", upper);
+        if (!stop.empty()) {
+            const std::size_t parada = Pos(u"<" + UpperAscii(Trim(stop)) + u">", upper);
+            if (parada != 0 && parada < inicio) return "";
+        }
+        return FieldBySearchingUpperCasedGroup(leitor.Grupo(), TAG);
+    };
+    for (int n = 1; n <= 4; ++n) {
+        const bool item = !leitor.rExtrai(1, u"det", {}, n).empty();
+        for (const char16_t* groupTag : {u"det", u"prod", u"imposto", u"ICMS", u"total"}) {
+            if (std::u16string_view(groupTag) == u"total") leitor.rExtrai(1, groupTag);
+            else if (std::u16string_view(groupTag) != u"det") leitor.rExtrai(2, groupTag);
+            for (int round = 0; round < 2; ++round)
+                for (const char16_t* stop : stops)
+                    for (const char16_t* tag : tags) {
+                        SCOPED_TRACE("item " + std::to_string(n) + (item ? "" : " (absent)") +
+                                     ", group " + U8(groupTag) + ", field " + U8(tag) +
+                                     ", stop " + U8(stop));
+                        ASSERT_EQ(U8(leitor.rCampo(tcStr, tag, stop).AsString()),
+                                  expected(tag, stop));
+                    }
+        }
+    }
+}
+
 TEST(TLeitorCampo, ReadsNumbersLeniently) {
     using Kind = FieldValue::Kind;
     struct Row {
@@ -541,6 +585,40 @@ TEST(TLeitorAtributo, ReadsQuotedValues) {
         const FieldValue value = leitor.rAtributo(W(row.atributo), W(row.tag));
         EXPECT_EQ(value.GetKind(), FieldValue::Kind::Text);
         EXPECT_EQ(U8(value.AsString()), row.expected);
+    }
+}
+
+// In a group as long as a document, the attribute is still the first one
+// written, after near misses: its name cut short, its characters written in
+// other letter cases, characters that differ from its own only above their
+// low byte (U+0152 against "R").
+TEST(TLeitorAtributo, FindsTheFirstOccurrenceInALongGroup) {
+    const std::string nearMisses =
+        "<ds:Referenc URI=\"#no\"/><reference URI=\"#no\"/><Reference URI =\"#no\"/>"
+        "\xC5\x92" "eference URI=\"#no\"/>Reference UR\xC5\x92" "=\"#no\" eference URI=\"#no\"";
+    std::string padding;
+    while (padding.size() < 3000) padding += nearMisses + "<x>Referen</x>";
+    struct Row {
+        const char* why;
+        std::string group;
+        const char* atributo;
+        const char* tag;
+        const char* expected;
+    } rows[] = {
+        {"after near misses, prefixed",
+         padding + "<ds:Reference URI=\"#NFe1\"/><Reference URI=\"#NFe2\"/>", "Reference URI=",
+         "", "#NFe1"},
+        {"at the very start", "<Reference URI='#a'/>" + padding, "Reference URI=", "", "#a"},
+        {"at the very end", padding + "Reference URI='#z'", "Reference URI=", "", "#z"},
+        {"absent", padding, "Reference URI=", "", ""},
+        {"the first after a tag far on",
+         "<a Id=\"first\">" + padding + "<infNFe versao=\"4.00\" Id=\"NFe35\">" + padding,
+         "Id=", "infNFe versao", "NFe35"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.why);
+        TLeitor leitor = ReaderOnGroup(row.group.c_str());
+        EXPECT_EQ(U8(leitor.rAtributo(W(row.atributo), W(row.tag)).AsString()), row.expected);
     }
 }
 

@@ -128,8 +128,8 @@ TEST(TagPositions, FindsWhatAPlainSearchFindsInATextWithManyNames) {
     }
 }
 
-// The forms of a tag found in one walk: the first form's first place, failing
-// that the second's, and so on, as one search per form in that order gives.
+// The forms of a tag: the first form's first place, failing that the
+// second's, and so on, as one search per form in that order gives.
 TEST(TagPositions, FindsTheFirstFormAsSearchesFormByFormDo) {
     const Text text =
         W("<r><det:a>1</det:a><det x='1'>2</det><Det>3</Det><det>4</det></det:b><de>5</de></r>");
@@ -137,6 +137,8 @@ TEST(TagPositions, FindsTheFirstFormAsSearchesFormByFormDo) {
     index.Build(text);
     for (const char* stemText : {"<det", "</det", "<Det", "<de", "<r", "<x"}) {
         const Text stem = W(stemText);
+        const bool endTag = stem[1] == u'/';
+        const TagPositions::Name name = index.Lookup(TextView(stem).substr(endTag ? 2 : 1), false);
         for (const TextView closings : {TextView(u"> :"), TextView(u">:"), TextView(u":")}) {
             for (std::size_t limit = 0; limit <= text.size() + 1; ++limit)
                 for (std::size_t from = 0; from <= limit + 1; ++from) {
@@ -145,7 +147,7 @@ TEST(TagPositions, FindsTheFirstFormAsSearchesFormByFormDo) {
                         expected = PlainFind(text, stem + closing, from, limit, false);
                         if (expected != TextView::npos) break;
                     }
-                    ASSERT_EQ(index.FindFirstForm(text, stem, closings, from, limit), expected)
+                    ASSERT_EQ(index.FindTag(text, name, endTag, closings, from, limit), expected)
                         << stemText << " + " << U8(closings) << " from " << from << " limit "
                         << limit;
                 }
@@ -205,11 +207,14 @@ TEST(TextRange, SearchesItsOwnPieceOfTheText) {
     EXPECT_EQ(range.FindGroupTag(u"<prod>", 0, range.size), 5u);
     EXPECT_EQ(range.FindGroupTag(u"<prod>", 6, range.size), TextView::npos);
     EXPECT_EQ(range.FindGroupTag(u"</prod>", 0, 20), TextView::npos) << "ends past the limit";
-    EXPECT_EQ(range.FindFieldTag(u"<cean>"), 11u);
+    const auto fieldTag = [](const TextRange& piece, TextView name) {
+        return piece.FindTag(piece.TagName(name, true), false, u'>', 0, piece.size);
+    };
+    EXPECT_EQ(fieldTag(range, u"cean"), 11u);
     const TextRange first{text, 0, second};
-    EXPECT_EQ(first.FindFieldTag(u"<cEAN>"), 11u) << "letter case ignored";
-    EXPECT_EQ(first.FindFieldTag(u"<det>"), 0u);
-    EXPECT_EQ((TextRange{text, 1, second - 1}.FindFieldTag(u"<det>")), TextView::npos);
+    EXPECT_EQ(fieldTag(first, u"cEAN"), 11u) << "letter case ignored";
+    EXPECT_EQ(fieldTag(first, u"det"), 0u);
+    EXPECT_EQ(fieldTag(TextRange{text, 1, second - 1}, u"det"), TextView::npos);
     EXPECT_EQ(range.FindTag(range.TagName(u"CEAN", true), false, u">", 0, range.size), 11u);
     EXPECT_EQ(range.FindTag(range.TagName(u"CEAN", false), false, u">", 0, range.size),
               TextView::npos)
