@@ -59,8 +59,8 @@ void ProductSubgroups(std::string& s, int n) {
              "</dDI>\n            <xLocDesemb>SANTOS</xLocDesemb>\n"
              "            <UFDesemb>SP</UFDesemb>\n            <dDesemb>2024-01-10</dDesemb>\n"
              "            <tpViaTransp>1</tpViaTransp>\n            <vAFRMM>12.34</vAFRMM>\n"
-             "            <tpIntermedio>1</tpIntermedio>\n            <cExportador>EXP" + k +
-             "</cExportador>\n";
+             "            <tpIntermedio>1</tpIntermedio>\n            <cExportador>EXP" +
+             k + "</cExportador>\n";
         for (int a = 1; a <= 2; ++a)
             s += "            <adi>\n              <nAdicao>" + std::to_string(a) +
                  "</nAdicao>\n              <nSeqAdic>" + std::to_string(a) +
@@ -69,7 +69,8 @@ void ProductSubgroups(std::string& s, int n) {
         s += "          </DI>\n";
     }
     s += "          <detExport>\n            <nDraw>20240001</nDraw>\n            <exportInd>\n"
-         "              <nRE>240000000001</nRE>\n              <chNFe>" + std::string(44, '3') +
+         "              <nRE>240000000001</nRE>\n              <chNFe>" +
+         std::string(44, '3') +
          "</chNFe>\n              <qExport>1.0000</qExport>\n            </exportInd>\n"
          "          </detExport>\n";
     s += "          <xPed>PED-" + k + "</xPed>\n          <nItemPed>" + k + "</nItemPed>\n";
@@ -80,19 +81,24 @@ void ProductSubgroups(std::string& s, int n) {
              "            <dVal>2025-12-01</dVal>\n          </rastro>\n";
     s += "          <veicProd>\n            <tpOp>1</tpOp>\n            <chassi>9BWZZZ377VT004251"
          "</chassi>\n            <cCor>01</cCor>\n            <xCor>BRANCO</xCor>\n"
-         "            <pot>75</pot>\n            <cilin>1000</cilin>\n            <pesoL>900</pesoL>\n"
+         "            <pot>75</pot>\n            <cilin>1000</cilin>\n            "
+         "<pesoL>900</pesoL>\n"
          "            <pesoB>1000</pesoB>\n            <nSerie>123</nSerie>\n"
          "            <tpComb>16</tpComb>\n            <nMotor>MOT123</nMotor>\n"
-         "            <CMT>1.5</CMT>\n            <dist>2.5</dist>\n            <anoMod>2024</anoMod>\n"
-         "            <anoFab>2023</anoFab>\n            <tpPint>S</tpPint>\n            <tpVeic>6</tpVeic>\n"
-         "            <espVeic>1</espVeic>\n            <VIN>N</VIN>\n            <condVeic>1</condVeic>\n"
+         "            <CMT>1.5</CMT>\n            <dist>2.5</dist>\n            "
+         "<anoMod>2024</anoMod>\n"
+         "            <anoFab>2023</anoFab>\n            <tpPint>S</tpPint>\n            "
+         "<tpVeic>6</tpVeic>\n"
+         "            <espVeic>1</espVeic>\n            <VIN>N</VIN>\n            "
+         "<condVeic>1</condVeic>\n"
          "            <cMod>123456</cMod>\n            <cCorDENATRAN>01</cCorDENATRAN>\n"
          "            <lota>5</lota>\n            <tpRest>0</tpRest>\n          </veicProd>\n";
     s += "          <med>\n            <cProdANVISA>1234567890123</cProdANVISA>\n"
          "            <vPMC>10.50</vPMC>\n          </med>\n";
     s += "          <arma>\n            <tpArma>0</tpArma>\n            <nSerie>A1</nSerie>\n"
          "            <nCano>C1</nCano>\n            <descr>PISTOLA</descr>\n          </arma>\n";
-    s += "          <comb>\n            <cProdANP>320102001</cProdANP>\n            <descANP>GASOLINA C"
+    s += "          <comb>\n            <cProdANP>320102001</cProdANP>\n            "
+         "<descANP>GASOLINA C"
          "</descANP>\n            <pGLP>0.0000</pGLP>\n            <CODIF>123</CODIF>\n"
          "            <qTemp>1.0000</qTemp>\n            <UFCons>SP</UFCons>\n"
          "            <CIDE>\n              <qBCProd>1.0000</qBCProd>\n"
@@ -127,8 +133,8 @@ constexpr std::array<std::string_view, 8> kIcmsVariants = {
 };
 
 void EveryTax(std::string& s, int n, const std::string& value) {
-    s += "          <ICMS>" + std::string(kIcmsVariants[static_cast<std::size_t>(n) %
-                                                        kIcmsVariants.size()]) +
+    s += "          <ICMS>" +
+         std::string(kIcmsVariants[static_cast<std::size_t>(n) % kIcmsVariants.size()]) +
          "</ICMS>\n";
     s += "          <IPI><cEnq>999</cEnq><IPITrib><CST>50</CST><vBC>" + value +
          "</vBC><pIPI>5.00</pIPI><vIPI>0.50</vIPI></IPITrib></IPI>\n";
@@ -173,7 +179,8 @@ void Item(std::string& s, int n, bool everyGroup) {
         EveryTax(s, n, value);
         s += "        </imposto>\n";
         s += "        <impostoDevol><pDevol>100.00</pDevol><IPI><vIPIDevol>0.50</vIPIDevol></IPI>"
-             "</impostoDevol>\n        <infAdProd>Item " + std::to_string(n) + "</infAdProd>\n";
+             "</impostoDevol>\n        <infAdProd>Item " +
+             std::to_string(n) + "</infAdProd>\n";
         s += "      </det>\n";
         return;
     }
@@ -197,12 +204,14 @@ void Item(std::string& s, int n, bool everyGroup) {
 
 // The document-level groups that a plain sale leaves out.
 void ReferencedDocuments(std::string& s) {
-    s += "        <NFref><refNFe>" + std::string(44, '3') + "</refNFe></NFref>\n"
+    s += "        <NFref><refNFe>" + std::string(44, '3') +
+         "</refNFe></NFref>\n"
          "        <NFref><refNF><cUF>35</cUF><AAMM>2312</AAMM><CNPJ>12345678000195</CNPJ>"
          "<mod>01</mod><serie>1</serie><nNF>77</nNF></refNF></NFref>\n"
          "        <NFref><refNFP><cUF>35</cUF><AAMM>2312</AAMM><CPF>12345678909</CPF>"
          "<IE>ISENTO</IE><mod>04</mod><serie>0</serie><nNF>12</nNF></refNFP></NFref>\n"
-         "        <NFref><refECF><mod>2D</mod><nECF>001</nECF><nCOO>000123</nCOO></refECF></NFref>\n";
+         "        "
+         "<NFref><refECF><mod>2D</mod><nECF>001</nECF><nCOO>000123</nCOO></refECF></NFref>\n";
 }
 
 void OtherParties(std::string& s) {
@@ -327,11 +336,13 @@ void Document(std::string& s, int number, const NFeFileShape& shape) {
         ClosingGroups(s);
     } else {
         s += "      <transp>\n        <modFrete>9</modFrete>\n      </transp>\n";
-        s += "      <pag>\n        <detPag>\n          <tPag>01</tPag>\n          <vPag>0.00</vPag>\n"
+        s += "      <pag>\n        <detPag>\n          <tPag>01</tPag>\n          "
+             "<vPag>0.00</vPag>\n"
              "        </detPag>\n      </pag>\n";
-        s += "      <infAdic>\n        <infCpl>Documento emitido por ME ou EPP optante pelo Simples "
-             "Nacional.</infCpl>\n"
-             "      </infAdic>\n";
+        s +=
+            "      <infAdic>\n        <infCpl>Documento emitido por ME ou EPP optante pelo Simples "
+            "Nacional.</infCpl>\n"
+            "      </infAdic>\n";
     }
     s += "    </infNFe>\n";
     if (shape.everyGroup)

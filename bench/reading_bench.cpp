@@ -90,8 +90,8 @@ BENCHMARK(RCampoLargeGroup)->Unit(benchmark::kMicrosecond);
 
 // Conversions of the codes a document carries, listed and unlisted.
 void CodeConversions(benchmark::State& state) {
-    static constexpr std::array<std::u16string_view, 6> codes = {u"1", u"9", u"01", u"99",
-                                                                u"",  u"X"};
+    static constexpr std::array<std::u16string_view, 6> codes = {u"1",  u"9", u"01",
+                                                                 u"99", u"",  u"X"};
     for (auto _ : state) {
         bool ok = false;
         for (const auto code : codes) {
@@ -108,8 +108,8 @@ BENCHMARK(CodeConversions);
 // The barcode check on what cEAN holds in practice.
 void Ean13Check(benchmark::State& state) {
     static constexpr std::array<std::u16string_view, 7> gtins = {
-        u"7891000315507", u"7891000100104", u"SEM GTIN", u"78912345",
-        u"",              u"17891000315504", u" 7896005800027 "};
+        u"7891000315507",  u"7891000100104",  u"SEM GTIN", u"78912345", u"",
+        u"17891000315504", u" 7896005800027 "};
     for (auto _ : state)
         for (const auto gtin : gtins) benchmark::DoNotOptimize(EAN13Valido(gtin));
 }

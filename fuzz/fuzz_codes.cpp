@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Text second = nul == std::string_view::npos ? Text() : FromUtf8(bytes.substr(nul + 1));
 
     bool ok = false;
-#define QUORBEL_CONVERSION(Conversion)                                           \
+#define QUORBEL_CONVERSION(Conversion)                                            \
     sink = sink + static_cast<std::size_t>(Conversion(ok, first)) + (ok ? 1 : 0); \
     sink = sink + static_cast<std::size_t>(Conversion(ok, second));
 #include "code_conversions.inc"
@@ -35,11 +35,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             sink = sink + EAN13_DV(*code).size();
         } catch (const Exception&) {
         }
-        if (const auto number = ProductCodeNumber(*code)) sink = sink + static_cast<std::size_t>(*number);
+        if (const auto number = ProductCodeNumber(*code))
+            sink = sink + static_cast<std::size_t>(*number);
     }
     for (const bool versao4 : {false, true}) {
         for (const bool servico : {false, true})
-            sink = sink + CheckGtinRules(first, second, versao4, PrefixTable::Embedded(), servico).size();
+            sink = sink +
+                   CheckGtinRules(first, second, versao4, PrefixTable::Embedded(), servico).size();
     }
     return 0;
 }

@@ -47,11 +47,26 @@ TextView Pick(Choices& choices, const TextView (&names)[N]) {
 // Every conversion of a field value; the ones a value does not allow raise.
 void UseValue(const FieldValue& value) {
     static volatile double sink = 0;
-    try { sink = sink + static_cast<double>(value.AsString().size()); } catch (const Exception&) {}
-    try { sink = sink + value.AsDouble(); } catch (const Exception&) {}
-    try { sink = sink + static_cast<double>(value.AsInteger()); } catch (const Exception&) {}
-    try { sink = sink + static_cast<double>(value.AsCurrency().Raw()); } catch (const Exception&) {}
-    try { sink = sink + value.AsDateTime(); } catch (const Exception&) {}
+    try {
+        sink = sink + static_cast<double>(value.AsString().size());
+    } catch (const Exception&) {
+    }
+    try {
+        sink = sink + value.AsDouble();
+    } catch (const Exception&) {
+    }
+    try {
+        sink = sink + static_cast<double>(value.AsInteger());
+    } catch (const Exception&) {
+    }
+    try {
+        sink = sink + static_cast<double>(value.AsCurrency().Raw());
+    } catch (const Exception&) {
+    }
+    try {
+        sink = sink + value.AsDateTime();
+    } catch (const Exception&) {
+    }
 }
 
 std::string OutcomeOf(Text (*decode)(Text), const Text& text) {

@@ -3,9 +3,7 @@
 #include <QtGlobal>
 
 // Q_INIT_RESOURCE names a global symbol, so it cannot be used inside a namespace.
-static void InitQuorbelQrc() {
-    Q_INIT_RESOURCE(quorbel);
-}
+static void InitQuorbelQrc() { Q_INIT_RESOURCE(quorbel); }
 
 namespace quorbel::app {
 

@@ -15,10 +15,18 @@ LaunchRequest ParseLaunchArguments(const QStringList& arguments) {
     const run::LaunchRequest parsed = run::ParseLaunchArguments(utf8);
     LaunchRequest request;
     switch (parsed.action) {
-    case run::LaunchRequest::Action::OpenWindow: request.action = LaunchRequest::Action::OpenWindow; break;
-    case run::LaunchRequest::Action::ShowHelp: request.action = LaunchRequest::Action::ShowHelp; break;
-    case run::LaunchRequest::Action::ShowVersion: request.action = LaunchRequest::Action::ShowVersion; break;
-    case run::LaunchRequest::Action::Refuse: request.action = LaunchRequest::Action::Refuse; break;
+        case run::LaunchRequest::Action::OpenWindow:
+            request.action = LaunchRequest::Action::OpenWindow;
+            break;
+        case run::LaunchRequest::Action::ShowHelp:
+            request.action = LaunchRequest::Action::ShowHelp;
+            break;
+        case run::LaunchRequest::Action::ShowVersion:
+            request.action = LaunchRequest::Action::ShowVersion;
+            break;
+        case run::LaunchRequest::Action::Refuse:
+            request.action = LaunchRequest::Action::Refuse;
+            break;
     }
     request.file = QString::fromStdString(parsed.file);
     request.error = QString::fromStdString(parsed.error);

@@ -42,8 +42,9 @@ int main(int argc, char* argv[]) {
     // The toolkit has taken its own options (-platform, -style...) out by now.
     const LaunchRequest request = quorbel::app::ParseLaunchArguments(QApplication::arguments());
     if (request.action == LaunchRequest::Action::Refuse) {
-        Print(stderr, QStringLiteral("quorbel: %1\nUso: quorbel [ARQUIVO] (quorbel --help para a ajuda)\n")
-                          .arg(request.error));
+        Print(stderr,
+              QStringLiteral("quorbel: %1\nUso: quorbel [ARQUIVO] (quorbel --help para a ajuda)\n")
+                  .arg(request.error));
         return 2;
     }
 

@@ -6,9 +6,7 @@ namespace quorbel::app {
 
 namespace {
 
-QString ToQString(const ByteString& ansi) {
-    return QString::fromStdU16String(Widen(ansi));
-}
+QString ToQString(const ByteString& ansi) { return QString::fromStdU16String(Widen(ansi)); }
 
 // An empty product code leaves the field null.
 QVariant IdOf(const run::ProductRow& row) {
@@ -23,10 +21,14 @@ ProductTableModel::ProductTableModel(QObject* parent) : QAbstractTableModel(pare
 
 QString ProductTableModel::FieldName(Field field) {
     switch (field) {
-    case IdField: return QStringLiteral("id");
-    case NomeField: return QStringLiteral("nome");
-    case BarrasField: return QStringLiteral("barras");
-    case FieldCount: break;
+        case IdField:
+            return QStringLiteral("id");
+        case NomeField:
+            return QStringLiteral("nome");
+        case BarrasField:
+            return QStringLiteral("barras");
+        case FieldCount:
+            break;
     }
     return {};
 }
@@ -55,7 +57,8 @@ run::ProductRow ProductTableModel::ListedRow(int row) const {
 
 std::vector<report::Row> ProductTableModel::FindingsInRunOrder() const {
     std::vector<report::Row> findings;
-    for (auto record = m_records.rbegin(); record != m_records.rend(); ++record) findings.push_back(record->finding);
+    for (auto record = m_records.rbegin(); record != m_records.rend(); ++record)
+        findings.push_back(record->finding);
     return findings;
 }
 
@@ -84,32 +87,38 @@ int ProductTableModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant ProductTableModel::data(const QModelIndex& index, int role) const {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) return {};
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
     const Record& record = RecordAt(index.row());
     switch (role) {
-    case Qt::DisplayRole:
-        switch (index.column()) {
-        case IdField: return record.id;
-        case NomeField: return ToQString(record.nome);
-        case BarrasField: return ToQString(record.barras);
-        default: return {};
-        }
-    case Qt::ToolTipRole:
-        // What is wrong with the product, and where it comes from.
-        if (record.finding.arquivo.empty()) return {};
-        return QString::fromStdU16String(run::RowToolTip(record.finding));
-    case Qt::TextAlignmentRole:
-        // Numbers line up on the right, as a grid shows an integer field.
-        if (index.column() == IdField && record.id.typeId() == QMetaType::Int)
-            return QVariant(static_cast<int>(Qt::AlignRight | Qt::AlignVCenter));
-        return QVariant(static_cast<int>(Qt::AlignLeft | Qt::AlignVCenter));
-    default:
-        return {};
+        case Qt::DisplayRole:
+            switch (index.column()) {
+                case IdField:
+                    return record.id;
+                case NomeField:
+                    return ToQString(record.nome);
+                case BarrasField:
+                    return ToQString(record.barras);
+                default:
+                    return {};
+            }
+        case Qt::ToolTipRole:
+            // What is wrong with the product, and where it comes from.
+            if (record.finding.arquivo.empty()) return {};
+            return QString::fromStdU16String(run::RowToolTip(record.finding));
+        case Qt::TextAlignmentRole:
+            // Numbers line up on the right, as a grid shows an integer field.
+            if (index.column() == IdField && record.id.typeId() == QMetaType::Int)
+                return QVariant(static_cast<int>(Qt::AlignRight | Qt::AlignVCenter));
+            return QVariant(static_cast<int>(Qt::AlignLeft | Qt::AlignVCenter));
+        default:
+            return {};
     }
 }
 
 QVariant ProductTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < FieldCount)
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
+        section < FieldCount)
         return FieldName(static_cast<Field>(section));
     return QAbstractTableModel::headerData(section, orientation, role);
 }

@@ -3,31 +3,31 @@
 #include <QAction>
 #include <QClipboard>
 #include <QDir>
-#include <QKeyEvent>
-#include <QMenu>
-#include <QSettings>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QFile>
-#include <QFileInfo>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QProgressBar>
 #include <QScreen>
+#include <QSettings>
 #include <QSvgRenderer>
-#include <QTimer>
-#include <QUrl>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
+#include <QUrl>
 #include <QWindow>
 #include <cstdio>
 #include <cstdlib>
@@ -56,7 +56,8 @@ const QColor kRed(255, 0, 0);
 // Lato (light weights) stands in, as its widths keep every caption whole.
 QFont LightFont(int pixelSize, QFont::Weight weight = QFont::Light) {
     QFont font;
-    font.setFamilies({QStringLiteral("Segoe UI Light"), QStringLiteral("Lato"), QStringLiteral("Open Sans")});
+    font.setFamilies(
+        {QStringLiteral("Segoe UI Light"), QStringLiteral("Lato"), QStringLiteral("Open Sans")});
     font.setPixelSize(pixelSize);
     font.setWeight(weight);
     return font;
@@ -90,7 +91,8 @@ void KeepCaptionWhole(QLabel* label) {
     const int available = label->contentsRect().width();
     QFont font = label->font();
     auto fits = [&] { return QFontMetrics(font).horizontalAdvance(text) <= available; };
-    for (int tenths = 1; !fits() && tenths <= 8; ++tenths) font.setLetterSpacing(QFont::AbsoluteSpacing, -0.1 * tenths);
+    for (int tenths = 1; !fits() && tenths <= 8; ++tenths)
+        font.setLetterSpacing(QFont::AbsoluteSpacing, -0.1 * tenths);
     while (!fits() && font.pixelSize() > 8) font.setPixelSize(font.pixelSize() - 1);
     label->setFont(font);
 }
@@ -188,10 +190,12 @@ void TQuorbel::BuildControls() {
     m_image1 = new QLabel(m_panel1);
     m_image1->setObjectName(QStringLiteral("Image1"));
     m_image1->setGeometry(-1, 2, 40, 40);
-    m_image1->setPixmap(SvgPixmap(QStringLiteral(":/quorbel/images/xml_document.svg"), QSize(40, 40), dpr));
+    m_image1->setPixmap(
+        SvgPixmap(QStringLiteral(":/quorbel/images/xml_document.svg"), QSize(40, 40), dpr));
     m_image1->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    m_label2 = new QLabel(QStringLiteral("Validar Código de Barras dos  Produtos  do XML"), m_panel1);
+    m_label2 =
+        new QLabel(QStringLiteral("Validar Código de Barras dos  Produtos  do XML"), m_panel1);
     m_label2->setObjectName(QStringLiteral("Label2"));
     m_label2->setGeometry(50, 9, 340, 20);
     m_label2->setFont(LightFont(15, QFont::Bold));
@@ -199,10 +203,12 @@ void TQuorbel::BuildControls() {
     m_label2->setAttribute(Qt::WA_TransparentForMouseEvents);
     KeepCaptionWhole(m_label2);
 
-    m_pngButton2 = ImageButton(m_panel1, "PNGButton2", QStringLiteral(":/quorbel/images/close.svg"), dpr);
+    m_pngButton2 =
+        ImageButton(m_panel1, "PNGButton2", QStringLiteral(":/quorbel/images/close.svg"), dpr);
     m_pngButton2->setGeometry(639, 3, 23, 27);
     m_pngButton2->setCursor(Qt::ArrowCursor);
-    connect(m_pngButton2, &QToolButton::clicked, this, [this] { Guarded([this] { PNGButton2Click(); }); });
+    connect(m_pngButton2, &QToolButton::clicked, this,
+            [this] { Guarded([this] { PNGButton2Click(); }); });
 
     m_label1 = new QLabel(QStringLiteral("Arquivo XML:"), this);
     m_label1->setObjectName(QStringLiteral("Label1"));
@@ -217,10 +223,12 @@ void TQuorbel::BuildControls() {
     m_edit1->setReadOnly(true);
     SetTextColor(m_edit1, palette().color(QPalette::Active, QPalette::WindowText));
 
-    m_pngButton1 = ImageButton(this, "PNGButton1", QStringLiteral(":/quorbel/images/search.svg"), dpr);
+    m_pngButton1 =
+        ImageButton(this, "PNGButton1", QStringLiteral(":/quorbel/images/search.svg"), dpr);
     m_pngButton1->setGeometry(636, 44, 23, 27);
     m_pngButton1->setCursor(Qt::PointingHandCursor);
-    connect(m_pngButton1, &QToolButton::clicked, this, [this] { Guarded([this] { PNGButton1Click(); }); });
+    connect(m_pngButton1, &QToolButton::clicked, this,
+            [this] { Guarded([this] { PNGButton1Click(); }); });
 
     m_label3 = new QLabel(QStringLiteral("Nenhum Produto com Código de Barras Inválido."), this);
     m_label3->setObjectName(QStringLiteral("Label3"));
@@ -266,7 +274,8 @@ void TQuorbel::BuildControls() {
     m_dbGrid1->setColumnWidth(ProductTableModel::NomeField, 395);
     // A grid sizes a 30-character text column to 30 digits plus its margins.
     const int digitWidth = QFontMetrics(gridFont).horizontalAdvance(QLatin1Char('0'));
-    m_dbGrid1->setColumnWidth(ProductTableModel::BarrasField, ProductTableModel::kBarrasSize * digitWidth + 4);
+    m_dbGrid1->setColumnWidth(ProductTableModel::BarrasField,
+                              ProductTableModel::kBarrasSize * digitWidth + 4);
 
     BuildListMenu();
 
@@ -281,21 +290,24 @@ void TQuorbel::BuildListMenu() {
     // Shown in the menu; the grid's own Ctrl+C would copy one cell, so the
     // key is taken in eventFilter.
     m_copyAction->setShortcut(QKeySequence::Copy);
-    connect(m_copyAction, &QAction::triggered, this, [this] { Guarded([this] { CopySelectedRows(); }); });
+    connect(m_copyAction, &QAction::triggered, this,
+            [this] { Guarded([this] { CopySelectedRows(); }); });
 
     m_saveListAction = new QAction(QStringLiteral("Salvar lista…"), this);
     m_saveListAction->setObjectName(QStringLiteral("SalvarListaAction"));
-    connect(m_saveListAction, &QAction::triggered, this, [this] { Guarded([this] { SaveList(); }); });
+    connect(m_saveListAction, &QAction::triggered, this,
+            [this] { Guarded([this] { SaveList(); }); });
 
     m_folderAction = new QAction(QStringLiteral("Verificar pasta…"), this);
     m_folderAction->setObjectName(QStringLiteral("VerificarPastaAction"));
-    connect(m_folderAction, &QAction::triggered, this, [this] { Guarded([this] { ChooseFolder(); }); });
+    connect(m_folderAction, &QAction::triggered, this,
+            [this] { Guarded([this] { ChooseFolder(); }); });
 
     m_sefazRulesAction = new QAction(QStringLiteral("Regras da SEFAZ"), this);
     m_sefazRulesAction->setObjectName(QStringLiteral("RegrasSefazAction"));
     m_sefazRulesAction->setCheckable(true);
-    m_sefazRulesAction->setToolTip(
-        QStringLiteral("Aplica as regras de GTIN da autorização da NF-e em vez da regra do EAN-13"));
+    m_sefazRulesAction->setToolTip(QStringLiteral(
+        "Aplica as regras de GTIN da autorização da NF-e em vez da regra do EAN-13"));
     SetSefazRules(Settings().value(QLatin1String(kSefazRulesKey), false).toBool());
     connect(m_sefazRulesAction, &QAction::toggled, this, [this](bool on) {
         SetSefazRules(on);
@@ -329,8 +341,10 @@ void TQuorbel::CopySelectedRows() {
     // Every row with a selected cell, top to bottom; the current row when
     // nothing is selected.
     std::set<int> rows;
-    for (const QModelIndex& index : m_dbGrid1->selectionModel()->selectedIndexes()) rows.insert(index.row());
-    if (rows.empty() && m_dbGrid1->currentIndex().isValid()) rows.insert(m_dbGrid1->currentIndex().row());
+    for (const QModelIndex& index : m_dbGrid1->selectionModel()->selectedIndexes())
+        rows.insert(index.row());
+    if (rows.empty() && m_dbGrid1->currentIndex().isValid())
+        rows.insert(m_dbGrid1->currentIndex().row());
     if (rows.empty()) return;
     std::vector<run::ProductRow> listed;
     for (const int row : rows) listed.push_back(m_cdsListaProdutosXML->ListedRow(row));
@@ -348,9 +362,12 @@ void TQuorbel::SaveList() {
         path = m_runFileDialog(dialog);
     }
     if (path.isEmpty()) return;
-    std::ofstream out(std::filesystem::path(path.toStdU16String()), std::ios::binary | std::ios::trunc);
-    if (!out || !run::WriteExcelList(out, m_cdsListaProdutosXML->FindingsInRunOrder(), m_listRules)) {
-        m_showError(QStringLiteral("Não foi possível gravar o arquivo %1").arg(QDir::toNativeSeparators(path)));
+    std::ofstream out(std::filesystem::path(path.toStdU16String()),
+                      std::ios::binary | std::ios::trunc);
+    if (!out ||
+        !run::WriteExcelList(out, m_cdsListaProdutosXML->FindingsInRunOrder(), m_listRules)) {
+        m_showError(QStringLiteral("Não foi possível gravar o arquivo %1")
+                        .arg(QDir::toNativeSeparators(path)));
     }
 }
 
@@ -372,7 +389,8 @@ bool TQuorbel::eventFilter(QObject* watched, QEvent* event) {
         Guarded([this] { Panel1MouseDown(); });
         return true;
     }
-    if (watched == m_dbGrid1 && (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) &&
+    if (watched == m_dbGrid1 &&
+        (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) &&
         static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
         // Taken before the grid copies its one current cell.
         event->accept();
@@ -453,9 +471,7 @@ QString TQuorbel::AcceptableDrop(const QDropEvent& event) const {
     return QString::fromStdString(run::AcceptedDrop(items, IsBusy()));
 }
 
-void TQuorbel::dragEnterEvent(QDragEnterEvent* event) {
-    dragMoveEvent(event);
-}
+void TQuorbel::dragEnterEvent(QDragEnterEvent* event) { dragMoveEvent(event); }
 
 // Accepting or refusing each move is what the drag's cursor shows.
 void TQuorbel::dragMoveEvent(QDragMoveEvent* event) {
@@ -508,13 +524,9 @@ void TQuorbel::RunStarted(int) {
     m_inputBlocker = std::make_unique<UserInputBlocker>();
 }
 
-void TQuorbel::ItemPending(int item, int total) {
-    ShowProgress(item, total);
-}
+void TQuorbel::ItemPending(int item, int total) { ShowProgress(item, total); }
 
-void TQuorbel::ProductListed(const run::ProductRow& row) {
-    m_cdsListaProdutosXML->InsertRow(row);
-}
+void TQuorbel::ProductListed(const run::ProductRow& row) { m_cdsListaProdutosXML->InsertRow(row); }
 
 void TQuorbel::RunFinished(bool anyListed) {
     EndRun();

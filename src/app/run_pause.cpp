@@ -20,40 +20,36 @@ void PauseWithRepaint(int milliseconds) {
     }
 }
 
-UserInputBlocker::UserInputBlocker() {
-    QCoreApplication::instance()->installEventFilter(this);
-}
+UserInputBlocker::UserInputBlocker() { QCoreApplication::instance()->installEventFilter(this); }
 
-UserInputBlocker::~UserInputBlocker() {
-    QCoreApplication::instance()->removeEventFilter(this);
-}
+UserInputBlocker::~UserInputBlocker() { QCoreApplication::instance()->removeEventFilter(this); }
 
 bool UserInputBlocker::eventFilter(QObject* watched, QEvent* event) {
     if (!event->spontaneous()) return QObject::eventFilter(watched, event);
     switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::NonClientAreaMouseButtonPress:
-    case QEvent::NonClientAreaMouseButtonRelease:
-    case QEvent::NonClientAreaMouseButtonDblClick:
-    case QEvent::Wheel:
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::ShortcutOverride:
-    case QEvent::Shortcut:
-    case QEvent::ContextMenu:
-    case QEvent::TouchBegin:
-    case QEvent::TouchUpdate:
-    case QEvent::TouchEnd:
-    case QEvent::TabletPress:
-    case QEvent::TabletRelease:
-    case QEvent::DragEnter:
-    case QEvent::Drop:
-    case QEvent::Close:
-        return true;
-    default:
-        return QObject::eventFilter(watched, event);
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::NonClientAreaMouseButtonPress:
+        case QEvent::NonClientAreaMouseButtonRelease:
+        case QEvent::NonClientAreaMouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TabletPress:
+        case QEvent::TabletRelease:
+        case QEvent::DragEnter:
+        case QEvent::Drop:
+        case QEvent::Close:
+            return true;
+        default:
+            return QObject::eventFilter(watched, event);
     }
 }
 

@@ -23,7 +23,9 @@ int main(int argc, char* argv[]) {
     const bool fromCommandLine = args.size() > 1 && args[1] == QLatin1String("--command-line");
     if (fromCommandLine) args.removeAt(1);
     if (args.size() < 3 || args.size() > 4) {
-        std::fprintf(stderr, "usage: quorbel-screenshot [--command-line] NFE_FILE RESULT.png [DURING_RUN.png]\n");
+        std::fprintf(
+            stderr,
+            "usage: quorbel-screenshot [--command-line] NFE_FILE RESULT.png [DURING_RUN.png]\n");
         return 2;
     }
     const QString resultPng = args[2];
@@ -37,7 +39,9 @@ int main(int argc, char* argv[]) {
     quorbel::app::TQuorbel window;
     bool saved = true;
     int pauses = 0;
-    auto report = [](const QString& text) { std::fprintf(stderr, "message: %s\n", qPrintable(text)); };
+    auto report = [](const QString& text) {
+        std::fprintf(stderr, "message: %s\n", qPrintable(text));
+    };
     window.SetMessageBox(report);
     window.SetErrorBox(report);
     window.SetPause([&](int) {
@@ -48,7 +52,8 @@ int main(int argc, char* argv[]) {
 
     if (fromCommandLine) {
         // The program's own start: the same parsing and the same queued run.
-        const auto request = quorbel::app::ParseLaunchArguments({QStringLiteral("quorbel"), args[1]});
+        const auto request =
+            quorbel::app::ParseLaunchArguments({QStringLiteral("quorbel"), args[1]});
         if (request.action != quorbel::app::LaunchRequest::Action::OpenWindow) {
             std::fprintf(stderr, "quorbel-screenshot: %s\n", qPrintable(request.error));
             return 2;

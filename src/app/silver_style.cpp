@@ -1,12 +1,12 @@
 #include "app/silver_style.h"
 
-#include "app/app_resources.h"
-
 #include <QApplication>
 #include <QColor>
 #include <QFile>
 #include <QPalette>
 #include <QStyleFactory>
+
+#include "app/app_resources.h"
 
 namespace quorbel::app {
 
@@ -40,7 +40,8 @@ bool SelectStyle(QApplication& application, const QString& name) {
     QFile sheet(QStringLiteral(":/quorbel/styles/%1.qss").arg(name));
     if (!sheet.open(QIODevice::ReadOnly | QIODevice::Text)) return false;
     const QString css = QString::fromUtf8(sheet.readAll());
-    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) application.setStyle(fusion);
+    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
+        application.setStyle(fusion);
     application.setPalette(SilverPalette());
     application.setStyleSheet(css);
     return true;

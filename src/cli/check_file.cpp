@@ -102,7 +102,8 @@ void addToSummary(Summary& summary, const FileResult& result) {
     ++(result.failed ? summary.filesFailed : summary.filesRead);
     summary.documents += result.documents;
     summary.items += result.items;
-    for (const Row& row : result.rows) ++(row.tipo == RowKind::Aviso ? summary.warnings : summary.listed);
+    for (const Row& row : result.rows)
+        ++(row.tipo == RowKind::Aviso ? summary.warnings : summary.listed);
 }
 
 Row failedFileRow(const FileResult& result) {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "run/file_list.h"
 #include "cli/options.h"
 #include "report/row.h"
+#include "run/file_list.h"
 
 namespace quorbel {
 class NotaFiscal;
@@ -17,11 +17,11 @@ class NotaFiscal;
 
 namespace quorbel::cli {
 
-using run::collectInputFiles;
-using run::InputFile;
 using report::Row;
 using report::RowKind;
 using report::Summary;
+using run::collectInputFiles;
+using run::InputFile;
 
 struct FileResult {
     // The path as printed (UTF-8; other bytes read as Windows-1252).

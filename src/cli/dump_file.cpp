@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "report/json.h"
 #include "cli/model_json.h"
 #include "loading/notas_fiscais.h"
+#include "report/json.h"
 
 namespace quorbel::cli {
 

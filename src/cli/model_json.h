@@ -11,12 +11,12 @@
 #include <string_view>
 #include <type_traits>
 
-#include "report/json.h"
 #include "codes/code_table.h"
 #include "core/currency.h"
 #include "core/datetime.h"
 #include "core/text.h"
 #include "nfe/model.h"
+#include "report/json.h"
 
 namespace quorbel::cli {
 
@@ -30,10 +30,14 @@ template <class T>
 inline constexpr bool kIsDateMember<DateMember<T>> = true;
 
 template <class T>
-concept DescribedModel = requires(const T& t, int& visitor) { t.Describe(visitor); };
+concept DescribedModel = requires(const T& t, int& visitor) {
+    t.Describe(visitor);
+};
 
 template <class C>
-concept DescribedCollection = ModelCollection<C> && requires { typename C::ItemType; };
+concept DescribedCollection = ModelCollection<C> && requires {
+    typename C::ItemType;
+};
 
 // Writes a model object as an indented JSON object. Members come in declared
 // order with the model's own names.

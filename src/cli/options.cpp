@@ -72,17 +72,19 @@ std::string wrapped(const std::string& first, std::string_view text, std::size_t
 }
 
 std::string rulesText() {
-    std::string out = wrapped(
-        "", "Regras sefaz: cada código é julgado como está escrito entre suas tags, pelo "
-            "padrão do leiaute do documento (o do 4.00 para o 4.00 e posteriores, o do 3.10 "
-            "para os anteriores). As rejeições de um item saem nesta ordem: as de cEAN, as de "
-            "cEANTrib, as do par (885, 886) e a do serviço (887).");
+    std::string out =
+        wrapped("",
+                "Regras sefaz: cada código é julgado como está escrito entre suas tags, pelo "
+                "padrão do leiaute do documento (o do 4.00 para o 4.00 e posteriores, o do 3.10 "
+                "para os anteriores). As rejeições de um item saem nesta ordem: as de cEAN, as de "
+                "cEANTrib, as do par (885, 886) e a do serviço (887).");
     for (const GtinRejection& rejection : kGtinRejections) {
         out += wrapped("  " + std::to_string(rejection.codigo) + "  ",
                        std::string(rejection.campo) + ": " + std::string(rejection.quando));
     }
-    out += wrapped("", "Prefixos GS1 de uso especial (circulação restrita, cupons, ISSN, ISBN) "
-                       "saem como avisos, sem código, e não mudam o código de saída.");
+    out += wrapped("",
+                   "Prefixos GS1 de uso especial (circulação restrita, cupons, ISSN, ISBN) "
+                   "saem como avisos, sem código, e não mudam o código de saída.");
     return out;
 }
 
@@ -146,7 +148,8 @@ ParsedArguments parseArguments(const std::vector<std::string>& args) {
             options.jobs = *jobs;
         } else if (name == "-o" || name == "--saida") {
             const auto text = value();
-            if (!text || text->empty()) return failure("a opção " + name + " precisa de um nome de arquivo");
+            if (!text || text->empty())
+                return failure("a opção " + name + " precisa de um nome de arquivo");
             options.saida = *text;
         } else if (name == "--regras") {
             const auto text = value();

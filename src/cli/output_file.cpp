@@ -58,7 +58,8 @@ bool OutputFile::commit() {
     std::error_code ec;
     std::filesystem::rename(m_temporary, m_target, ec);
     if (ec) {
-        m_error = Utf8FromPath(m_target) + ": não foi possível gravar o arquivo (" + ec.message() + ")";
+        m_error =
+            Utf8FromPath(m_target) + ": não foi possível gravar o arquivo (" + ec.message() + ")";
         discard();
         return false;
     }

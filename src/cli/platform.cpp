@@ -5,12 +5,11 @@
 #include <thread>
 
 #if defined(_WIN32)
+#include <windows.h>
 #include <fcntl.h>
 #include <io.h>
-#include <windows.h>
 
 #include <algorithm>
-
 #include <cstdio>
 #include <string_view>
 

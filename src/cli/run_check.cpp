@@ -8,12 +8,12 @@
 
 #include "cli/check_file.h"
 #include "cli/dump_file.h"
-#include "run/file_list.h"
 #include "cli/options.h"
 #include "cli/ordered_run.h"
 #include "cli/output_file.h"
 #include "cli/platform.h"
 #include "report/writers.h"
+#include "run/file_list.h"
 
 #ifndef QUORBEL_VERSION
 #define QUORBEL_VERSION "0"
@@ -64,9 +64,7 @@ private:
     std::chrono::steady_clock::time_point m_last;
 };
 
-unsigned jobsFor(const Options& options) {
-    return options.jobs > 0 ? options.jobs : coreCount();
-}
+unsigned jobsFor(const Options& options) { return options.jobs > 0 ? options.jobs : coreCount(); }
 
 // Standard input, read whole before the run, for the "-" among the paths.
 void readStandardInput(std::vector<InputFile>& files, std::istream& in) {
@@ -92,8 +90,7 @@ int runFiles(const Options& options, std::vector<InputFile> files, std::istream&
     bool firstDump = true;
 
     runInOrder(
-        files.size(), jobsFor(options),
-        [&](std::size_t i) { return checkFile(files[i], options); },
+        files.size(), jobsFor(options), [&](std::size_t i) { return checkFile(files[i], options); },
         [&](std::size_t i, FileResult& result) {
             addToSummary(summary, result);
             if (result.failed) {
@@ -153,7 +150,8 @@ int runCheck(const std::vector<std::string>& args, std::istream& in, std::ostrea
         return 0;
     }
     std::vector<InputFile> files = collectInputFiles(options.paths);
-    if (options.saida.empty()) return runFiles(options, std::move(files), in, out, err, showProgress);
+    if (options.saida.empty())
+        return runFiles(options, std::move(files), in, out, err, showProgress);
 
     OutputFile file(options.saida);
     if (!file.isOpen()) {

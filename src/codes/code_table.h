@@ -174,26 +174,26 @@ constexpr std::string_view EnumName(E value) {
 
 // Declares the code table of an enumeration (rows {"code", enumerator} in table
 // order; the first row is the fallback), without a conversion function.
-#define QUORBEL_CODE_TABLE(Enumeration, ...)                                      \
-    template <>                                                                   \
-    struct CodeTable<Enumeration> {                                               \
-        using enum Enumeration;                                                   \
-        static constexpr CodeRow<Enumeration> rows[] = {__VA_ARGS__};             \
-    };                                                                            \
-    static_assert(codes_detail::ValidCodes(CodeTable<Enumeration>::rows),         \
+#define QUORBEL_CODE_TABLE(Enumeration, ...)                                           \
+    template <>                                                                        \
+    struct CodeTable<Enumeration> {                                                    \
+        using enum Enumeration;                                                        \
+        static constexpr CodeRow<Enumeration> rows[] = {__VA_ARGS__};                  \
+    };                                                                                 \
+    static_assert(codes_detail::ValidCodes(CodeTable<Enumeration>::rows),              \
                   #Enumeration ": codes must be ASCII and unique in any letter case"); \
-    static_assert(codes_detail::CoversEnumeration(CodeTable<Enumeration>::rows),  \
+    static_assert(codes_detail::CoversEnumeration(CodeTable<Enumeration>::rows),       \
                   #Enumeration ": every enumerator needs a row, or QUORBEL_UNCODED")
 
 // Declares the enumerators of an enumeration that have no code (no row of its
 // table may hold them). Before the table.
-#define QUORBEL_UNCODED(Enumeration, ...)                                \
-    template <>                                                          \
-    struct UncodedEnumerators<Enumeration> {                             \
-        using enum Enumeration;                                          \
-        static constexpr Enumeration values[] = {__VA_ARGS__};           \
-        static constexpr std::size_t count = std::size(values);          \
-    };                                                                   \
+#define QUORBEL_UNCODED(Enumeration, ...)                       \
+    template <>                                                 \
+    struct UncodedEnumerators<Enumeration> {                    \
+        using enum Enumeration;                                 \
+        static constexpr Enumeration values[] = {__VA_ARGS__};  \
+        static constexpr std::size_t count = std::size(values); \
+    };                                                          \
     static_assert(true)
 
 // Declares the code table and its conversion `Enumeration Conversion(bool& ok, TextView s)`.

@@ -116,8 +116,10 @@ std::string Fixed(const Decimal& d, double magnitude) {
         return buffer;
     }
     const int size = static_cast<int>(d.digits.size());
-    if (d.exponent < 0) return "0." + std::string(static_cast<std::size_t>(-d.exponent - 1), '0') + d.digits;
-    if (size <= d.exponent + 1) return d.digits + std::string(static_cast<std::size_t>(d.exponent + 1 - size), '0');
+    if (d.exponent < 0)
+        return "0." + std::string(static_cast<std::size_t>(-d.exponent - 1), '0') + d.digits;
+    if (size <= d.exponent + 1)
+        return d.digits + std::string(static_cast<std::size_t>(d.exponent + 1 - size), '0');
     return d.digits.substr(0, static_cast<std::size_t>(d.exponent + 1)) + "." +
            d.digits.substr(static_cast<std::size_t>(d.exponent + 1));
 }
@@ -131,7 +133,8 @@ std::string General(const Decimal& d, double magnitude) {
 }
 
 std::to_chars_result Put(char* first, char* last, const std::string& text) {
-    if (static_cast<std::size_t>(last - first) < text.size()) return {last, std::errc::value_too_large};
+    if (static_cast<std::size_t>(last - first) < text.size())
+        return {last, std::errc::value_too_large};
     std::memcpy(first, text.data(), text.size());
     return {first + text.size(), std::errc()};
 }
@@ -186,7 +189,8 @@ std::to_chars_result DoubleToChars(char* first, char* last, double value) {
     return Convert(first, last, value, 0);
 }
 
-std::to_chars_result DoubleToChars(char* first, char* last, double value, std::chars_format format) {
+std::to_chars_result DoubleToChars(char* first, char* last, double value,
+                                   std::chars_format format) {
     return Convert(first, last, value, static_cast<int>(format));
 }
 

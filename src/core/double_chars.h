@@ -15,8 +15,7 @@ namespace portable {
 // scientific form of the shortest digits (fixed on a tie).
 std::to_chars_result DoubleToChars(char* first, char* last, double value);
 // std::to_chars(first, last, value, format) for fixed, scientific or general.
-std::to_chars_result DoubleToChars(char* first, char* last, double value,
-                                   std::chars_format format);
+std::to_chars_result DoubleToChars(char* first, char* last, double value, std::chars_format format);
 // std::from_chars(first, last, value) with the general format: an optional
 // "-", digits with an optional point and exponent, "inf", "infinity", "nan";
 // no blank, "+" or hexadecimal. Out of range only when the result would be

@@ -4,8 +4,7 @@
 
 namespace quorbel {
 
-Exception::Exception(Text message)
-    : m_message(std::move(message)), m_utf8(ToUtf8(m_message)) {}
+Exception::Exception(Text message) : m_message(std::move(message)), m_utf8(ToUtf8(m_message)) {}
 
 void Exception::SetMessage(Text message) {
     m_message = std::move(message);

@@ -40,7 +40,9 @@ std::optional<std::int32_t> Parse(TextView text, bool allowHex) {
     if (i >= text.size()) return std::nullopt;
     std::int64_t value = 0;
     const std::int64_t limit =
-        base == 16 ? 0xFFFFFFFFLL : static_cast<std::int64_t>(std::numeric_limits<std::int32_t>::max()) + (negative ? 1 : 0);
+        base == 16 ? 0xFFFFFFFFLL
+                   : static_cast<std::int64_t>(std::numeric_limits<std::int32_t>::max()) +
+                         (negative ? 1 : 0);
     for (; i < text.size(); ++i) {
         const int d = DigitValue(text[i], base);
         if (d < 0) return std::nullopt;

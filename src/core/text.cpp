@@ -13,10 +13,9 @@ namespace {
 
 // Windows-1252 row 0x80..0x9F; the unassigned bytes keep their own value.
 constexpr std::array<char16_t, 32> kHighControls = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 // Character of every byte: Latin-1 but for the row 0x80..0x9F.
 constexpr std::array<char16_t, 256> kAnsiChars = [] {
@@ -196,8 +195,7 @@ char16_t* PutUtf16(char16_t* out, char32_t cp) {
 
 // Decodes one UTF-8 sequence at `i`; returns its length, or 0 when malformed
 // (the caller then consumes the maximal invalid prefix as one U+FFFD).
-std::size_t DecodeUtf8At(std::string_view s, std::size_t i, char32_t& cp,
-                         std::size_t& badLength) {
+std::size_t DecodeUtf8At(std::string_view s, std::size_t i, char32_t& cp, std::size_t& badLength) {
     const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
     const unsigned char b0 = byte(i);
     badLength = 1;

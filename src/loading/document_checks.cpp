@@ -83,9 +83,9 @@ ReadWholeCheck::ReadWholeCheck(const IndexedText& indexed) {
     // tag has a blank right after its "<" or "</" (the index reads an empty
     // name closed by that blank) or right after its name.
     const TagPositions& tags = indexed.Tags();
-    const bool isIndexed = tags.VisitFormsOf(
-        u"det", [&](bool endTag, std::uint32_t closing, const std::uint32_t* first,
-                   const std::uint32_t* last) {
+    const bool isIndexed =
+        tags.VisitFormsOf(u"det", [&](bool endTag, std::uint32_t closing,
+                                      const std::uint32_t* first, const std::uint32_t* last) {
             if (!endTag && (closing == u'>' || closing == u'/' || isBlank(closing)))
                 m_itemStartTags += static_cast<std::size_t>(last - first);
         });
@@ -145,10 +145,9 @@ void ReadWholeCheck::Verify(std::size_t itemsRead) const {
                               "forma, ou grupo <total> ausente)"));
     }
     if (!m_blankedTag.empty()) {
-        throw ENFeException(T("tag <") + m_blankedTag +
-                            T("> escrita com espaços dentro de < > na linha ") +
-                            Count(m_blankedLine) +
-                            T(" do documento: o código de barras não seria lido"));
+        throw ENFeException(
+            T("tag <") + m_blankedTag + T("> escrita com espaços dentro de < > na linha ") +
+            Count(m_blankedLine) + T(" do documento: o código de barras não seria lido"));
     }
 }
 

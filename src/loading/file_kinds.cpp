@@ -33,7 +33,8 @@ std::string_view FirstMarkup(std::string_view text) {
 }
 
 bool StartsIgnoringCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() && EqualsIgnoringAsciiCase(text.substr(0, prefix.size()), prefix);
+    return text.size() >= prefix.size() &&
+           EqualsIgnoringAsciiCase(text.substr(0, prefix.size()), prefix);
 }
 
 Text Utf16Or32(const char* form, const char* how) {
@@ -108,7 +109,8 @@ Text OtherDocumentKind(std::string_view text) {
     const std::string_view local = colon == npos ? name : name.substr(colon + 1);
     for (const Kind& kind : kOtherDocuments)
         if (local == kind.element)
-            return T("o arquivo é ") + T(kind.what) + T(" (<") + Widen(name) + T(">), não uma NF-e");
+            return T("o arquivo é ") + T(kind.what) + T(" (<") + Widen(name) +
+                   T(">), não uma NF-e");
     if (colon != npos) {
         for (const std::string_view root : kNFeRoots)
             if (local == root)

@@ -17,12 +17,12 @@
 #include "core/errors.h"
 #include "core/file_path.h"
 #include "core/strconv.h"
-#include "reader/field_values.h"
 #include "loading/componente_nfe.h"
 #include "loading/document_checks.h"
 #include "loading/file_kinds.h"
-#include "loading/xml_wellformed.h"
 #include "loading/xml_decoding.h"
+#include "loading/xml_wellformed.h"
+#include "reader/field_values.h"
 
 namespace quorbel {
 
@@ -364,7 +364,8 @@ bool TNotasFiscais::LoadDocuments(std::shared_ptr<const ByteString> text,
         const std::size_t start = documentStart(pieceStart);
         const std::size_t second = start < pieceEnd ? documentStart(start + 1) : npos;
         if (second < pieceEnd)
-            throw IncompleteDocument(ordinal, all, start, "falta o </NFe> antes do documento seguinte");
+            throw IncompleteDocument(ordinal, all, start,
+                                     "falta o </NFe> antes do documento seguinte");
         NotaFiscal& document = Add();
         try {
             // XmlEstaAssinado of the piece: a "<signature" in any letter
@@ -395,7 +396,8 @@ bool TNotasFiscais::LoadDocuments(std::shared_ptr<const ByteString> text,
     // Blanks or comments after the last document are fine.
     const std::size_t cut = documentStart(cutter.Rest());
     if (cut != npos)
-        throw IncompleteDocument(ordinal + 1, all, cut, "o arquivo termina sem o </NFe> deste documento");
+        throw IncompleteDocument(ordinal + 1, all, cut,
+                                 "o arquivo termina sem o </NFe> deste documento");
     return Count() > 0 || (m_visit && ordinal > 0);
 }
 

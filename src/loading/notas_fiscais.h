@@ -55,7 +55,9 @@ public:
         std::string_view bytes;
         bool utf8 = false;
     };
-    LoadedText Loaded() const { return m_source ? LoadedText{m_piece, m_pieceIsUtf8} : LoadedText{}; }
+    LoadedText Loaded() const {
+        return m_source ? LoadedText{m_piece, m_pieceIsUtf8} : LoadedText{};
+    }
 
     // Where the reading found the fields judged as written.
     const WrittenRanges& Written() const { return m_reader.Written(); }

@@ -366,7 +366,8 @@ std::optional<XmlFault> WellFormedScan::Run() {
         at = next;
     }
     if (!m_fault && !m_open.empty())
-        Fail(m_open.back().offset, T("tag <") + Shown(m_open.back().name) + T("> não fechada até o fim do arquivo"));
+        Fail(m_open.back().offset,
+             T("tag <") + Shown(m_open.back().name) + T("> não fechada até o fim do arquivo"));
     // A declaration opens a document, which must have its element.
     if (!m_fault && m_sawElement && m_unusedDeclaration != npos)
         Fail(m_unusedDeclaration, T("declaração XML sem documento depois dela"));

@@ -28,8 +28,8 @@ public:
     QUORBEL_MEMBER(Text, xTexto);
     QUORBEL_MEMBERS_END;
 };
-class TobsFiscoCollection
-    : public TModelCollection<TobsFiscoCollection, TobsFiscoCollectionItem> {};
+class TobsFiscoCollection : public TModelCollection<TobsFiscoCollection, TobsFiscoCollectionItem> {
+};
 
 // One referenced legal process (procRef).
 class TprocRefCollectionItem : public TModel<TprocRefCollectionItem> {

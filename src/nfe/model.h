@@ -175,19 +175,19 @@ bool SameMembers(const M& a, const M& b) {
 
 // One member: its type, its name and, optionally, its starting value (empty,
 // 0 or the enumerator of ordinal 0 otherwise). One per line.
-#define QUORBEL_MEMBER(Type, Name, ...)                                   \
-    Type Name{__VA_ARGS__};                                               \
-    template <class V_, class... S_>                                      \
+#define QUORBEL_MEMBER(Type, Name, ...)                                      \
+    Type Name{__VA_ARGS__};                                                  \
+    template <class V_, class... S_>                                         \
     static void MemberAt(::quorbel::MemberLine<__LINE__>, V_& v, S_&... s) { \
-        v(#Name, s.Name...);                                              \
-    }                                                                     \
+        v(#Name, s.Name...);                                                 \
+    }                                                                        \
     static_assert(true)
 
 // One TDateTime member that holds a date (0, no date, to start with).
-#define QUORBEL_DATE_MEMBER(Name)                                         \
-    TDateTime Name = 0;                                                   \
-    template <class V_, class... S_>                                      \
+#define QUORBEL_DATE_MEMBER(Name)                                            \
+    TDateTime Name = 0;                                                      \
+    template <class V_, class... S_>                                         \
     static void MemberAt(::quorbel::MemberLine<__LINE__>, V_& v, S_&... s) { \
-        v(#Name, ::quorbel::AsDate(s.Name)...);                           \
-    }                                                                     \
+        v(#Name, ::quorbel::AsDate(s.Name)...);                              \
+    }                                                                        \
     static_assert(true)

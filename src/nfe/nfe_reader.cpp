@@ -21,8 +21,8 @@ Exception TNFeR::MissingAttribute(TextView name) const {
     if (at == TextView::npos) {
         where = T(" (o documento não tem a tag <infNFe>)");
     } else {
-        where = T(" (tag <infNFe> na linha ") + IntToText(static_cast<long long>(LineAt(text, at))) +
-                T(" do documento)");
+        where = T(" (tag <infNFe> na linha ") +
+                IntToText(static_cast<long long>(LineAt(text, at))) + T(" do documento)");
     }
     return Exception(T("Não encontrei o atributo: ") + Text(name) + where);
 }

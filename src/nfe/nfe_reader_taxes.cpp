@@ -209,7 +209,8 @@ void TNFeR::ReadImposto(TDetCollectionItem& Item) {
     // The tax returned with goods sent back, beside imposto in the item.
     if (!l.rExtrai(2, u"impostoDevol").empty()) {
         Item.pDevol = l.rCampo(tcDe2, u"pDevol").AsCurrency();
-        if (!l.rExtrai(3, u"IPI").empty()) Item.vIPIDevol = l.rCampo(tcDe2, u"vIPIDevol").AsCurrency();
+        if (!l.rExtrai(3, u"IPI").empty())
+            Item.vIPIDevol = l.rCampo(tcDe2, u"vIPIDevol").AsCurrency();
     }
 }
 

@@ -123,8 +123,10 @@ long long DecimalMagnitude(std::string_view number) {
     if (i < number.size() && number[i] == '.') {
         for (++i; i < number.size() && number[i] >= '0' && number[i] <= '9'; ++i) {
             if (significant) continue;
-            if (number[i] != '0') significant = true;
-            else ++leadingZeros;
+            if (number[i] != '0')
+                significant = true;
+            else
+                ++leadingZeros;
         }
     }
     long long exponent = 0;
@@ -132,7 +134,8 @@ long long DecimalMagnitude(std::string_view number) {
         ++i;
         const bool negative = i < number.size() && number[i] == '-';
         if (i < number.size() && (number[i] == '+' || number[i] == '-')) ++i;
-        for (; i < number.size(); ++i) exponent = std::min(exponent * 10 + (number[i] - '0'), 1000000LL);
+        for (; i < number.size(); ++i)
+            exponent = std::min(exponent * 10 + (number[i] - '0'), 1000000LL);
         if (negative) exponent = -exponent;
     }
     return (integerDigits > 0 ? integerDigits - 1 : -(leadingZeros + 1)) + exponent;

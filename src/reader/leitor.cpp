@@ -1,7 +1,7 @@
 #include "reader/leitor.h"
 
-#include <array>
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <fstream>
 #include <istream>
@@ -22,7 +22,8 @@ constexpr std::size_t npos = TextView::npos;
 
 // Equal texts, compared a block at a time.
 bool SameText(TextView a, TextView b) {
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
+    return a.size() == b.size() &&
+           std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
 }
 
 // Fills `target` with `value` in the buffer it has, unless that buffer is far
@@ -58,7 +59,8 @@ std::size_t PosSkipping(TextView needle, TextView text, std::size_t from = 1) {
     const char16_t last = needle[m - 1];
     for (std::size_t at = from - 1; at + m <= text.size();) {
         const char16_t c = text[at + m - 1];
-        if (c == last && std::memcmp(text.data() + at, needle.data(), (m - 1) * sizeof(char16_t)) == 0)
+        if (c == last &&
+            std::memcmp(text.data() + at, needle.data(), (m - 1) * sizeof(char16_t)) == 0)
             return at + 1;
         at += skip[c & 0xFFu];
     }
@@ -354,7 +356,8 @@ TextView TLeitor::rExtrai(int nivel, TextView TagInicio, TextView TagFim, int it
         end = endAt - startAt;
     }
     const std::size_t length = (end != npos ? end + 1 : 0) + lenF + 2;
-    const TextView result = TrimRightView(parent.substr(startAt, std::min(length, limit - startAt)));
+    const TextView result =
+        TrimRightView(parent.substr(startAt, std::min(length, limit - startAt)));
 
     if (nivel >= static_cast<int>(m_nivel.size())) throw ListIndexError(nivel);
     const auto i = static_cast<std::size_t>(nivel);
@@ -400,8 +403,7 @@ FieldValue TLeitor::rCampo(TTipoCampo Tipo, TextView TAG, TextView TAGparada) {
     switch (Tipo) {
         case tcInt: {
             // Only the digits count: "-5" reads 5 and "1.000" reads 1000.
-            return FieldValue::FromInteger(
-                TryStrToInt(SomenteNumeros(content)).value_or(0));
+            return FieldValue::FromInteger(TryStrToInt(SomenteNumeros(content)).value_or(0));
         }
         case tcDe2:
         case tcDe3:
@@ -466,7 +468,8 @@ FieldValue TLeitor::rAtributo(TextView Atributo, TextView Tag) {
     const auto f = rest.find(quote);
     if (f == npos || f == 0) return FieldValue::FromText({});
     Text decoded;
-    return FieldValue::FromText(ReverterFiltroTextoXML(LoadedValue(rest.substr(0, f), decoded, m_asWritten)));
+    return FieldValue::FromText(
+        ReverterFiltroTextoXML(LoadedValue(rest.substr(0, f), decoded, m_asWritten)));
 }
 
 std::size_t TLeitor::PosLast(TextView SubStr, TextView S) {

@@ -90,8 +90,9 @@ std::vector<Row> DocumentFindings::Item(std::size_t index) {
     }
     const bool versao4 = nfe.infNFe.Versao() >= 4;
     const WrittenItem codes = WrittenItemAt(Written(), index);
-    for (GtinFinding& finding : CheckGtinRules(codes.cEAN, codes.cEANTrib, versao4, PrefixTable::Embedded(),
-                                               versao4 && HasISSQN(item.Imposto))) {
+    for (GtinFinding& finding :
+         CheckGtinRules(codes.cEAN, codes.cEANTrib, versao4, PrefixTable::Embedded(),
+                        versao4 && HasISSQN(item.Imposto))) {
         Row row = ItemRow(index, finding.codigo != 0 ? RowKind::Rejeicao : RowKind::Aviso);
         row.campo = finding.tributavel ? "cEANTrib" : "cEAN";
         row.barras = ToUtf8(finding.tributavel ? codes.cEANTrib : codes.cEAN);

@@ -444,11 +444,12 @@ private:
         for (const Row& row : m_failed) {
             // A folder with nothing to check has no "Arquivo NFe Inválido".
             std::string reason;
-            if (!row.mensagem.empty()) reason.append("<strong>").append(htmlText(row.mensagem)).append("</strong>");
+            if (!row.mensagem.empty())
+                reason.append("<strong>").append(htmlText(row.mensagem)).append("</strong>");
             if (!row.mensagem.empty() && !row.motivo.empty()) reason += ": ";
             reason += htmlText(row.motivo);
-            page += "<tr><td class=\"mono texto\">" + cell(row.arquivo) + "</td><td class=\"texto\">" +
-                    reason + "</td></tr>\n";
+            page += "<tr><td class=\"mono texto\">" + cell(row.arquivo) +
+                    "</td><td class=\"texto\">" + reason + "</td></tr>\n";
         }
         page += "</tbody>\n</table>\n</section>\n";
     }

@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/text.h"
 #include "report/html_report.h"
 #include "report/json.h"
-#include "core/text.h"
 
 namespace quorbel::report {
 
@@ -21,14 +21,31 @@ std::string counted(std::size_t n, const char* singular, const char* plural) {
 // columns of earlier versions first, so that a sheet or a script that reads
 // them by place still finds them, then the fields added since.
 enum class Column {
-    Arquivo, Documento, NItem, Id, Barras, Nome, Codigo, Mensagem,
-    Tipo, Campo, Motivo, CProd, Chave, NNF, Serie, DhEmi, Emitente, NomeEmitente,
+    Arquivo,
+    Documento,
+    NItem,
+    Id,
+    Barras,
+    Nome,
+    Codigo,
+    Mensagem,
+    Tipo,
+    Campo,
+    Motivo,
+    CProd,
+    Chave,
+    NNF,
+    Serie,
+    DhEmi,
+    Emitente,
+    NomeEmitente,
 };
 
 const char* columnName(Column column) {
     static constexpr const char* kNames[] = {
-        "arquivo", "documento", "nItem", "id",    "barras", "nome",  "codigo", "mensagem", "tipo",
-        "campo",   "motivo",    "cProd", "chave", "nNF",    "serie", "dhEmi",  "emitente", "nomeEmitente",
+        "arquivo", "documento", "nItem", "id",    "barras",   "nome",
+        "codigo",  "mensagem",  "tipo",  "campo", "motivo",   "cProd",
+        "chave",   "nNF",       "serie", "dhEmi", "emitente", "nomeEmitente",
     };
     return kNames[static_cast<std::size_t>(column)];
 }
@@ -42,24 +59,42 @@ bool isCode(Column column) {
 
 std::string cellOf(const Row& row, Column column) {
     switch (column) {
-        case Column::Arquivo: return row.arquivo;
-        case Column::Documento: return row.documento;
-        case Column::NItem: return row.nItem;
-        case Column::Id: return row.id;
-        case Column::Barras: return row.barras;
-        case Column::Nome: return row.nome;
-        case Column::Codigo: return row.codigo ? std::to_string(*row.codigo) : std::string();
-        case Column::Mensagem: return row.mensagem;
-        case Column::Tipo: return std::string(kindName(row.tipo));
-        case Column::Campo: return row.campo;
-        case Column::Motivo: return row.motivo;
-        case Column::CProd: return row.cProd;
-        case Column::Chave: return row.chave;
-        case Column::NNF: return row.nNF;
-        case Column::Serie: return row.serie;
-        case Column::DhEmi: return row.dhEmi;
-        case Column::Emitente: return row.emitente;
-        case Column::NomeEmitente: return row.nomeEmitente;
+        case Column::Arquivo:
+            return row.arquivo;
+        case Column::Documento:
+            return row.documento;
+        case Column::NItem:
+            return row.nItem;
+        case Column::Id:
+            return row.id;
+        case Column::Barras:
+            return row.barras;
+        case Column::Nome:
+            return row.nome;
+        case Column::Codigo:
+            return row.codigo ? std::to_string(*row.codigo) : std::string();
+        case Column::Mensagem:
+            return row.mensagem;
+        case Column::Tipo:
+            return std::string(kindName(row.tipo));
+        case Column::Campo:
+            return row.campo;
+        case Column::Motivo:
+            return row.motivo;
+        case Column::CProd:
+            return row.cProd;
+        case Column::Chave:
+            return row.chave;
+        case Column::NNF:
+            return row.nNF;
+        case Column::Serie:
+            return row.serie;
+        case Column::DhEmi:
+            return row.dhEmi;
+        case Column::Emitente:
+            return row.emitente;
+        case Column::NomeEmitente:
+            return row.nomeEmitente;
     }
     return {};
 }
@@ -67,14 +102,14 @@ std::string cellOf(const Row& row, Column column) {
 // The columns of CSV, TSV and excel.
 const std::vector<Column>& delimitedColumns(RuleSet rules) {
     using C = Column;
-    static const std::vector<Column> window{C::Arquivo, C::Documento, C::NItem,  C::Id,
-                                            C::Barras,  C::Nome,      C::Tipo,   C::Campo,
-                                            C::Motivo,  C::CProd,     C::Chave,  C::NNF,
+    static const std::vector<Column> window{C::Arquivo, C::Documento, C::NItem,    C::Id,
+                                            C::Barras,  C::Nome,      C::Tipo,     C::Campo,
+                                            C::Motivo,  C::CProd,     C::Chave,    C::NNF,
                                             C::Serie,   C::DhEmi,     C::Emitente, C::NomeEmitente};
-    static const std::vector<Column> sefaz{C::Arquivo, C::Documento, C::NItem,  C::Id,     C::Barras,
-                                           C::Nome,    C::Codigo,    C::Mensagem, C::Tipo, C::Campo,
-                                           C::Motivo,  C::CProd,     C::Chave,  C::NNF,    C::Serie,
-                                           C::DhEmi,   C::Emitente,  C::NomeEmitente};
+    static const std::vector<Column> sefaz{
+        C::Arquivo, C::Documento, C::NItem, C::Id,    C::Barras,   C::Nome,
+        C::Codigo,  C::Mensagem,  C::Tipo,  C::Campo, C::Motivo,   C::CProd,
+        C::Chave,   C::NNF,       C::Serie, C::DhEmi, C::Emitente, C::NomeEmitente};
     return rules == RuleSet::Window ? window : sefaz;
 }
 
@@ -84,7 +119,7 @@ const std::vector<Column>& tableColumns(RuleSet rules) {
     using C = Column;
     static const std::vector<Column> window{C::Arquivo, C::Documento, C::NItem, C::Id,
                                             C::Barras,  C::Nome,      C::Motivo};
-    static const std::vector<Column> sefaz{C::Arquivo, C::Documento, C::NItem, C::Id,   C::Campo,
+    static const std::vector<Column> sefaz{C::Arquivo, C::Documento, C::NItem,  C::Id,    C::Campo,
                                            C::Barras,  C::Nome,      C::Codigo, C::Motivo};
     return rules == RuleSet::Window ? window : sefaz;
 }
@@ -171,8 +206,9 @@ public:
         if (m_rows.empty()) {
             // Only a run that read every file may say that nothing is wrong.
             if (summary.filesFailed == 0) {
-                m_out << (m_rules == RuleSet::Window ? "Nenhum Produto com Código de Barras Inválido."
-                                                     : "Nenhuma rejeição de GTIN encontrada.")
+                m_out << (m_rules == RuleSet::Window
+                              ? "Nenhum Produto com Código de Barras Inválido."
+                              : "Nenhuma rejeição de GTIN encontrada.")
                       << '\n';
             }
         } else {
@@ -199,12 +235,16 @@ private:
     // reason. No 32-bit number is cut.
     static std::size_t maxWidth(Column column) {
         switch (column) {
-            case Column::Arquivo: return 100;
+            case Column::Arquivo:
+                return 100;
             case Column::Nome:
             case Column::Mensagem:
-            case Column::Motivo: return 120;
-            case Column::Codigo: return 11;
-            default: return 60;
+            case Column::Motivo:
+                return 120;
+            case Column::Codigo:
+                return 11;
+            default:
+                return 60;
         }
     }
 
@@ -353,7 +393,8 @@ private:
     static std::string asText(const std::string& cell) {
         if (cell.empty()) return cell;
         // Too long for a formula: an apostrophe in front keeps it from running.
-        if (displayWidth(cell) > kMaxFormulaText) return startsLikeAFormula(cell) ? "'" + cell : cell;
+        if (displayWidth(cell) > kMaxFormulaText)
+            return startsLikeAFormula(cell) ? "'" + cell : cell;
         std::string text = "=\"";
         for (char ch : cell) {
             if (ch == '"') text += '"';
@@ -384,10 +425,18 @@ private:
         for (std::size_t i = 0; i < cell.size(); ++i) {
             const char ch = cell[i];
             switch (ch) {
-                case '\t': text += "\\t"; break;
-                case '\n': text += "\\n"; break;
-                case '\r': text += "\\r"; break;
-                case '\\': text += "\\\\"; break;
+                case '\t':
+                    text += "\\t";
+                    break;
+                case '\n':
+                    text += "\\n";
+                    break;
+                case '\r':
+                    text += "\\r";
+                    break;
+                case '\\':
+                    text += "\\\\";
+                    break;
                 default:
                     if (const Control control = controlAt(cell, i); control.length > 0) {
                         appendCodeEscape(text, control.code);
@@ -450,9 +499,9 @@ public:
 
 private:
     static constexpr Column kJsonColumns[] = {
-        Column::Arquivo, Column::Documento, Column::Chave, Column::Emitente, Column::NomeEmitente,
-        Column::NNF,     Column::Serie,     Column::DhEmi, Column::NItem,    Column::CProd,
-        Column::Id,      Column::Campo,     Column::Barras, Column::Nome,    Column::Codigo,
+        Column::Arquivo,  Column::Documento, Column::Chave,  Column::Emitente, Column::NomeEmitente,
+        Column::NNF,      Column::Serie,     Column::DhEmi,  Column::NItem,    Column::CProd,
+        Column::Id,       Column::Campo,     Column::Barras, Column::Nome,     Column::Codigo,
         Column::Mensagem, Column::Motivo,
     };
 };
@@ -461,10 +510,14 @@ private:
 
 std::string_view kindName(RowKind kind) {
     switch (kind) {
-        case RowKind::Invalido: return "inválido";
-        case RowKind::Rejeicao: return "rejeição";
-        case RowKind::Aviso: return "aviso";
-        case RowKind::Erro: return "erro";
+        case RowKind::Invalido:
+            return "inválido";
+        case RowKind::Rejeicao:
+            return "rejeição";
+        case RowKind::Aviso:
+            return "aviso";
+        case RowKind::Erro:
+            return "erro";
     }
     return {};
 }
@@ -504,12 +557,18 @@ std::vector<std::string> columnNames(RuleSet rules) { return namesOf(delimitedCo
 std::unique_ptr<RowWriter> makeRowWriter(OutputFormat format, RuleSet rules, std::ostream& out,
                                          std::ostream& log) {
     switch (format) {
-        case OutputFormat::Csv: return std::make_unique<CsvWriter>(rules, out, log);
-        case OutputFormat::Tsv: return std::make_unique<TsvWriter>(rules, out, log);
-        case OutputFormat::Json: return std::make_unique<JsonLinesWriter>(rules, out, log);
-        case OutputFormat::Excel: return std::make_unique<ExcelWriter>(rules, out, log);
-        case OutputFormat::Html: return makeHtmlWriter(rules, out);
-        case OutputFormat::Table: break;
+        case OutputFormat::Csv:
+            return std::make_unique<CsvWriter>(rules, out, log);
+        case OutputFormat::Tsv:
+            return std::make_unique<TsvWriter>(rules, out, log);
+        case OutputFormat::Json:
+            return std::make_unique<JsonLinesWriter>(rules, out, log);
+        case OutputFormat::Excel:
+            return std::make_unique<ExcelWriter>(rules, out, log);
+        case OutputFormat::Html:
+            return makeHtmlWriter(rules, out);
+        case OutputFormat::Table:
+            break;
     }
     return std::make_unique<TableWriter>(rules, out);
 }

@@ -19,7 +19,6 @@ namespace quorbel::report {
 // Html: one self-contained page to read and print.
 enum class OutputFormat { Table, Csv, Tsv, Json, Excel, Html };
 
-
 // Text from a file made safe for a terminal: malformed UTF-8 shown as U+FFFD
 // and every control character (C0, DEL and C1: a line break, a tab, ESC) as
 // a blank, so that a product name or a path cannot move the cursor, clear

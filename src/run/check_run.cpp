@@ -38,7 +38,8 @@ ProductRow ListedRow(const report::Row& finding) {
     if (finding.tipo == report::RowKind::Erro) {
         row = MakeProductRow(u"", FromUtf8("Arquivo NFe Inválido: " + finding.arquivo), u"");
     } else {
-        row = MakeProductRow(FromUtf8(finding.cProd), FromUtf8(finding.nome), FromUtf8(finding.barras));
+        row = MakeProductRow(FromUtf8(finding.cProd), FromUtf8(finding.nome),
+                             FromUtf8(finding.barras));
     }
     row.finding = finding;
     return row;
@@ -64,7 +65,8 @@ CheckRun::CheckRun(RunObserver& observer) : m_observer(observer) {}
 
 CheckRun::~CheckRun() = default;
 
-CheckRun::LoadedFile CheckRun::LoadFile(const std::string& path, const std::string& folderProblem) const {
+CheckRun::LoadedFile CheckRun::LoadFile(const std::string& path,
+                                        const std::string& folderProblem) const {
     LoadedFile file;
     file.arquivo = path;
     if (!folderProblem.empty()) {
@@ -119,10 +121,12 @@ bool CheckRun::Load(const std::string& path) {
             m_observer.FileRejected(FromUtf8(inputs[0].folderProblem));
             return false;
         }
-        for (const InputFile& input : inputs) m_files.push_back(LoadFile(input.path, input.folderProblem));
+        for (const InputFile& input : inputs)
+            m_files.push_back(LoadFile(input.path, input.folderProblem));
     }
     for (const LoadedFile& file : m_files) {
-        for (const auto& document : file.documents) m_total += static_cast<int>(document->ItemCount());
+        for (const auto& document : file.documents)
+            m_total += static_cast<int>(document->ItemCount());
     }
     m_running = true;
     m_observer.RunStarted(m_total);

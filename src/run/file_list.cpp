@@ -47,7 +47,9 @@ void walkFolder(const fs::path& folder, std::vector<InputFile>& out) {
             out.push_back({Utf8FromPath(it->path()), {}});
         }
     }
-    if (error) out.push_back({Utf8FromPath(folder), "não foi possível ler a pasta: " + systemMessage(error)});
+    if (error)
+        out.push_back(
+            {Utf8FromPath(folder), "não foi possível ler a pasta: " + systemMessage(error)});
     for (const fs::path& subfolder : subfolders) walkFolder(subfolder, out);
 }
 

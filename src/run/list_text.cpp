@@ -48,12 +48,14 @@ Text RowToolTip(const report::Row& finding) {
 Text ClipboardText(const std::vector<ProductRow>& rows) {
     Text text = u"id\tbarras\tnome\r\n";
     for (const ProductRow& row : rows) {
-        text += ClipboardCell(row.id) + u'\t' + ClipboardCell(row.barras) + u'\t' + ClipboardCell(row.nome) + u"\r\n";
+        text += ClipboardCell(row.id) + u'\t' + ClipboardCell(row.barras) + u'\t' +
+                ClipboardCell(row.nome) + u"\r\n";
     }
     return text;
 }
 
-bool WriteExcelList(std::ostream& out, const std::vector<report::Row>& findings, report::RuleSet rules) {
+bool WriteExcelList(std::ostream& out, const std::vector<report::Row>& findings,
+                    report::RuleSet rules) {
     std::ostringstream log;
     const auto writer = report::makeRowWriter(report::OutputFormat::Excel, rules, out, log);
     report::Summary summary;

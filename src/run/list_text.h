@@ -25,6 +25,7 @@ Text ClipboardText(const std::vector<ProductRow>& rows);
 // The findings, in the order the run found them, as quorbel-check's excel
 // format writes them (a CSV that Excel in Portuguese opens with a
 // double-click). Gives false when the stream could not be written.
-bool WriteExcelList(std::ostream& out, const std::vector<report::Row>& findings, report::RuleSet rules);
+bool WriteExcelList(std::ostream& out, const std::vector<report::Row>& findings,
+                    report::RuleSet rules);
 
 }  // namespace quorbel::run

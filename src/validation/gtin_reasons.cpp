@@ -65,9 +65,7 @@ const char* SpaceName(char32_t c) {
     return nullptr;
 }
 
-bool IsSpaceLike(char32_t c) {
-    return SpaceName(c) != nullptr || (c >= 0x2000 && c <= 0x200A);
-}
+bool IsSpaceLike(char32_t c) { return SpaceName(c) != nullptr || (c >= 0x2000 && c <= 0x200A); }
 
 // How a reason names a character: a blank by its name and code point, a
 // control character by its code point, any other in quotes ("A", "７" with its
@@ -151,8 +149,8 @@ std::string PlaceholderFault(const PlaceholderParts& parts) {
     std::vector<std::string> faults;
     if (parts.minusculas) faults.push_back("letras minúsculas");
     if (!parts.antes.empty()) faults.push_back(DistinctNames(parts.antes) + " antes");
-    const bool plainBlanks = std::all_of(parts.entre.begin(), parts.entre.end(),
-                                         [](char32_t c) { return c == U' '; });
+    const bool plainBlanks =
+        std::all_of(parts.entre.begin(), parts.entre.end(), [](char32_t c) { return c == U' '; });
     if (parts.entre.empty()) {
         faults.push_back("nenhum espaço entre SEM e GTIN");
     } else if (plainBlanks && parts.entre.size() > 1) {
@@ -208,8 +206,9 @@ std::string CodeFault(TextView code) {
     if (!others.empty()) {
         const bool one = std::count(others.begin(), others.end(), others.front()) ==
                          static_cast<std::ptrdiff_t>(others.size());
-        parts.push_back((one ? "caractere que não é dígito: " : "caracteres que não são dígitos: ") +
-                        DistinctNames(others));
+        parts.push_back(
+            (one ? "caractere que não é dígito: " : "caracteres que não são dígitos: ") +
+            DistinctNames(others));
     } else if (digits != 8 && (digits < 12 || digits > 14)) {
         parts.push_back(std::to_string(digits) + (digits == 1 ? " dígito" : " dígitos") +
                         " (esperados 8, 12, 13 ou 14)");
@@ -252,7 +251,8 @@ std::string Ean13Fault(TextView code) {
         return PatternFault(code, true);
     }
     if (code.size() == 13) return CheckDigitFault(code);
-    const std::string digits = std::to_string(code.size()) + (code.size() == 1 ? " dígito" : " dígitos");
+    const std::string digits =
+        std::to_string(code.size()) + (code.size() == 1 ? " dígito" : " dígitos");
     std::string out = digits + " (o EAN-13 tem 13)";
     if (IsValidGtin(code)) out += ": é um GTIN-" + std::to_string(code.size()) + " válido";
     return out;

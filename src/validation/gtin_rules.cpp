@@ -120,8 +120,7 @@ PrefixTable PrefixTable::Parse(std::string_view tsv) {
             continue;
         }
         PrefixRange range;
-        const bool ok = fields.size() == 4 &&
-                        (range.inicio = ParseThreeDigits(fields[0])) >= 0 &&
+        const bool ok = fields.size() == 4 && (range.inicio = ParseThreeDigits(fields[0])) >= 0 &&
                         (range.fim = ParseThreeDigits(fields[1])) >= range.inicio &&
                         (fields[2] == "0" || fields[2] == "1");
         if (!ok) {

@@ -33,7 +33,8 @@ Text DecodeReferences(TextView text) {
     static constexpr struct {
         TextView name;
         char16_t character;
-    } kPredefined[] = {{u"lt", u'<'}, {u"gt", u'>'}, {u"amp", u'&'}, {u"quot", u'"'}, {u"apos", u'\''}};
+    } kPredefined[] = {
+        {u"lt", u'<'}, {u"gt", u'>'}, {u"amp", u'&'}, {u"quot", u'"'}, {u"apos", u'\''}};
     Text out;
     out.reserve(text.size());
     std::size_t i = 0;

@@ -25,7 +25,8 @@ std::wstring ResultPath(IFileDialog& dialog) {
 template <class Dialog>
 bool MakeDialog(ComPtr<Dialog>& dialog, REFCLSID kind, REFIID iid, FILEOPENDIALOGOPTIONS added,
                 const wchar_t* title) {
-    if (FAILED(CoCreateInstance(kind, nullptr, CLSCTX_INPROC_SERVER, iid, dialog.PutVoid()))) return false;
+    if (FAILED(CoCreateInstance(kind, nullptr, CLSCTX_INPROC_SERVER, iid, dialog.PutVoid())))
+        return false;
     FILEOPENDIALOGOPTIONS options = 0;
     if (FAILED(dialog->GetOptions(&options))) return false;
     dialog->SetOptions(options | FOS_FORCEFILESYSTEM | FOS_PATHMUSTEXIST | added);
@@ -47,7 +48,8 @@ std::string ChooseFolder(HWND owner) {
 
 std::wstring ChooseListFile(HWND owner) {
     ComPtr<IFileSaveDialog> dialog;
-    if (!MakeDialog(dialog, CLSID_FileSaveDialog, IID_IFileSaveDialog, FOS_OVERWRITEPROMPT, L"Salvar Lista"))
+    if (!MakeDialog(dialog, CLSID_FileSaveDialog, IID_IFileSaveDialog, FOS_OVERWRITEPROMPT,
+                    L"Salvar Lista"))
         return {};
     const COMDLG_FILTERSPEC types[] = {{L"Planilha CSV (*.csv)", L"*.csv"}};
     dialog->SetFileTypes(1, types);

@@ -63,7 +63,8 @@ HRESULT DropTarget::DragEnter(IDataObject* data, DWORD, POINTL, DWORD* effect) {
 }
 
 HRESULT DropTarget::DragOver(DWORD, POINTL, DWORD* effect) {
-    *effect = m_file.empty() || m_busy() || (*effect & DROPEFFECT_COPY) == 0 ? DROPEFFECT_NONE : DROPEFFECT_COPY;
+    *effect = m_file.empty() || m_busy() || (*effect & DROPEFFECT_COPY) == 0 ? DROPEFFECT_NONE
+                                                                             : DROPEFFECT_COPY;
     return S_OK;
 }
 

@@ -41,7 +41,8 @@ HFONT MakeFont(const std::wstring& face, int pixels, int weight, UINT dpi) {
     return CreateFontIndirectW(&font);
 }
 
-HFONT FittingFont(const std::wstring& face, int pixels, int weight, UINT dpi, const std::wstring& text, int width) {
+HFONT FittingFont(const std::wstring& face, int pixels, int weight, UINT dpi,
+                  const std::wstring& text, int width) {
     const int available = MulDiv(width, static_cast<int>(dpi), 96);
     const HDC dc = GetDC(nullptr);
     HFONT font = nullptr;

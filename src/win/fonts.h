@@ -18,7 +18,8 @@ HFONT MakeFont(const std::wstring& face, int pixels, int weight, UINT dpi);
 // `pixels` made smaller, a pixel at a time, until `text` fits `width` (both
 // at 96 dpi, scaled to `dpi`): a stand-in face may run wider than the one the
 // layout was made for, and a caption must stay whole.
-HFONT FittingFont(const std::wstring& face, int pixels, int weight, UINT dpi, const std::wstring& text, int width);
+HFONT FittingFont(const std::wstring& face, int pixels, int weight, UINT dpi,
+                  const std::wstring& text, int width);
 
 // Owns one GDI font.
 class Font {

@@ -26,7 +26,8 @@ std::vector<std::string> Arguments() {
 // A window program has no console to print on: help, version and a wrong
 // command line are shown in a box.
 int Tell(const std::string& text, bool error) {
-    MessageBoxW(nullptr, quorbel::win::Wide(text).c_str(), L"Quorbel", MB_OK | (error ? MB_ICONERROR : 0u));
+    MessageBoxW(nullptr, quorbel::win::Wide(text).c_str(), L"Quorbel",
+                MB_OK | (error ? MB_ICONERROR : 0u));
     return error ? 2 : 0;
 }
 
@@ -36,14 +37,19 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show) {
     using quorbel::run::LaunchRequest;
     const LaunchRequest request = quorbel::run::ParseLaunchArguments(Arguments());
     switch (request.action) {
-    case LaunchRequest::Action::ShowHelp: return Tell(quorbel::run::LaunchHelpText(), false);
-    case LaunchRequest::Action::ShowVersion: return Tell(quorbel::run::LaunchVersionText(), false);
-    case LaunchRequest::Action::Refuse: return Tell("quorbel: " + request.error, true);
-    case LaunchRequest::Action::OpenWindow: break;
+        case LaunchRequest::Action::ShowHelp:
+            return Tell(quorbel::run::LaunchHelpText(), false);
+        case LaunchRequest::Action::ShowVersion:
+            return Tell(quorbel::run::LaunchVersionText(), false);
+        case LaunchRequest::Action::Refuse:
+            return Tell("quorbel: " + request.error, true);
+        case LaunchRequest::Action::OpenWindow:
+            break;
     }
 
-    const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX),
-                                        ICC_LISTVIEW_CLASSES | ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES};
+    const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_LISTVIEW_CLASSES |
+                                                                          ICC_PROGRESS_CLASS |
+                                                                          ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
     // Drag and drop and the open dialog need OLE on this thread.
     if (FAILED(OleInitialize(nullptr))) return 1;

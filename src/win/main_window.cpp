@@ -44,14 +44,16 @@ struct Place {
     int x, y, width, height;
 };
 
-HWND Child(HWND parent, const wchar_t* className, const wchar_t* text, DWORD style, DWORD exStyle, int id) {
+HWND Child(HWND parent, const wchar_t* className, const wchar_t* text, DWORD style, DWORD exStyle,
+           int id) {
     return CreateWindowExW(exStyle, className, text, WS_CHILD | style, 0, 0, 0, 0, parent,
-                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                           GetModuleHandleW(nullptr), nullptr);
 }
 
 HICON LoadIconSized(int id, int size) {
-    return static_cast<HICON>(
-        LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
+    return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id),
+                                         IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
 }
 
 void FreeIcon(HICON& icon) {
@@ -87,11 +89,12 @@ bool MainWindow::Create(int show) {
     const int y = work.top + (work.bottom - work.top - height) / 2;
     // No border and no caption; WS_EX_APPWINDOW gives it its taskbar button.
     if (!Window::Create(L"TQuorbel", LoadIconSized(kAppIconId, 32), WS_EX_APPWINDOW,
-                        WS_POPUP | WS_CLIPCHILDREN | WS_SYSMENU | WS_MINIMIZEBOX, L"Quorbel", x, y, width, height,
-                        nullptr))
+                        WS_POPUP | WS_CLIPCHILDREN | WS_SYSMENU | WS_MINIMIZEBOX, L"Quorbel", x, y,
+                        width, height, nullptr))
         return false;
     m_run.SetRules(LoadSefazRules() ? report::RuleSet::Sefaz : report::RuleSet::Window);
-    m_dropTarget = new DropTarget([this] { return Busy(); }, [this](const std::string& path) { OpenFileLater(path); });
+    m_dropTarget = new DropTarget([this] { return Busy(); },
+                                  [this](const std::string& path) { OpenFileLater(path); });
     RegisterDragDrop(Handle(), m_dropTarget);
     ShowWindow(Handle(), show);
     UpdateWindow(Handle());
@@ -103,11 +106,13 @@ void MainWindow::CreateControls() {
     const HWND hwnd = Handle();
     m_title = Child(hwnd, WC_STATICW, kTitle, WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 0, kTitleId);
     m_close = Child(hwnd, WC_BUTTONW, L"", WS_VISIBLE | BS_OWNERDRAW, 0, kCloseId);
-    m_fileLabel = Child(hwnd, WC_STATICW, kFileLabel, WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 0, kFileLabelId);
-    m_path = Child(hwnd, WC_EDITW, L"", WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL | ES_READONLY, WS_EX_CLIENTEDGE,
-                   kPathId);
+    m_fileLabel =
+        Child(hwnd, WC_STATICW, kFileLabel, WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 0, kFileLabelId);
+    m_path = Child(hwnd, WC_EDITW, L"", WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL | ES_READONLY,
+                   WS_EX_CLIENTEDGE, kPathId);
     m_search = Child(hwnd, WC_BUTTONW, L"", WS_VISIBLE | BS_OWNERDRAW, 0, kSearchId);
-    m_nothingFound = Child(hwnd, WC_STATICW, kNothingFound, SS_LEFT | SS_NOPREFIX, 0, kNothingFoundId);
+    m_nothingFound =
+        Child(hwnd, WC_STATICW, kNothingFound, SS_LEFT | SS_NOPREFIX, 0, kNothingFoundId);
     m_progressText = Child(hwnd, WC_STATICW, L"", SS_RIGHT | SS_NOPREFIX, 0, kProgressTextId);
     m_progressBar = Child(hwnd, PROGRESS_CLASSW, L"", 0, 0, kProgressBarId);
     m_list.Create(hwnd, kListId, kCopyCommand);
@@ -141,9 +146,10 @@ void MainWindow::Layout(UINT dpi) {
         {m_list.Handle(), {4, 108, 657, 329}, nullptr},
     };
     for (const auto& c : controls) {
-        SetWindowPos(c.control, nullptr, Scaled(c.place.x), Scaled(c.place.y), Scaled(c.place.width),
-                     Scaled(c.place.height), SWP_NOZORDER | SWP_NOACTIVATE);
-        if (c.font != nullptr) SendMessageW(c.control, WM_SETFONT, reinterpret_cast<WPARAM>(c.font), TRUE);
+        SetWindowPos(c.control, nullptr, Scaled(c.place.x), Scaled(c.place.y),
+                     Scaled(c.place.width), Scaled(c.place.height), SWP_NOZORDER | SWP_NOACTIVATE);
+        if (c.font != nullptr)
+            SendMessageW(c.control, WM_SETFONT, reinterpret_cast<WPARAM>(c.font), TRUE);
     }
     m_list.Layout(m_lightFont.Get(), dpi);
 
@@ -170,7 +176,9 @@ void MainWindow::Paint() {
     FillRect(dc, &client, m_windowBrush);
     const RECT panel = PanelRect();
     FillRect(dc, &panel, m_panelBrush);
-    if (m_picture != nullptr) DrawIconEx(dc, Scaled(-1), Scaled(2), m_picture, Scaled(40), Scaled(40), 0, nullptr, DI_NORMAL);
+    if (m_picture != nullptr)
+        DrawIconEx(dc, Scaled(-1), Scaled(2), m_picture, Scaled(40), Scaled(40), 0, nullptr,
+                   DI_NORMAL);
     EndPaint(Handle(), &paint);
 }
 
@@ -202,21 +210,33 @@ void MainWindow::ShowListMenu(POINT screen) {
     const HMENU menu = CreatePopupMenu();
     if (menu == nullptr) return;
     AppendMenuW(menu, MF_STRING | (anySelected ? 0u : MF_GRAYED), kCopyCommand, L"&Copiar\tCtrl+C");
-    AppendMenuW(menu, MF_STRING | (anyListed ? 0u : MF_GRAYED), kSaveListCommand, L"&Salvar lista…");
+    AppendMenuW(menu, MF_STRING | (anyListed ? 0u : MF_GRAYED), kSaveListCommand,
+                L"&Salvar lista…");
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    AppendMenuW(menu, MF_STRING | (sefaz ? MF_CHECKED : 0u) | (busy ? MF_GRAYED : 0u), kSefazRulesCommand,
-                L"&Regras da SEFAZ");
-    AppendMenuW(menu, MF_STRING | (busy ? MF_GRAYED : 0u), kCheckFolderCommand, L"&Verificar pasta…");
-    const UINT flags = TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY |
-                       (GetSystemMetrics(SM_MENUDROPALIGNMENT) != 0 ? TPM_RIGHTALIGN : TPM_LEFTALIGN);
+    AppendMenuW(menu, MF_STRING | (sefaz ? MF_CHECKED : 0u) | (busy ? MF_GRAYED : 0u),
+                kSefazRulesCommand, L"&Regras da SEFAZ");
+    AppendMenuW(menu, MF_STRING | (busy ? MF_GRAYED : 0u), kCheckFolderCommand,
+                L"&Verificar pasta…");
+    const UINT flags =
+        TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY |
+        (GetSystemMetrics(SM_MENUDROPALIGNMENT) != 0 ? TPM_RIGHTALIGN : TPM_LEFTALIGN);
     const int command = TrackPopupMenu(menu, flags, screen.x, screen.y, 0, Handle(), nullptr);
     DestroyMenu(menu);
     switch (command) {
-    case kCopyCommand: CopySelection(); break;
-    case kSaveListCommand: SaveList(); break;
-    case kSefazRulesCommand: SwitchSefazRules(); break;
-    case kCheckFolderCommand: CheckFolder(); break;
-    default: break;
+        case kCopyCommand:
+            CopySelection();
+            break;
+        case kSaveListCommand:
+            SaveList();
+            break;
+        case kSefazRulesCommand:
+            SwitchSefazRules();
+            break;
+        case kCheckFolderCommand:
+            CheckFolder();
+            break;
+        default:
+            break;
     }
 }
 
@@ -226,7 +246,8 @@ void MainWindow::CopySelection() {
     const std::vector<run::ProductRow> rows = m_list.SelectedRows();
     if (rows.empty()) return;
     if (!PutOnClipboard(Handle(), Wide(run::ClipboardText(rows))))
-        ShowMessage(Handle(), L"Não foi possível copiar: a área de transferência está em uso.", true);
+        ShowMessage(Handle(), L"Não foi possível copiar: a área de transferência está em uso.",
+                    true);
 }
 
 // Every listed row, in the order the run found them, in quorbel-check's
@@ -249,7 +270,9 @@ void MainWindow::SwitchSefazRules() {
     const bool on = m_run.Rules() != report::RuleSet::Sefaz;
     m_run.SetRules(on ? report::RuleSet::Sefaz : report::RuleSet::Window);
     if (!SaveSefazRules(on))
-        ShowMessage(Handle(), L"A opção vale até fechar o Quorbel: não foi possível guardá-la no registro.", true);
+        ShowMessage(Handle(),
+                    L"A opção vale até fechar o Quorbel: não foi possível guardá-la no registro.",
+                    true);
 }
 
 void MainWindow::CheckFolder() {
@@ -264,7 +287,8 @@ void MainWindow::OpenFile(const std::string& path) {
     SetWindowTextW(m_path, Wide(path).c_str());
     UpdateWindow(m_path);
     const auto now = run::CheckRun::Clock::now();
-    if (m_run.Start(path, now)) ScheduleStep(now + std::chrono::milliseconds(run::CheckRun::kPauseMilliseconds));
+    if (m_run.Start(path, now))
+        ScheduleStep(now + std::chrono::milliseconds(run::CheckRun::kPauseMilliseconds));
 }
 
 void MainWindow::OpenFileLater(const std::string& path) {
@@ -293,7 +317,8 @@ void MainWindow::RunStarted(int total) {
 }
 
 void MainWindow::ItemPending(int item, int total) {
-    const std::wstring text = L"Verificando item " + std::to_wstring(item) + L" de " + std::to_wstring(total);
+    const std::wstring text =
+        L"Verificando item " + std::to_wstring(item) + L" de " + std::to_wstring(total);
     SetWindowTextW(m_progressText, text.c_str());
     SendMessageW(m_progressBar, PBM_SETPOS, static_cast<WPARAM>(item), 0);
     ShowWindow(m_progressText, SW_SHOWNA);
@@ -338,121 +363,123 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 LRESULT MainWindow::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
     const HWND hwnd = Handle();
     switch (message) {
-    case WM_CREATE:
-        CreateControls();
-        Layout(GetDpiForWindow(hwnd));
-        return 0;
-    case WM_DPICHANGED: {
-        const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
-        SetWindowPos(hwnd, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
-                     suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
-        if (m_list.Handle() != nullptr) Layout(HIWORD(wParam));
-        return 0;
-    }
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT:
-        Paint();
-        return 0;
-    case WM_CTLCOLORSTATIC: {
-        const HDC dc = reinterpret_cast<HDC>(wParam);
-        const HWND control = reinterpret_cast<HWND>(lParam);
-        if (control == m_path) {
-            // A read-only edit box asks as a label does; it keeps the look of an edit box.
-            SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-            SetBkColor(dc, GetSysColor(COLOR_WINDOW));
-            return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
-        }
-        const bool onPanel = control == m_title;
-        SetTextColor(dc, onPanel ? kCream
-                         : control == m_nothingFound ? kRed
-                         : control == m_progressText ? kProgressColor
-                                                     : RGB(0, 0, 0));
-        SetBkColor(dc, onPanel ? kPanelColor : kWindowColor);
-        return reinterpret_cast<LRESULT>(onPanel ? m_panelBrush : m_windowBrush);
-    }
-    case WM_DRAWITEM: {
-        const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-        if (!m_list.OnDrawItem(item)) DrawButton(item);
-        return TRUE;
-    }
-    case WM_MEASUREITEM:
-        if (m_list.OnMeasureItem(*reinterpret_cast<MEASUREITEMSTRUCT*>(lParam))) return TRUE;
-        break;
-    case WM_NOTIFY: {
-        LRESULT result = 0;
-        if (m_list.OnNotify(*reinterpret_cast<const NMHDR*>(lParam), result)) return result;
-        break;
-    }
-    case WM_COMMAND:
-        if (HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) == kCloseId) {
-            // Nothing to save or ask: the tool writes nothing.
-            ExitProcess(0);
-        }
-        if (HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) == kSearchId) {
-            Search();
+        case WM_CREATE:
+            CreateControls();
+            Layout(GetDpiForWindow(hwnd));
+            return 0;
+        case WM_DPICHANGED: {
+            const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
+            SetWindowPos(hwnd, nullptr, suggested->left, suggested->top,
+                         suggested->right - suggested->left, suggested->bottom - suggested->top,
+                         SWP_NOZORDER | SWP_NOACTIVATE);
+            if (m_list.Handle() != nullptr) Layout(HIWORD(wParam));
             return 0;
         }
-        if (HIWORD(wParam) == 0 && LOWORD(wParam) == kCopyCommand) {
-            CopySelection();
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_PAINT:
+            Paint();
             return 0;
+        case WM_CTLCOLORSTATIC: {
+            const HDC dc = reinterpret_cast<HDC>(wParam);
+            const HWND control = reinterpret_cast<HWND>(lParam);
+            if (control == m_path) {
+                // A read-only edit box asks as a label does; it keeps the look of an edit box.
+                SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+                SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+                return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
+            }
+            const bool onPanel = control == m_title;
+            SetTextColor(dc, onPanel                     ? kCream
+                             : control == m_nothingFound ? kRed
+                             : control == m_progressText ? kProgressColor
+                                                         : RGB(0, 0, 0));
+            SetBkColor(dc, onPanel ? kPanelColor : kWindowColor);
+            return reinterpret_cast<LRESULT>(onPanel ? m_panelBrush : m_windowBrush);
         }
-        break;
-    case WM_CONTEXTMENU:
-        // A right-click in the list, Shift+F10 or the menu key there.
-        if (reinterpret_cast<HWND>(wParam) == m_list.Handle()) {
-            POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-            if (lParam == -1) point = m_list.MenuPoint();
-            ShowListMenu(point);
-            return 0;
-        }
-        break;
-    case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-    case WM_MBUTTONDOWN: {
-        // The window has no title bar: a press on the top panel moves it as
-        // one would. The picture and the title let presses through.
-        const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        const RECT panel = PanelRect();
-        if (PtInRect(&panel, point)) {
-            ReleaseCapture();
-            SendMessageW(hwnd, WM_SYSCOMMAND, 0xF012, 0);
-            return 0;
-        }
-        break;
-    }
-    case WM_SETCURSOR: {
-        const auto over = reinterpret_cast<HWND>(wParam);
-        POINT point{};
-        GetCursorPos(&point);
-        ScreenToClient(hwnd, &point);
-        const RECT panel = PanelRect();
-        const bool hand = over == m_search || (LOWORD(lParam) == HTCLIENT && over != m_close && PtInRect(&panel, point));
-        if (hand) {
-            SetCursor(LoadCursorW(nullptr, IDC_HAND));
+        case WM_DRAWITEM: {
+            const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+            if (!m_list.OnDrawItem(item)) DrawButton(item);
             return TRUE;
         }
-        break;
-    }
-    case WM_TIMER:
-        if (wParam == kStepTimer) {
-            KillTimer(hwnd, kStepTimer);
-            if (const auto due = m_run.Step(run::CheckRun::Clock::now())) ScheduleStep(*due);
-            return 0;
+        case WM_MEASUREITEM:
+            if (m_list.OnMeasureItem(*reinterpret_cast<MEASUREITEMSTRUCT*>(lParam))) return TRUE;
+            break;
+        case WM_NOTIFY: {
+            LRESULT result = 0;
+            if (m_list.OnNotify(*reinterpret_cast<const NMHDR*>(lParam), result)) return result;
+            break;
         }
-        break;
-    case kOpenLaterMessage:
-        OpenFile(m_later);
-        return 0;
-    case WM_CLOSE:
-        if (!Busy()) DestroyWindow(hwnd);
-        return 0;
-    case WM_DESTROY:
-        RevokeDragDrop(hwnd);
-        PostQuitMessage(0);
-        return 0;
-    default:
-        break;
+        case WM_COMMAND:
+            if (HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) == kCloseId) {
+                // Nothing to save or ask: the tool writes nothing.
+                ExitProcess(0);
+            }
+            if (HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) == kSearchId) {
+                Search();
+                return 0;
+            }
+            if (HIWORD(wParam) == 0 && LOWORD(wParam) == kCopyCommand) {
+                CopySelection();
+                return 0;
+            }
+            break;
+        case WM_CONTEXTMENU:
+            // A right-click in the list, Shift+F10 or the menu key there.
+            if (reinterpret_cast<HWND>(wParam) == m_list.Handle()) {
+                POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+                if (lParam == -1) point = m_list.MenuPoint();
+                ShowListMenu(point);
+                return 0;
+            }
+            break;
+        case WM_LBUTTONDOWN:
+        case WM_RBUTTONDOWN:
+        case WM_MBUTTONDOWN: {
+            // The window has no title bar: a press on the top panel moves it as
+            // one would. The picture and the title let presses through.
+            const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+            const RECT panel = PanelRect();
+            if (PtInRect(&panel, point)) {
+                ReleaseCapture();
+                SendMessageW(hwnd, WM_SYSCOMMAND, 0xF012, 0);
+                return 0;
+            }
+            break;
+        }
+        case WM_SETCURSOR: {
+            const auto over = reinterpret_cast<HWND>(wParam);
+            POINT point{};
+            GetCursorPos(&point);
+            ScreenToClient(hwnd, &point);
+            const RECT panel = PanelRect();
+            const bool hand = over == m_search || (LOWORD(lParam) == HTCLIENT && over != m_close &&
+                                                   PtInRect(&panel, point));
+            if (hand) {
+                SetCursor(LoadCursorW(nullptr, IDC_HAND));
+                return TRUE;
+            }
+            break;
+        }
+        case WM_TIMER:
+            if (wParam == kStepTimer) {
+                KillTimer(hwnd, kStepTimer);
+                if (const auto due = m_run.Step(run::CheckRun::Clock::now())) ScheduleStep(*due);
+                return 0;
+            }
+            break;
+        case kOpenLaterMessage:
+            OpenFile(m_later);
+            return 0;
+        case WM_CLOSE:
+            if (!Busy()) DestroyWindow(hwnd);
+            return 0;
+        case WM_DESTROY:
+            RevokeDragDrop(hwnd);
+            PostQuitMessage(0);
+            return 0;
+        default:
+            break;
     }
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }

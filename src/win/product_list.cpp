@@ -21,11 +21,12 @@ int Scaled(int value, UINT dpi) { return MulDiv(value, static_cast<int>(dpi), 96
 bool ProductList::Create(HWND parent, int id, int copyCommand) {
     m_id = id;
     m_copyCommand = copyCommand;
-    m_hwnd = CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
-                             WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_OWNERDATA | LVS_OWNERDRAWFIXED |
-                                 LVS_SHOWSELALWAYS,
-                             0, 0, 10, 10, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                             GetModuleHandleW(nullptr), nullptr);
+    m_hwnd =
+        CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
+                        WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_OWNERDATA |
+                            LVS_OWNERDRAWFIXED | LVS_SHOWSELALWAYS,
+                        0, 0, 10, 10, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                        GetModuleHandleW(nullptr), nullptr);
     if (m_hwnd == nullptr) return false;
     ListView_SetExtendedListViewStyle(m_hwnd, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
     for (int column = 0; column < ColumnCount; ++column) {
@@ -45,8 +46,9 @@ bool ProductList::Create(HWND parent, int id, int copyCommand) {
 // reason of the row under the mouse. The list view's own infotips are not
 // used, as an owner-drawn list does not show them everywhere.
 void ProductList::CreateToolTip(HWND parent) {
-    m_tip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
-                            CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, parent, nullptr,
+    m_tip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                            WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
+                            CW_USEDEFAULT, CW_USEDEFAULT, parent, nullptr,
                             GetModuleHandleW(nullptr), nullptr);
     if (m_tip == nullptr) return;
     TTTOOLINFOW tool{};
@@ -60,36 +62,38 @@ void ProductList::CreateToolTip(HWND parent) {
     SendMessageW(m_tip, TTM_SETDELAYTIME, TTDT_AUTOPOP, 30000);
 }
 
-LRESULT CALLBACK ProductList::Subclass(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                       DWORD_PTR data) {
+LRESULT CALLBACK ProductList::Subclass(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                                       UINT_PTR, DWORD_PTR data) {
     auto& self = *reinterpret_cast<ProductList*>(data);
     switch (message) {
-    case WM_MOUSEMOVE: {
-        // Another row: the tip goes, and comes back with that row's text.
-        const int row = self.RowAt({static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
-        if (row != self.m_tipRow) {
-            self.m_tipRow = row;
-            if (self.m_tip != nullptr) SendMessageW(self.m_tip, TTM_POP, 0, 0);
-        }
-        break;
-    }
-    case WM_KEYDOWN:
-        if (GetKeyState(VK_CONTROL) < 0 && (GetKeyState(VK_SHIFT) >= 0) && (GetKeyState(VK_MENU) >= 0)) {
-            if (wParam == 'C') {
-                SendMessageW(GetParent(hwnd), WM_COMMAND, MAKEWPARAM(self.m_copyCommand, 0), 0);
-                return 0;
+        case WM_MOUSEMOVE: {
+            // Another row: the tip goes, and comes back with that row's text.
+            const int row = self.RowAt(
+                {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
+            if (row != self.m_tipRow) {
+                self.m_tipRow = row;
+                if (self.m_tip != nullptr) SendMessageW(self.m_tip, TTM_POP, 0, 0);
             }
-            if (wParam == 'A') {
-                self.SelectAll();
-                return 0;
-            }
+            break;
         }
-        break;
-    case WM_NCDESTROY:
-        RemoveWindowSubclass(hwnd, &ProductList::Subclass, 1);
-        break;
-    default:
-        break;
+        case WM_KEYDOWN:
+            if (GetKeyState(VK_CONTROL) < 0 && (GetKeyState(VK_SHIFT) >= 0) &&
+                (GetKeyState(VK_MENU) >= 0)) {
+                if (wParam == 'C') {
+                    SendMessageW(GetParent(hwnd), WM_COMMAND, MAKEWPARAM(self.m_copyCommand, 0), 0);
+                    return 0;
+                }
+                if (wParam == 'A') {
+                    self.SelectAll();
+                    return 0;
+                }
+            }
+            break;
+        case WM_NCDESTROY:
+            RemoveWindowSubclass(hwnd, &ProductList::Subclass, 1);
+            break;
+        default:
+            break;
     }
     return DefSubclassProc(hwnd, message, wParam, lParam);
 }
@@ -99,7 +103,8 @@ int ProductList::RowAt(POINT point) const {
     const int last = std::min(Count(), top + ListView_GetCountPerPage(m_hwnd) + 1);
     for (int row = std::max(top, 0); row < last; ++row) {
         RECT bounds{};
-        if (ListView_GetItemRect(m_hwnd, row, &bounds, LVIR_BOUNDS) && PtInRect(&bounds, point)) return row;
+        if (ListView_GetItemRect(m_hwnd, row, &bounds, LVIR_BOUNDS) && PtInRect(&bounds, point))
+            return row;
     }
     return -1;
 }
@@ -162,7 +167,8 @@ void ProductList::Layout(HFONT font, UINT dpi) {
     GetWindowRect(m_hwnd, &rect);
     const int width = rect.right - rect.left;
     const int height = rect.bottom - rect.top;
-    SetWindowPos(m_hwnd, nullptr, 0, 0, width, height + 1, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(m_hwnd, nullptr, 0, 0, width, height + 1,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     SetWindowPos(m_hwnd, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -186,7 +192,9 @@ void ProductList::Refresh() {
 std::wstring ProductList::CellText(int row, int column) const {
     if (row < 0 || row >= Count()) return {};
     const run::ProductRow& product = m_rows[static_cast<std::size_t>(row)];
-    const ByteString& bytes = column == IdColumn ? product.id : column == BarrasColumn ? product.barras : product.nome;
+    const ByteString& bytes = column == IdColumn       ? product.id
+                              : column == BarrasColumn ? product.barras
+                                                       : product.nome;
     return Wide(Widen(bytes));
 }
 
@@ -199,7 +207,8 @@ bool ProductList::OnNotify(const NMHDR& header, LRESULT& result) {
         const int row = RowAt(cursor);
         m_tipRow = row;
         // No text, no tip: below the last row there is nothing to tell.
-        m_tipText = row < 0 ? std::wstring() : Wide(run::RowToolTip(m_rows[static_cast<std::size_t>(row)].finding));
+        m_tipText = row < 0 ? std::wstring()
+                            : Wide(run::RowToolTip(m_rows[static_cast<std::size_t>(row)].finding));
         info.hinst = nullptr;
         info.szText[0] = L'\0';
         info.lpszText = m_tipText.data();
@@ -211,7 +220,8 @@ bool ProductList::OnNotify(const NMHDR& header, LRESULT& result) {
         LVITEMW& item = reinterpret_cast<NMLVDISPINFOW&>(const_cast<NMHDR&>(header)).item;
         if ((item.mask & LVIF_TEXT) != 0 && item.pszText != nullptr && item.cchTextMax > 0) {
             const std::wstring text = CellText(item.iItem, item.iSubItem);
-            const std::size_t size = std::min<std::size_t>(text.size(), static_cast<std::size_t>(item.cchTextMax - 1));
+            const std::size_t size =
+                std::min<std::size_t>(text.size(), static_cast<std::size_t>(item.cchTextMax - 1));
             std::wmemcpy(item.pszText, text.data(), size);
             item.pszText[size] = L'\0';
         }

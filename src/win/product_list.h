@@ -48,8 +48,8 @@ public:
     bool OnMeasureItem(MEASUREITEMSTRUCT& item);
 
 private:
-    static LRESULT CALLBACK Subclass(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
-                                     DWORD_PTR self);
+    static LRESULT CALLBACK Subclass(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                                     UINT_PTR id, DWORD_PTR self);
     std::wstring CellText(int row, int column) const;
     void Refresh();
     // The row at a point of the list's client area, or -1.

@@ -14,14 +14,16 @@ const wchar_t* const kSefazRules = L"RegrasSefaz";
 bool LoadSefazRules() {
     DWORD value = 0;
     DWORD size = sizeof value;
-    if (RegGetValueW(HKEY_CURRENT_USER, kKey, kSefazRules, RRF_RT_REG_DWORD, nullptr, &value, &size) != ERROR_SUCCESS)
+    if (RegGetValueW(HKEY_CURRENT_USER, kKey, kSefazRules, RRF_RT_REG_DWORD, nullptr, &value,
+                     &size) != ERROR_SUCCESS)
         return false;
     return value == 1;
 }
 
 bool SaveSefazRules(bool on) {
     const DWORD value = on ? 1 : 0;
-    return RegSetKeyValueW(HKEY_CURRENT_USER, kKey, kSefazRules, REG_DWORD, &value, sizeof value) == ERROR_SUCCESS;
+    return RegSetKeyValueW(HKEY_CURRENT_USER, kKey, kSefazRules, REG_DWORD, &value, sizeof value) ==
+           ERROR_SUCCESS;
 }
 
 }  // namespace quorbel::win

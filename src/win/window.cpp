@@ -9,8 +9,8 @@ Window::~Window() {
     }
 }
 
-bool Window::Create(const wchar_t* className, HICON icon, DWORD exStyle, DWORD style, const wchar_t* title, int x,
-                    int y, int width, int height, HWND parent) {
+bool Window::Create(const wchar_t* className, HICON icon, DWORD exStyle, DWORD style,
+                    const wchar_t* title, int x, int y, int width, int height, HWND parent) {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSEXW existing{};
     existing.cbSize = sizeof existing;
@@ -25,8 +25,8 @@ bool Window::Create(const wchar_t* className, HICON icon, DWORD exStyle, DWORD s
         windowClass.lpszClassName = className;
         if (!RegisterClassExW(&windowClass)) return false;
     }
-    return CreateWindowExW(exStyle, className, title, style, x, y, width, height, parent, nullptr, instance, this) !=
-           nullptr;
+    return CreateWindowExW(exStyle, className, title, style, x, y, width, height, parent, nullptr,
+                           instance, this) != nullptr;
 }
 
 LRESULT CALLBACK Window::Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {

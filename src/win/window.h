@@ -18,8 +18,8 @@ public:
 
 protected:
     // Registers the class once per name, then creates the window.
-    bool Create(const wchar_t* className, HICON icon, DWORD exStyle, DWORD style, const wchar_t* title, int x,
-                int y, int width, int height, HWND parent);
+    bool Create(const wchar_t* className, HICON icon, DWORD exStyle, DWORD style,
+                const wchar_t* title, int x, int y, int width, int height, HWND parent);
 
     // Every message but the creation's first; DefWindowProcW for what is not handled.
     virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) = 0;

@@ -1,8 +1,9 @@
 // The window tests run headless: offscreen platform, one application object,
 // settings of this process's own, never the user's.
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");

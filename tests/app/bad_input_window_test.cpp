@@ -105,7 +105,8 @@ TEST_F(BadInputWindowTest, LargeFilesGiveTheRightResult) {
     std::string groups;
     for (int n = 0; n < 10000; ++n)
         groups += "<med><cProdANVISA>1234567890123</cProdANVISA><vPMC>1.00</vPMC></med>";
-    std::string base = Replaced(ReadFile(Fixture("offending-nfe.xml")), "</prod>", groups + "</prod>");
+    std::string base =
+        Replaced(ReadFile(Fixture("offending-nfe.xml")), "</prod>", groups + "</prod>");
     std::string dups = "<cobr><fat><nFat>1</nFat></fat>";
     for (int n = 0; n < 10000; ++n)
         dups += "<dup><nDup>001</nDup><dVenc>2024-08-15</dVenc><vDup>0.01</vDup></dup>";

@@ -1,6 +1,8 @@
 // The window driven headless as a user would, with what it shows recorded.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QAbstractItemModelTester>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -10,7 +12,6 @@
 #include <QTest>
 #include <QToolButton>
 #include <functional>
-#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -102,7 +103,9 @@ public:
         const QHeaderView* header = grid->horizontalHeader();
         QStringList titles;
         for (int visual = 0; visual < header->count(); ++visual)
-            titles << grid->model()->headerData(header->logicalIndex(visual), Qt::Horizontal).toString();
+            titles << grid->model()
+                          ->headerData(header->logicalIndex(visual), Qt::Horizontal)
+                          .toString();
         return titles;
     }
 

@@ -1,6 +1,8 @@
 // What the window gives of its list beyond the grid: the reason of each row,
 // copy and save, the authorisation's rules, a whole folder, the toolkit's
 // texts in Portuguese.
+#include <gtest/gtest.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -11,7 +13,6 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "app/portuguese.h"
 #include "driven_window.h"
@@ -23,19 +24,28 @@ namespace {
 class ListExtrasTest : public ::testing::Test, protected DrivenWindow {
 protected:
     ListExtrasTest() { window.SefazRulesAction()->setChecked(false); }
-    ~ListExtrasTest() override { QSettings(QStringLiteral("Quorbel"), QStringLiteral("Quorbel")).clear(); }
+    ~ListExtrasTest() override {
+        QSettings(QStringLiteral("Quorbel"), QStringLiteral("Quorbel")).clear();
+    }
 
     QTableView* GridView() { return Child<QTableView>("DBGrid1"); }
-    QString ToolTip(int row) { return GridView()->model()->index(row, 0).data(Qt::ToolTipRole).toString(); }
+    QString ToolTip(int row) {
+        return GridView()->model()->index(row, 0).data(Qt::ToolTipRole).toString();
+    }
 };
 
 TEST_F(ListExtrasTest, EachRowTellsItsReasonInATooltip) {
     Choose(Fixture("offending-nfe.xml"));
     ASSERT_EQ(Grid(), kOffendingRows);
-    EXPECT_EQ(ToolTip(4), "dígito verificador 4, o correto é 3\ncEAN \"7891000100104\", item 1 da NF-e 1, série 1\n"
-                          "Arquivo: " + Fixture("offending-nfe.xml"));
-    EXPECT_TRUE(ToolTip(0).startsWith("caractere que não é dígito: \"A\"\n")) << ToolTip(0).toStdString();
-    EXPECT_TRUE(ToolTip(2).startsWith("\"SEM GTIN\": produto sem código de barras")) << ToolTip(2).toStdString();
+    EXPECT_EQ(
+        ToolTip(4),
+        "dígito verificador 4, o correto é 3\ncEAN \"7891000100104\", item 1 da NF-e 1, série 1\n"
+        "Arquivo: " +
+            Fixture("offending-nfe.xml"));
+    EXPECT_TRUE(ToolTip(0).startsWith("caractere que não é dígito: \"A\"\n"))
+        << ToolTip(0).toStdString();
+    EXPECT_TRUE(ToolTip(2).startsWith("\"SEM GTIN\": produto sem código de barras"))
+        << ToolTip(2).toStdString();
 }
 
 TEST_F(ListExtrasTest, CtrlCCopiesTheSelectedRowsWithTheColumnTitles) {
@@ -52,7 +62,8 @@ TEST_F(ListExtrasTest, CtrlCCopiesTheSelectedRowsWithTheColumnTitles) {
 
     grid->selectAll();
     window.CopyAction()->trigger();
-    EXPECT_EQ(QApplication::clipboard()->text().count(QStringLiteral("\r\n")), 6) << "titles and five rows";
+    EXPECT_EQ(QApplication::clipboard()->text().count(QStringLiteral("\r\n")), 6)
+        << "titles and five rows";
 }
 
 TEST_F(ListExtrasTest, SavedListReadsBackInTheExcelFormat) {
@@ -67,11 +78,14 @@ TEST_F(ListExtrasTest, SavedListReadsBackInTheExcelFormat) {
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     const QByteArray bytes = saved.readAll();
     EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF")) << "the byte-order mark Excel needs";
-    const QStringList lines = QString::fromUtf8(bytes).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    const QStringList lines =
+        QString::fromUtf8(bytes).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 6) << "titles and five rows";
-    EXPECT_TRUE(lines[0].contains(QStringLiteral("arquivo;documento;nItem;id;barras;nome;tipo;campo;motivo")));
-    EXPECT_TRUE(lines[1].contains(QStringLiteral(";\"=\"\"7891000100104\"\"\";Café torrado e moído 500g;inválido;cEAN;"
-                                                 "dígito verificador 4, o correto é 3;")))
+    EXPECT_TRUE(lines[0].contains(
+        QStringLiteral("arquivo;documento;nItem;id;barras;nome;tipo;campo;motivo")));
+    EXPECT_TRUE(lines[1].contains(
+        QStringLiteral(";\"=\"\"7891000100104\"\"\";Café torrado e moído 500g;inválido;cEAN;"
+                       "dígito verificador 4, o correto é 3;")))
         << "the first found first, with its reason: " << lines[1].toStdString();
     EXPECT_TRUE(errors.isEmpty());
 
@@ -90,7 +104,8 @@ TEST_F(ListExtrasTest, SefazRulesSwitchIsRememberedAndChangesTheRows) {
         << ToolTip(9).toStdString();
     {
         DrivenWindow another;
-        EXPECT_TRUE(another.window.SefazRulesAction()->isChecked()) << "remembered by a window opened later";
+        EXPECT_TRUE(another.window.SefazRulesAction()->isChecked())
+            << "remembered by a window opened later";
     }
     window.SefazRulesAction()->setChecked(false);
     Choose(QString::fromStdString(test::DataPath("cli/produtos.xml")));
@@ -102,15 +117,19 @@ TEST_F(ListExtrasTest, FolderRunListsEveryFileAndTheUnreadableAsRows) {
     ASSERT_TRUE(dir.isValid());
     ASSERT_TRUE(QFile::copy(Fixture("offending-nfe.xml"), dir.filePath(QStringLiteral("a.xml"))));
     ASSERT_TRUE(QFile::copy(Fixture("not-an-invoice.pdf"), dir.filePath(QStringLiteral("b.xml"))));
-    ASSERT_TRUE(QFile::copy(Fixture("alphanumeric-codes-nfe.xml"), dir.filePath(QStringLiteral("c.xml"))));
+    ASSERT_TRUE(
+        QFile::copy(Fixture("alphanumeric-codes-nfe.xml"), dir.filePath(QStringLiteral("c.xml"))));
     choice = dir.path();
     window.FolderAction()->trigger();
     EXPECT_EQ(dialogTitle, "Selecionar a pasta das notas");
     EXPECT_TRUE(messages.isEmpty()) << "an unreadable file stops nothing";
     const Rows rows = Grid();
     ASSERT_EQ(rows.size(), 9) << "five, the unreadable file, three";
-    EXPECT_EQ(rows[3], (QStringList{"", "", "Arquivo NFe Inválido: " + dir.filePath(QStringLiteral("b.xml"))}));
-    EXPECT_TRUE(ToolTip(3).startsWith(QStringLiteral("Arquivo NFe Inválido\n"))) << ToolTip(3).toStdString();
+    EXPECT_EQ(
+        rows[3],
+        (QStringList{"", "", "Arquivo NFe Inválido: " + dir.filePath(QStringLiteral("b.xml"))}));
+    EXPECT_TRUE(ToolTip(3).startsWith(QStringLiteral("Arquivo NFe Inválido\n")))
+        << ToolTip(3).toStdString();
     EXPECT_EQ(rows.mid(4), kOffendingRows);
     EXPECT_EQ(pauses.size(), 10u) << "seven items and three, each after its pause";
     EXPECT_FALSE(RedLabelShown());

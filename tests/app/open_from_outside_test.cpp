@@ -1,5 +1,7 @@
 // A file given on the command line or dropped on the window goes the road of
 // a file picked in the open dialog.
+#include <gtest/gtest.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -9,7 +11,6 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QWindow>
-#include <gtest/gtest.h>
 #include <memory>
 
 #include "app/launch.h"
@@ -32,7 +33,8 @@ struct DragOutcome {
 // what the drag's cursor shows; the drop is sent even when refused, as a
 // careless source might.
 DragOutcome DragAndDrop(TQuorbel& window, const QMimeData& data, QPoint at,
-                        Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction) {
+                        Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction |
+                                                  Qt::LinkAction) {
     QWindow* handle = window.windowHandle();
     EXPECT_NE(handle, nullptr);
     DragOutcome outcome;
@@ -72,7 +74,7 @@ struct Seen {
 };
 
 Seen SeenIn(DrivenWindow& driven) {
-    return {driven.Edit1(),    driven.Grid(),     driven.RedLabelShown(), driven.pauses,
+    return {driven.Edit1(),  driven.Grid(),   driven.RedLabelShown(), driven.pauses,
             driven.progress, driven.messages, driven.errors,          driven.filesDone};
 }
 
@@ -103,7 +105,8 @@ TEST(OpenFromOutsideTest, CommandLineAndDropGoTheDialogsRoad) {
     enum class Road { CommandLine, Drop };
     for (const Row& row : rows) {
         for (const Road road : {Road::CommandLine, Road::Drop}) {
-            SCOPED_TRACE(std::string(row.why) + (road == Road::Drop ? ", dropped" : ", on the command line"));
+            SCOPED_TRACE(std::string(row.why) +
+                         (road == Road::Drop ? ", dropped" : ", on the command line"));
             const QString path = Fixture(row.file);
 
             DrivenWindow dialog;
@@ -112,17 +115,21 @@ TEST(OpenFromOutsideTest, CommandLineAndDropGoTheDialogsRoad) {
 
             DrivenWindow outside;
             bool shownDuringRun = true;
-            outside.duringPause = [&] { shownDuringRun = shownDuringRun && outside.window.isVisible(); };
+            outside.duringPause = [&] {
+                shownDuringRun = shownDuringRun && outside.window.isVisible();
+            };
             if (road == Road::CommandLine) {
                 outside.window.hide();
-                const LaunchRequest request = ParseLaunchArguments({QStringLiteral("quorbel"), path});
+                const LaunchRequest request =
+                    ParseLaunchArguments({QStringLiteral("quorbel"), path});
                 ASSERT_EQ(request.action, LaunchRequest::Action::OpenWindow);
                 StartWindow(outside.window, request.file);
                 EXPECT_TRUE(outside.window.isVisible());
             } else {
                 const DragOutcome outcome = DragAndDrop(outside.window, *Files({path}), kOnTheGrid);
                 EXPECT_TRUE(outcome.enterAccepted && outcome.dropAccepted);
-                EXPECT_EQ(outcome.dropAction, Qt::CopyAction) << "the file is only read, never moved";
+                EXPECT_EQ(outcome.dropAction, Qt::CopyAction)
+                    << "the file is only read, never moved";
             }
             EXPECT_TRUE(outside.pauses.empty() && outside.messages.isEmpty())
                 << "the run waits for the event loop, so the drop or the start returns first";
@@ -140,16 +147,15 @@ TEST(OpenFromOutsideTest, DropIsTakenAnywhereOnTheWindow) {
         const char* why;
         QPoint at;
     } rows[] = {
-        {"on the grid", kOnTheGrid},
-        {"on the read-only path box", {300, 58}},
-        {"on the top bar's title", {200, 20}},
-        {"on the magnifier", {647, 57}},
+        {"on the grid", kOnTheGrid},           {"on the read-only path box", {300, 58}},
+        {"on the top bar's title", {200, 20}}, {"on the magnifier", {647, 57}},
         {"on the bare background", {200, 90}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.why);
         DrivenWindow driven;
-        const DragOutcome outcome = DragAndDrop(driven.window, *Files({Fixture("offending-nfe.xml")}), row.at);
+        const DragOutcome outcome =
+            DragAndDrop(driven.window, *Files({Fixture("offending-nfe.xml")}), row.at);
         EXPECT_TRUE(outcome.enterAccepted);
         EXPECT_EQ(outcome.enterAction, Qt::CopyAction);
         ASSERT_TRUE(driven.WaitForFileDone(0));
@@ -208,7 +214,8 @@ TEST(OpenFromOutsideTest, NoDropIsTakenWhileARunIsUnderWayOrWaiting) {
     const auto other = Files({Fixture("valid-or-empty-nfe.xml")});
     std::vector<DragOutcome> duringRun;
     driven.duringPause = [&] {
-        if (driven.pauses.size() == 2) duringRun.push_back(DragAndDrop(driven.window, *other, kOnTheGrid));
+        if (driven.pauses.size() == 2)
+            duringRun.push_back(DragAndDrop(driven.window, *other, kOnTheGrid));
     };
     driven.Choose(Fixture("offending-nfe.xml"));
 
@@ -222,7 +229,8 @@ TEST(OpenFromOutsideTest, NoDropIsTakenWhileARunIsUnderWayOrWaiting) {
     // Dropped, its run not started yet: a second drop is refused too.
     driven.duringPause = nullptr;
     EXPECT_TRUE(DragAndDrop(driven.window, *other, kOnTheGrid).dropAccepted);
-    EXPECT_FALSE(DragAndDrop(driven.window, *Files({Fixture("offending-nfe.xml")}), kOnTheGrid).enterAccepted);
+    EXPECT_FALSE(DragAndDrop(driven.window, *Files({Fixture("offending-nfe.xml")}), kOnTheGrid)
+                     .enterAccepted);
     ASSERT_TRUE(driven.WaitForFileDone(1));
     QCoreApplication::processEvents();
     EXPECT_EQ(driven.filesDone, 2);
@@ -246,22 +254,49 @@ TEST(LaunchArgumentsTest, OneFileOpensAndAnythingElseIsSaidAtOnce) {
     };
     const Row rows[] = {
         {"no argument: the window as it always was", {}, Action::OpenWindow, {}, {}},
-        {"an absolute path", {"/srv/notas/nota-nfe.xml"}, Action::OpenWindow, "/srv/notas/nota-nfe.xml", {}},
-        {"a relative path is taken from the current folder", {"notas/nota.xml"}, Action::OpenWindow,
-         here + "/notas/nota.xml", {}},
-        {"dots are resolved, as the dialog would", {"./notas/../nota.xml"}, Action::OpenWindow, here + "/nota.xml", {}},
-        {"after -- a name may start with a dash", {"--", "-nota.xml"}, Action::OpenWindow, here + "/-nota.xml", {}},
+        {"an absolute path",
+         {"/srv/notas/nota-nfe.xml"},
+         Action::OpenWindow,
+         "/srv/notas/nota-nfe.xml",
+         {}},
+        {"a relative path is taken from the current folder",
+         {"notas/nota.xml"},
+         Action::OpenWindow,
+         here + "/notas/nota.xml",
+         {}},
+        {"dots are resolved, as the dialog would",
+         {"./notas/../nota.xml"},
+         Action::OpenWindow,
+         here + "/nota.xml",
+         {}},
+        {"after -- a name may start with a dash",
+         {"--", "-nota.xml"},
+         Action::OpenWindow,
+         here + "/-nota.xml",
+         {}},
         {"help", {"--help"}, Action::ShowHelp, {}, {}},
-        {"help wins over a wrong command line", {"a.xml", "b.xml", "-x", "-h"}, Action::ShowHelp, {}, {}},
+        {"help wins over a wrong command line",
+         {"a.xml", "b.xml", "-x", "-h"},
+         Action::ShowHelp,
+         {},
+         {}},
         {"version", {"-V"}, Action::ShowVersion, {}, {}},
-        {"an unknown option", {"--lista", "a.xml"}, Action::Refuse, {}, "opção desconhecida: --lista"},
-        {"two files: the window checks one at a time", {"a.xml", "b.xml"}, Action::Refuse, {},
+        {"an unknown option",
+         {"--lista", "a.xml"},
+         Action::Refuse,
+         {},
+         "opção desconhecida: --lista"},
+        {"two files: the window checks one at a time",
+         {"a.xml", "b.xml"},
+         Action::Refuse,
+         {},
          "informe um só arquivo (foram 2)"},
         {"an empty name", {""}, Action::Refuse, {}, "nome de arquivo vazio"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.why);
-        const LaunchRequest request = ParseLaunchArguments(QStringList{QStringLiteral("quorbel")} + row.arguments);
+        const LaunchRequest request =
+            ParseLaunchArguments(QStringList{QStringLiteral("quorbel")} + row.arguments);
         EXPECT_EQ(request.action, row.action);
         EXPECT_EQ(request.file, row.file);
         EXPECT_EQ(request.error, row.error);

@@ -1,8 +1,9 @@
 #include "app/product_table_model.h"
 
+#include <gtest/gtest.h>
+
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
-#include <gtest/gtest.h>
 #include <limits>
 #include <string>
 
@@ -55,9 +56,11 @@ TEST(ProductTableModel, TextFieldsAreNarrowedToTheCodePageAndCutToTheirSizes) {
         {"accents of Portuguese survive", "Pão de açúcar", QStringLiteral("Pão de açúcar"),
          QStringLiteral("Pão de açúcar")},
         {"the euro sign is in the code page", "€ 5", QStringLiteral("€ 5"), QStringLiteral("€ 5")},
-        {"a character outside it shows ?", "Chá 緑", QStringLiteral("Chá ?"), QStringLiteral("Chá ?")},
+        {"a character outside it shows ?", "Chá 緑", QStringLiteral("Chá ?"),
+         QStringLiteral("Chá ?")},
         {"a surrogate pair is one character", "a😀b", QStringLiteral("a?b"), QStringLiteral("a?b")},
-        {"long texts are cut without error", long130, QString(120, QLatin1Char('n')), QString(30, QLatin1Char('n'))},
+        {"long texts are cut without error", long130, QString(120, QLatin1Char('n')),
+         QString(30, QLatin1Char('n'))},
         {"the cut counts characters, not UTF-8 bytes", std::string(40, 'x') + "ção",
          QString(40, QLatin1Char('x')) + QStringLiteral("ção"), QString(30, QLatin1Char('x'))},
     };

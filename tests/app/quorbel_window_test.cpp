@@ -1,5 +1,7 @@
 #include "app/quorbel_window.h"
 
+#include <gtest/gtest.h>
+
 #include <QAbstractItemModelTester>
 #include <QElapsedTimer>
 #include <QFileDialog>
@@ -12,7 +14,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <functional>
-#include <gtest/gtest.h>
 #include <vector>
 
 #include "app/run_pause.h"
@@ -134,8 +135,9 @@ TEST_F(QuorbelWindowTest, EveryItemOfEveryDocumentIsVisitedWithItsPauseAndProgre
     Choose(Fixture("two-documents-nfe.xml"));
 
     EXPECT_EQ(pauses, std::vector<int>(5, 200));
-    EXPECT_EQ(progress, (QStringList{"Verificando item 1 de 5", "Verificando item 2 de 5", "Verificando item 3 de 5",
-                                     "Verificando item 4 de 5", "Verificando item 5 de 5"}));
+    EXPECT_EQ(progress, (QStringList{"Verificando item 1 de 5", "Verificando item 2 de 5",
+                                     "Verificando item 3 de 5", "Verificando item 4 de 5",
+                                     "Verificando item 5 de 5"}));
     EXPECT_FALSE(Progress()->isVisibleTo(&window)) << "progress shows only while the run goes";
     EXPECT_EQ(Grid(), (Rows{
                           {"31", "789100010010", "Segunda nota, doze dígitos"},
@@ -178,7 +180,8 @@ TEST_F(QuorbelWindowTest, RealPauseIsTakenWhileTheWindowPaintsAndIgnoresTheUser)
     const qint64 elapsed = clock.elapsed();
 
     EXPECT_GE(elapsed, 3 * 200) << "three items, 200 ms each";
-    EXPECT_TRUE(progressSeen.startsWith(QStringLiteral("Verificando item ")) && progressSeen.endsWith(QStringLiteral(" de 3")))
+    EXPECT_TRUE(progressSeen.startsWith(QStringLiteral("Verificando item ")) &&
+                progressSeen.endsWith(QStringLiteral(" de 3")))
         << "events ran during the pause; seen: " << progressSeen.toStdString();
     EXPECT_EQ(dialogsSeen, 1);
     EXPECT_EQ(dialogs, 1) << "the click during the run was dropped";
@@ -198,7 +201,8 @@ TEST(QuorbelWindowDeathTest, CloseButtonEndsTheProgramWithExitCodeZero) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     TQuorbel window;
     window.show();
-    EXPECT_EXIT(QTest::mouseClick(window.findChild<QToolButton*>(QStringLiteral("PNGButton2")), Qt::LeftButton),
+    EXPECT_EXIT(QTest::mouseClick(window.findChild<QToolButton*>(QStringLiteral("PNGButton2")),
+                                  Qt::LeftButton),
                 ::testing::ExitedWithCode(0), "");
 }
 

@@ -47,7 +47,8 @@ std::string tinyDocuments(int count) {
     const auto document = [](int n, const char* cEAN) {
         return "<NFe><infNFe Id=\"NFe" + std::to_string(n) +
                "\" versao=\"4.00\"><det nItem=\"1\"><prod><cProd>" + std::to_string(n) +
-               "</cProd><cEAN>" + cEAN + "</cEAN><xProd>P</xProd></prod></det><total/></infNFe></NFe>\n";
+               "</cProd><cEAN>" + cEAN +
+               "</cEAN><xProd>P</xProd></prod></det><total/></infNFe></NFe>\n";
     };
     std::string out;
     for (int n = 1; n < count; ++n) out += document(n, "7891000100103");
@@ -87,7 +88,8 @@ protected:
         const auto run = runQuorbelCheck({path}, m_dir.string());
         EXPECT_EQ(run.status, row.status) << run.err;
         const std::string& where = row.status == 2 ? run.err : run.out;
-        EXPECT_NE(where.find(row.said), std::string::npos) << "out: " << run.out << "\nerr: " << run.err;
+        EXPECT_NE(where.find(row.said), std::string::npos)
+            << "out: " << run.out << "\nerr: " << run.err;
         if (row.status == 2) {
             EXPECT_NE(run.err.find("Arquivo NFe Inválido"), std::string::npos) << run.err;
         }
@@ -103,21 +105,32 @@ TEST_F(BadInput, EveryKindOfFileEndsInAReasonOrTheRightResult) {
         {"the file as it is", "base.xml", [] { return kBase; }, 1, kListed},
         {"empty", "empty.xml", [] { return std::string(); }, 2,
          invalid + "nenhum documento NF-e encontrado"},
-        {"binary bytes", "binary.xml", [] { return std::string("\x7f" "ELF\x02\x01\x01\0\0\xff\xfe", 12); },
+        {"binary bytes", "binary.xml",
+         [] {
+             return std::string(
+                 "\x7f"
+                 "ELF\x02\x01\x01\0\0\xff\xfe",
+                 12);
+         },
          2, invalid + "nenhum documento NF-e encontrado"},
-        {"a PDF", "nota.pdf", [] { return std::string("%PDF-1.4\n1 0 obj\n<< /Type /Catalog >>\nendobj\n%%EOF\n"); },
-         2, invalid + "o arquivo é um PDF (talvez o DANFE), não o XML da NF-e"},
-        {"UTF-16 with a mark", "utf16.xml", [] { return std::string("\xff\xfe<\0?\0x\0m\0l\0", 12); }, 2,
+        {"a PDF", "nota.pdf",
+         [] { return std::string("%PDF-1.4\n1 0 obj\n<< /Type /Catalog >>\nendobj\n%%EOF\n"); }, 2,
+         invalid + "o arquivo é um PDF (talvez o DANFE), não o XML da NF-e"},
+        {"UTF-16 with a mark", "utf16.xml",
+         [] { return std::string("\xff\xfe<\0?\0x\0m\0l\0", 12); }, 2,
          "UTF-16 (marca FF FE no início)"},
         {"cut before the document begins", "cut-head.xml", [] { return kBase.substr(0, 60); }, 2,
          invalid + "XML malformado na linha 2, coluna 16: valor do atributo 'xmlns' sem aspas"},
         {"cut in the items", "cut-items.xml", [&] { return head; }, 2,
-         invalid + "XML malformado na linha 4, coluna 1: tag <infNFe> não fechada até o fim do arquivo"},
-        {"cut in the middle of a tag", "cut-tag.xml", [&] { return head + "<det nItem=\"3\"><prod><cE"; },
-         2, invalid + "XML malformado na linha 10, coluna 22:"},
+         invalid +
+             "XML malformado na linha 4, coluna 1: tag <infNFe> não fechada até o fim do arquivo"},
+        {"cut in the middle of a tag", "cut-tag.xml",
+         [&] { return head + "<det nItem=\"3\"><prod><cE"; }, 2,
+         invalid + "XML malformado na linha 10, coluna 22:"},
         {"cut just before its last closing tag", "cut-end.xml",
          [] { return kBase.substr(0, kBase.find("</NFe>")); }, 2,
-         invalid + "XML malformado na linha 3, coluna 1: tag <NFe> não fechada até o fim do arquivo"},
+         invalid +
+             "XML malformado na linha 3, coluna 1: tag <NFe> não fechada até o fim do arquivo"},
         {"cut after the document, in the protocol: the file is refused all the same",
          "cut-protocol.xml", [] { return kBase.substr(0, kBase.find("<protNFe") + 20); }, 2,
          invalid + "XML malformado na linha 22, coluna 17:"},
@@ -143,11 +156,13 @@ TEST_F(BadInput, EveryKindOfFileEndsInAReasonOrTheRightResult) {
          1, kListed},
         {"a malformed hexadecimal reference", "bad-ref.xml",
          [] { return replaced(kBase, "<xProd>Café", "<xProd>&#xZZ;Café"); }, 2,
-         invalid + "XML malformado na linha 8, coluna 75: referência de caractere malformada: &#xZZ;"},
+         invalid +
+             "XML malformado na linha 8, coluna 75: referência de caractere malformada: &#xZZ;"},
         {"every </prod> without its '>': the reader would find no prod group", "prod-open.xml",
          [] {
              std::string text = kBase;
-             for (auto at = text.find("</prod><"); at != std::string::npos; at = text.find("</prod><"))
+             for (auto at = text.find("</prod><"); at != std::string::npos;
+                  at = text.find("</prod><"))
                  text.erase(at + 6, 1);
              return text;
          },
@@ -162,8 +177,10 @@ TEST_F(BadInput, EveryKindOfFileEndsInAReasonOrTheRightResult) {
          [] { return replaced(kBase, "<vUnCom>18.9000000000", "<vUnCom>1e400"); }, 2,
          "Invalid floating point operation"},
         {"no Id", "no-id.xml",
-         [] { return replaced(kBase, " Id=\"NFe35240712345678000195550010000001231123456780\"", ""); }, 2,
-         invalid + "Não encontrei o atributo: Id (tag <infNFe> na linha 4 do documento)"},
+         [] {
+             return replaced(kBase, " Id=\"NFe35240712345678000195550010000001231123456780\"", "");
+         },
+         2, invalid + "Não encontrei o atributo: Id (tag <infNFe> na linha 4 do documento)"},
         {"no versao anywhere (the envelope's or the protocol's would stand in)", "no-versao.xml",
          [] {
              std::string text = kBase;
@@ -180,15 +197,22 @@ TEST_F(BadInput, EveryKindOfFileEndsInAReasonOrTheRightResult) {
          [] { return kBase + std::string(8, '\0'); }, 1, kListed},
         {"an item with 10 000 med groups", "med.xml",
          [] {
-             return replaced(kBase, "</prod>", repeated("<med><cProdANVISA>1234567890123</cProdANVISA><vPMC>10.00</vPMC></med>", 10000) + "</prod>");
+             return replaced(
+                 kBase, "</prod>",
+                 repeated("<med><cProdANVISA>1234567890123</cProdANVISA><vPMC>10.00</vPMC></med>",
+                          10000) +
+                     "</prod>");
          },
          1, kListed},
         {"10 000 dup groups", "dup.xml",
          [] {
-             return replaced(kBase, "<transp>",
-                             "<cobr><fat><nFat>1</nFat><vOrig>10.00</vOrig><vLiq>10.00</vLiq></fat>" +
-                                 repeated("<dup><nDup>001</nDup><dVenc>2024-08-15</dVenc><vDup>0.01</vDup></dup>", 10000) +
-                                 "</cobr><transp>");
+             return replaced(
+                 kBase, "<transp>",
+                 "<cobr><fat><nFat>1</nFat><vOrig>10.00</vOrig><vLiq>10.00</vLiq></fat>" +
+                     repeated(
+                         "<dup><nDup>001</nDup><dVenc>2024-08-15</dVenc><vDup>0.01</vDup></dup>",
+                         10000) +
+                     "</cobr><transp>");
          },
          1, kListed},
         {"100 000 tiny documents", "tiny.xml", [] { return tinyDocuments(100000); }, 1,
@@ -203,7 +227,8 @@ TEST_F(BadInput, PathsThatAreNoReadableFile) {
     fs::create_directories(m_dir / "vazia.xml");
     const std::string locked = write("trancado.xml", kBase);
     fs::permissions(locked, fs::perms::none);
-    check({"a path that does not exist", "", nullptr, 2, "Arquivo NFe Inválido: arquivo não encontrado: "},
+    check({"a path that does not exist", "", nullptr, 2,
+           "Arquivo NFe Inválido: arquivo não encontrado: "},
           (m_dir / "nao-existe.xml").string());
     // A folder is walked for its *.xml files: an empty one has nothing to check.
     const auto run = runQuorbelCheck({(m_dir / "vazia.xml").string()}, m_dir.string());

@@ -1,7 +1,6 @@
 // --dump: the whole model as read, checked member by member against the
 // engine's own reading of the same file.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdlib>
@@ -29,7 +28,8 @@ const std::string kData = test::DataPath("cli");
 // own name, in declared order, with its value, and nothing else may be.
 class MemberCheck {
 public:
-    MemberCheck(const JsonValue& object, std::string path) : m_object(object), m_path(std::move(path)) {}
+    MemberCheck(const JsonValue& object, std::string path)
+        : m_object(object), m_path(std::move(path)) {}
 
     ~MemberCheck() {
         EXPECT_EQ(m_index, m_object.members.size()) << m_path << ": keys the model does not have";
@@ -151,7 +151,8 @@ TEST(Dump, ShowsWhatWasReadBeforeAnError) {
     const JsonValue root = JsonReader::parse(run.out);
     const auto& files = root.items;
     ASSERT_EQ(files.size(), 2u);
-    EXPECT_EQ(files[0]["erro"].text, "Não encontrei o atributo: Id (tag <infNFe> na linha 2 do documento)");
+    EXPECT_EQ(files[0]["erro"].text,
+              "Não encontrei o atributo: Id (tag <infNFe> na linha 2 do documento)");
     EXPECT_EQ(files[0]["documentos"].items.size(), 1u) << "the document being read stays";
     EXPECT_EQ(files[1]["erro"].text, "nenhum documento NF-e encontrado");
     EXPECT_EQ(files[1]["documentos"].items.size(), 0u);

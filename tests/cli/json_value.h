@@ -132,8 +132,9 @@ private:
             const std::size_t start = m_pos;
             if (m_text[m_pos] == '-') ++m_pos;
             const std::size_t digits = m_pos;
-            while (m_pos < m_text.size() && std::string_view("0123456789.eE+-").find(m_text[m_pos]) !=
-                                                std::string_view::npos)
+            while (m_pos < m_text.size() &&
+                   std::string_view("0123456789.eE+-").find(m_text[m_pos]) !=
+                       std::string_view::npos)
                 ++m_pos;
             if (m_pos == digits || m_text[digits] < '0' || m_text[digits] > '9') fail("bad value");
             if (m_text[digits] == '0' && m_pos > digits + 1 && m_text[digits + 1] >= '0' &&
@@ -158,23 +159,41 @@ private:
             if (m_pos >= m_text.size()) fail("end in an escape");
             const char e = m_text[m_pos++];
             switch (e) {
-                case '"': out += '"'; break;
-                case '\\': out += '\\'; break;
-                case '/': out += '/'; break;
-                case 'n': out += '\n'; break;
-                case 'r': out += '\r'; break;
-                case 't': out += '\t'; break;
-                case 'b': out += '\b'; break;
-                case 'f': out += '\f'; break;
+                case '"':
+                    out += '"';
+                    break;
+                case '\\':
+                    out += '\\';
+                    break;
+                case '/':
+                    out += '/';
+                    break;
+                case 'n':
+                    out += '\n';
+                    break;
+                case 'r':
+                    out += '\r';
+                    break;
+                case 't':
+                    out += '\t';
+                    break;
+                case 'b':
+                    out += '\b';
+                    break;
+                case 'f':
+                    out += '\f';
+                    break;
                 case 'u': {
                     // The program escapes only control characters this way.
-                    const unsigned long code = std::stoul(std::string(m_text.substr(m_pos, 4)), nullptr, 16);
+                    const unsigned long code =
+                        std::stoul(std::string(m_text.substr(m_pos, 4)), nullptr, 16);
                     if (code >= 0x80) fail("\\u escape above ASCII");
                     out += static_cast<char>(code);
                     m_pos += 4;
                     break;
                 }
-                default: fail("unknown escape");
+                default:
+                    fail("unknown escape");
             }
         }
         if (m_pos >= m_text.size()) fail("unterminated string");

@@ -1,9 +1,10 @@
+#include "cli/model_json.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <sstream>
 
-#include "cli/model_json.h"
 #include "codes/shared_codes.h"
 #include "core/datetime.h"
 #include "json_value.h"

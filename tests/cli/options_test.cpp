@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "cli/options.h"
+
+#include <gtest/gtest.h>
 
 namespace quorbel::cli {
 namespace {
@@ -18,20 +18,54 @@ TEST(Arguments, ReadOptionsInEveryForm) {
         {"defaults", {"a.xml"}, OutputFormat::Table, RuleSet::Window, 0, false, {"a.xml"}},
         {"value as next argument",
          {"--format", "csv", "-j", "3", "a.xml", "b"},
-         OutputFormat::Csv, RuleSet::Window, 3, false, {"a.xml", "b"}},
-        {"value after equals", {"--format=tsv", "--jobs=2", "x"}, OutputFormat::Tsv,
-         RuleSet::Window, 2, false, {"x"}},
-        {"short options with attached values", {"-fjson", "-j8", "x"}, OutputFormat::Json,
-         RuleSet::Window, 8, false, {"x"}},
-        {"options after paths", {"x", "--regras", "sefaz"}, OutputFormat::Table, RuleSet::Sefaz,
-         0, false, {"x"}},
+         OutputFormat::Csv,
+         RuleSet::Window,
+         3,
+         false,
+         {"a.xml", "b"}},
+        {"value after equals",
+         {"--format=tsv", "--jobs=2", "x"},
+         OutputFormat::Tsv,
+         RuleSet::Window,
+         2,
+         false,
+         {"x"}},
+        {"short options with attached values",
+         {"-fjson", "-j8", "x"},
+         OutputFormat::Json,
+         RuleSet::Window,
+         8,
+         false,
+         {"x"}},
+        {"options after paths",
+         {"x", "--regras", "sefaz"},
+         OutputFormat::Table,
+         RuleSet::Sefaz,
+         0,
+         false,
+         {"x"}},
         {"a lone dash is a path", {"-"}, OutputFormat::Table, RuleSet::Window, 0, false, {"-"}},
-        {"after -- everything is a path", {"--", "--dump", "-j"}, OutputFormat::Table,
-         RuleSet::Window, 0, false, {"--dump", "-j"}},
-        {"dump with json", {"--dump", "--format", "json", "x"}, OutputFormat::Json,
-         RuleSet::Window, 0, true, {"x"}},
-        {"table under both names", {"-f", "table", "x"}, OutputFormat::Table, RuleSet::Window,
-         0, false, {"x"}},
+        {"after -- everything is a path",
+         {"--", "--dump", "-j"},
+         OutputFormat::Table,
+         RuleSet::Window,
+         0,
+         false,
+         {"--dump", "-j"}},
+        {"dump with json",
+         {"--dump", "--format", "json", "x"},
+         OutputFormat::Json,
+         RuleSet::Window,
+         0,
+         true,
+         {"x"}},
+        {"table under both names",
+         {"-f", "table", "x"},
+         OutputFormat::Table,
+         RuleSet::Window,
+         0,
+         false,
+         {"x"}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.why);
@@ -60,7 +94,8 @@ TEST(Arguments, RejectWhatCannotRun) {
         {"jobs not a number", {"--jobs=dois", "x"}, "número de tarefas inválido: 'dois'"},
         {"jobs with trailing text", {"-j", "2x", "x"}, "número de tarefas inválido: '2x'"},
         {"unknown rules", {"--regras", "receita", "x"}, "regras desconhecidas: 'receita'"},
-        {"dump does not check rules", {"--dump", "--regras", "sefaz", "x"},
+        {"dump does not check rules",
+         {"--dump", "--regras", "sefaz", "x"},
          "--dump não se combina com --regras"},
         {"dump writes JSON only", {"--dump", "-f", "csv", "x"}, "--dump escreve sempre JSON"},
         {"a flag does not take a value", {"--dump=yes", "x"}, "opção desconhecida: --dump=yes"},
@@ -86,7 +121,8 @@ TEST(Options, NameTheHtmlFormat) {
     const ParsedArguments parsed = parseArguments({"--format", "html", "a.xml"});
     ASSERT_TRUE(parsed.options) << parsed.error;
     EXPECT_EQ(parsed.options->format, OutputFormat::Html);
-    EXPECT_NE(parseArguments({"--format", "pdf", "a.xml"}).error.find("excel ou html"), std::string::npos);
+    EXPECT_NE(parseArguments({"--format", "pdf", "a.xml"}).error.find("excel ou html"),
+              std::string::npos);
     EXPECT_NE(helpText().find("ou html"), std::string::npos);
 }
 

@@ -1,10 +1,10 @@
+#include "cli/ordered_run.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <stdexcept>
 #include <thread>
-
-#include "cli/ordered_run.h"
 
 namespace quorbel::cli {
 namespace {
@@ -45,15 +45,15 @@ TEST(OrderedRun, AFailingPieceThrowsInItsTurnAfterTheEarlierResults) {
     for (unsigned jobs : {1u, 3u}) {
         SCOPED_TRACE(jobs);
         std::vector<std::size_t> emitted;
-        EXPECT_THROW(runInOrder(
-                         10, jobs,
-                         [](std::size_t i) {
-                             if (i == 4) throw std::runtime_error("piece 4");
-                             return i;
-                         },
-                         [&](std::size_t i, std::size_t&) { emitted.push_back(i); },
-                         [](std::size_t) {}),
-                     std::runtime_error);
+        EXPECT_THROW(
+            runInOrder(
+                10, jobs,
+                [](std::size_t i) {
+                    if (i == 4) throw std::runtime_error("piece 4");
+                    return i;
+                },
+                [&](std::size_t i, std::size_t&) { emitted.push_back(i); }, [](std::size_t) {}),
+            std::runtime_error);
         EXPECT_EQ(emitted, (std::vector<std::size_t>{0, 1, 2, 3}));
     }
 }

@@ -1,20 +1,19 @@
 #include "program_runner.h"
 
-#include "report/json_schema_check.h"
-
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+
+#include "report/json_schema_check.h"
 
 namespace quorbel::test {
 
@@ -33,7 +32,8 @@ std::string scratchFile(const char* tag) {
 }
 
 ProgramRun run(std::vector<std::string> argv, const std::vector<std::string>& args,
-               const std::string& cwd, bool stderrTerminal, const std::string& input = "/dev/null") {
+               const std::string& cwd, bool stderrTerminal,
+               const std::string& input = "/dev/null") {
     const std::string outPath = scratchFile("out");
     const std::string errPath = scratchFile("err");
     int master = -1;
@@ -51,7 +51,8 @@ ProgramRun run(std::vector<std::string> argv, const std::vector<std::string>& ar
     if (pid < 0) throw std::runtime_error("fork failed");
     if (pid == 0) {
         const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int err = stderrTerminal ? slave : open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int err =
+            stderrTerminal ? slave : open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int in = open(input.c_str(), O_RDONLY);
         if (out < 0 || err < 0 || in < 0 || chdir(cwd.c_str()) != 0) _exit(127);
         dup2(in, 0);
@@ -129,7 +130,8 @@ bool writesJsonLines(const std::vector<std::string>& args) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--dump") return false;
         if (args[i] == "--format=json" || args[i] == "-fjson" ||
-            ((args[i] == "-f" || args[i] == "--format") && i + 1 < args.size() && args[i + 1] == "json"))
+            ((args[i] == "-f" || args[i] == "--format") && i + 1 < args.size() &&
+             args[i + 1] == "json"))
             json = true;
     }
     return json;
@@ -151,11 +153,13 @@ ProgramRun runQuorbelCheckWithInput(const std::vector<std::string>& args, const 
     for (const std::string& arg : args) command += " " + arg;
     EXPECT_EQ(windows.status, built.status) << "Windows build, arguments:" << command;
     EXPECT_TRUE(sameApartFromSeparators(built.out, windows.out))
-        << "Windows build, arguments:" << command << "\nstdout:\n" << windows.out
-        << "\nwhere the built program wrote:\n" << built.out;
+        << "Windows build, arguments:" << command << "\nstdout:\n"
+        << windows.out << "\nwhere the built program wrote:\n"
+        << built.out;
     EXPECT_TRUE(sameApartFromSeparators(built.err, windows.err))
-        << "Windows build, arguments:" << command << "\nstderr:\n" << windows.err
-        << "\nwhere the built program wrote:\n" << built.err;
+        << "Windows build, arguments:" << command << "\nstderr:\n"
+        << windows.err << "\nwhere the built program wrote:\n"
+        << built.err;
     return built;
 }
 

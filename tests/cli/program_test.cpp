@@ -45,17 +45,25 @@ TEST(Program, ListsOffendingProductsAsATable) {
     EXPECT_EQ(run.out,
               "arquivo       documento" + std::string(40, ' ') +
                   "nItem  id     barras         nome                motivo\n"
-              "produtos.xml  " + d + "      2  ABC-1  7891000100104  Açúcar cristal 1kg  "
+                  "produtos.xml  " +
+                  d +
+                  "      2  ABC-1  7891000100104  Açúcar cristal 1kg  "
                   "dígito verificador 4, o correto é 3\n"
-              "produtos.xml  " + d + "      4  77     78912342       Chiclete hortelã    "
+                  "produtos.xml  " +
+                  d +
+                  "      4  77     78912342       Chiclete hortelã    "
                   "8 dígitos (o EAN-13 tem 13): é um GTIN-8 válido\n"
-              "produtos.xml  " + d + "      5  $1F    SEM GTIN       Pão francês kg      "
+                  "produtos.xml  " +
+                  d +
+                  "      5  $1F    SEM GTIN       Pão francês kg      "
                   "\"SEM GTIN\": produto sem código de barras, não um EAN-13\n"
-              "produtos.xml  " + d + "      7  10     sem gtin       Água mineral 500ml  "
+                  "produtos.xml  " +
+                  d +
+                  "      7  10     sem gtin       Água mineral 500ml  "
                   "\"SEM GTIN\" escrito de outra forma (letras minúsculas): escreva exatamente "
                   "\"SEM GTIN\"\n"
-              "1 arquivo lido, 1 documento, 8 itens verificados, 4 produtos listados, "
-              "0 arquivos inválidos\n");
+                  "1 arquivo lido, 1 documento, 8 itens verificados, 4 produtos listados, "
+                  "0 arquivos inválidos\n");
 }
 
 TEST(Program, WritesCsvTsvAndJsonLines) {
@@ -63,20 +71,27 @@ TEST(Program, WritesCsvTsvAndJsonLines) {
     EXPECT_EQ(csv.status, 1);
     const auto csvLines = lines(csv.out);
     ASSERT_EQ(csvLines.size(), 5u);
-    EXPECT_EQ(csvLines[0], "arquivo,documento,nItem,id,barras,nome,tipo,campo,motivo,cProd,chave,nNF,"
-                           "serie,dhEmi,emitente,nomeEmitente\r");
+    EXPECT_EQ(csvLines[0],
+              "arquivo,documento,nItem,id,barras,nome,tipo,campo,motivo,cProd,chave,nNF,"
+              "serie,dhEmi,emitente,nomeEmitente\r");
     // Every field a person needs: the issuer, the invoice, the item, the reason; codes quoted.
-    EXPECT_EQ(csvLines[1], "produtos.xml," + kProdutosId + ",2,\"ABC-1\",\"7891000100104\","
-                           "Açúcar cristal 1kg,inválido,cEAN,\"dígito verificador 4, o correto é 3\","
-                           "\"ABC-1\",\"" + kProdutosId.substr(3) + "\",123,1,2024-07-15T14:30:05-03:00,"
-                           "\"12345678000195\",Mercearia São João Ltda\r");
-    EXPECT_EQ(csv.err, "1 arquivo lido, 1 documento, 8 itens verificados, 4 produtos listados, "
-                       "0 arquivos inválidos\n");
+    EXPECT_EQ(csvLines[1],
+              "produtos.xml," + kProdutosId +
+                  ",2,\"ABC-1\",\"7891000100104\","
+                  "Açúcar cristal 1kg,inválido,cEAN,\"dígito verificador 4, o correto é 3\","
+                  "\"ABC-1\",\"" +
+                  kProdutosId.substr(3) +
+                  "\",123,1,2024-07-15T14:30:05-03:00,"
+                  "\"12345678000195\",Mercearia São João Ltda\r");
+    EXPECT_EQ(csv.err,
+              "1 arquivo lido, 1 documento, 8 itens verificados, 4 produtos listados, "
+              "0 arquivos inválidos\n");
 
     const auto tsv = runQuorbelCheck({"-f", "tsv", "produtos.xml"}, kData);
-    EXPECT_EQ(lines(tsv.out).at(2).rfind("produtos.xml\t" + kProdutosId +
-                                             "\t4\t77\t78912342\tChiclete hortelã\tinválido\t", 0),
-              0u);
+    EXPECT_EQ(
+        lines(tsv.out).at(2).rfind(
+            "produtos.xml\t" + kProdutosId + "\t4\t77\t78912342\tChiclete hortelã\tinválido\t", 0),
+        0u);
 
     const auto json = runQuorbelCheck({"--format=json", "produtos.xml"}, kData);
     EXPECT_EQ(json.status, 1);
@@ -113,17 +128,15 @@ TEST(Program, AppliesTheAuthorisationRules) {
         ASSERT_EQ(cells.size(), 18u) << line;
         found.push_back(cells[2] + " " + cells[6] + " " + cells[4]);
     }
-    EXPECT_EQ(found, (std::vector<std::string>{
-                         "nItem codigo barras",
-                         "2 611 7891000100104", "2 612 7891000100104",
-                         "3 883 ", "3 888 ",
-                         "4 885 78912342",
-                         "6  9780306406157", "6  9780306406157",
-                         "7 225 sem gtin",
-                         "8 882 1400000000007", "8 884 1400000000007"}))
+    EXPECT_EQ(found,
+              (std::vector<std::string>{"nItem codigo barras", "2 611 7891000100104",
+                                        "2 612 7891000100104", "3 883 ", "3 888 ", "4 885 78912342",
+                                        "6  9780306406157", "6  9780306406157", "7 225 sem gtin",
+                                        "8 882 1400000000007", "8 884 1400000000007"}))
         << "pasta/a.xml is a 3.10 document: its empty codes are no finding";
-    EXPECT_EQ(run.err, "2 arquivos lidos, 2 documentos, 10 itens verificados, 8 rejeições, "
-                       "2 avisos, 0 arquivos inválidos\n");
+    EXPECT_EQ(run.err,
+              "2 arquivos lidos, 2 documentos, 10 itens verificados, 8 rejeições, "
+              "2 avisos, 0 arquivos inválidos\n");
 
     const auto csv = runQuorbelCheck({"--regras", "sefaz", "-f", "csv", "produtos.xml"}, kData);
     EXPECT_NE(csv.out.find(",\"Parafuso sextavado, 3/8\",884,GTIN da unidade tributável "
@@ -131,9 +144,10 @@ TEST(Program, AppliesTheAuthorisationRules) {
                            "prefixo GS1 140 fora da tabela publicada,"),
               std::string::npos)
         << csv.out;
-    EXPECT_NE(csv.out.find(",885,\"GTIN informado, mas não informado o GTIN da unidade "
-                           "tributável\",rejeição,cEAN,\"cEAN com GTIN e cEANTrib \"\"SEM GTIN\"\"\","),
-              std::string::npos)
+    EXPECT_NE(
+        csv.out.find(",885,\"GTIN informado, mas não informado o GTIN da unidade "
+                     "tributável\",rejeição,cEAN,\"cEAN com GTIN e cEANTrib \"\"SEM GTIN\"\"\","),
+        std::string::npos)
         << csv.out;
 }
 
@@ -146,7 +160,8 @@ TEST(Program, ServiceItemsMustWriteSemGtinInBothFields) {
     for (const std::string& line : lines(run.out)) {
         const auto cells = splitTabs(line);
         ASSERT_EQ(cells.size(), 18u) << line;
-        if (cells[2] != "nItem") found.push_back(cells[2] + " " + cells[6] + " " + cells[4] + " " + cells[7]);
+        if (cells[2] != "nItem")
+            found.push_back(cells[2] + " " + cells[6] + " " + cells[4] + " " + cells[7]);
     }
     const std::string rejection = "Item de Serviço e informado GTIN diferente de SEM GTIN";
     EXPECT_EQ(found, (std::vector<std::string>{
@@ -161,7 +176,8 @@ TEST(Program, ServiceItemsMustWriteSemGtinInBothFields) {
 // written_codes.xml writes each code as the row says, between its tags: a
 // 4.00 document, then a 3.10 one. Its file keeps the item 8's CR LF.
 TEST(Program, AuthorisationRulesJudgeTheCodesAsWritten) {
-    const auto run = runQuorbelCheck({"--regras", "sefaz", "-f", "tsv", "written_codes.xml"}, kData);
+    const auto run =
+        runQuorbelCheck({"--regras", "sefaz", "-f", "tsv", "written_codes.xml"}, kData);
     EXPECT_EQ(run.status, 1);
     // "versao nItem" -> the item's findings as "codigo barras", barras as TSV writes it.
     std::map<std::string, std::vector<std::string>> found;
@@ -187,7 +203,8 @@ TEST(Program, AuthorisationRulesJudgeTheCodesAsWritten) {
         {"the placeholder with a blank after", "4.00 7", {"225 SEM GTIN "}},
         {"CR LF inside, which the reader cuts out", "4.00 8", {"225 7891000\\r\\n100103"}},
         {"a blank written as a character reference", "4.00 9", {"225  7891000100103"}},
-        {"GTIN-8 padded to 12 digits: prefix 140", "4.00 10",
+        {"GTIN-8 padded to 12 digits: prefix 140",
+         "4.00 10",
          {"882 000014044731", "884 000014044731"}},
         {"GTIN-8 padded to 13 digits", "4.00 11", {"882 0000014044731", "884 0000014044731"}},
         {"GTIN-8 padded to 14 digits", "4.00 12", {"882 00000014044731", "884 00000014044731"}},
@@ -197,7 +214,8 @@ TEST(Program, AuthorisationRulesJudgeTheCodesAsWritten) {
         {"blanks only in cEANTrib before 4.00", "3.10 2", {"225    "}},
         {"a no-break space written as a reference", "4.00 15", {"225 \u00A07891000100103"}},
         {"a byte-order mark written as a reference", "4.00 16", {"225 \uFEFF7891000100103"}},
-        {"letters, and the placeholder with a hyphen", "4.00 17",
+        {"letters, and the placeholder with a hyphen",
+         "4.00 17",
          {"225 ABC1234567890", "225 SEM-GTIN"}},
         {"eleven digits", "4.00 18", {"225 78910001001"}},
         {"the placeholder before 4.00", "3.10 3", {"225 SEM GTIN"}},
@@ -210,7 +228,8 @@ TEST(Program, AuthorisationRulesJudgeTheCodesAsWritten) {
     for (const auto& [item, findings] : found) listed += findings.size();
     EXPECT_EQ(listed, 23u) << "no item but those of the table has a finding";
 
-    const auto json = runQuorbelCheck({"--regras", "sefaz", "-f", "json", "written_codes.xml"}, kData);
+    const auto json =
+        runQuorbelCheck({"--regras", "sefaz", "-f", "json", "written_codes.xml"}, kData);
     const auto objects = JsonReader::parseSequence(json.out);
     ASSERT_FALSE(objects.empty());
     EXPECT_EQ(objects[0]["mensagem"].text,
@@ -228,14 +247,16 @@ TEST(Program, ChecksFoldersRecursivelyInTheSameOrderWhateverTheJobs) {
     const auto out = lines(one.out);
     ASSERT_EQ(out.size(), 8u);
     // The Windows-1252 file comes out in UTF-8; leia-me.txt is not read.
-    EXPECT_EQ(out[1], "pasta/b.XML\tNFe41150512345678000195550010000000111000000110\t1\t601\t12345\t"
-                      "Feijão preto 1kg\tinválido\tcEAN\t5 dígitos (o EAN-13 tem 13)\t0601\t"
-                      "41150512345678000195550010000000111000000110\t11\t0\t2015-05-05T10:00:00-03:00\t\t");
+    EXPECT_EQ(out[1],
+              "pasta/b.XML\tNFe41150512345678000195550010000000111000000110\t1\t601\t12345\t"
+              "Feijão preto 1kg\tinválido\tcEAN\t5 dígitos (o EAN-13 tem 13)\t0601\t"
+              "41150512345678000195550010000000111000000110\t11\t0\t2015-05-05T10:00:00-03:00\t\t");
     EXPECT_EQ(out[2].substr(0, 30), "pasta/sub/c.Xml\tNFe31240798765");
     EXPECT_EQ(out[3].substr(0, 30), "pasta/sub/c.Xml\tNFe31240798765");
     EXPECT_EQ(out[4].substr(0, 13), "produtos.xml\t");
-    EXPECT_EQ(one.err, "4 arquivos lidos, 5 documentos, 14 itens verificados, 7 produtos listados, "
-                       "0 arquivos inválidos\n");
+    EXPECT_EQ(one.err,
+              "4 arquivos lidos, 5 documentos, 14 itens verificados, 7 produtos listados, "
+              "0 arquivos inválidos\n");
 }
 
 TEST(Program, ReportsUnreadableFilesAndGoesOn) {
@@ -244,22 +265,30 @@ TEST(Program, ReportsUnreadableFilesAndGoesOn) {
     EXPECT_EQ(run.status, 3) << "listed products and unreadable files";
     const auto err = lines(run.err);
     ASSERT_EQ(err.size(), 3u) << run.err;
-    EXPECT_EQ(err[0], "quorbel-check: invalido.xml: Arquivo NFe Inválido: nenhum documento NF-e encontrado");
-    EXPECT_EQ(err[1], "quorbel-check: sem_id.xml: Arquivo NFe Inválido: Não encontrei o atributo: Id (tag <infNFe> na linha 2 do documento)");
-    EXPECT_EQ(err[2].rfind("quorbel-check: nao-existe.xml: Arquivo NFe Inválido: ", 0), 0u) << err[2];
+    EXPECT_EQ(
+        err[0],
+        "quorbel-check: invalido.xml: Arquivo NFe Inválido: nenhum documento NF-e encontrado");
+    EXPECT_EQ(err[1],
+              "quorbel-check: sem_id.xml: Arquivo NFe Inválido: Não encontrei o atributo: Id (tag "
+              "<infNFe> na linha 2 do documento)");
+    EXPECT_EQ(err[2].rfind("quorbel-check: nao-existe.xml: Arquivo NFe Inválido: ", 0), 0u)
+        << err[2];
     EXPECT_NE(err[2].find("nao-existe.xml", 40), std::string::npos) << "the reason names the file";
     const auto out = lines(run.out);
     ASSERT_EQ(out.size(), 9u) << "the readable file is still checked";
     EXPECT_EQ(out[1].substr(0, 14), "invalido.xml  ") << "each failed file is a row, in order";
-    EXPECT_NE(out[1].find("Arquivo NFe Inválido: nenhum documento NF-e encontrado"), std::string::npos);
+    EXPECT_NE(out[1].find("Arquivo NFe Inválido: nenhum documento NF-e encontrado"),
+              std::string::npos);
     EXPECT_EQ(out[2].substr(0, 14), "produtos.xml  ");
     EXPECT_EQ(lines(run.out).back(),
-              "1 arquivo lido, 1 documento, 8 itens verificados, 4 produtos listados, 3 arquivos inválidos");
+              "1 arquivo lido, 1 documento, 8 itens verificados, 4 produtos listados, 3 arquivos "
+              "inválidos");
 }
 
 TEST(Program, ReadsRegularFilesOnlyAndReportsEveryOtherPath) {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("quorbel-check-paths-" + std::to_string(getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("quorbel-check-paths-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir / "pasta");
     fs::copy_file(kData + "/produtos.xml", dir / "pasta" / "boa.xml");
@@ -276,12 +305,14 @@ TEST(Program, ReadsRegularFilesOnlyAndReportsEveryOtherPath) {
     const auto err = lines(run.err);
     ASSERT_EQ(err.size(), 5u) << run.err;
     const std::string invalid = "Arquivo NFe Inválido: Não foi possível abrir o arquivo: ";
-    EXPECT_EQ(err[0], "quorbel-check: pasta/ciclo.xml: " + invalid + "pasta/ciclo.xml (link em ciclo)");
+    EXPECT_EQ(err[0],
+              "quorbel-check: pasta/ciclo.xml: " + invalid + "pasta/ciclo.xml (link em ciclo)");
     EXPECT_EQ(err[1], "quorbel-check: pasta/fila.xml: " + invalid +
                           "pasta/fila.xml (é um FIFO (pipe), não um arquivo comum)");
     EXPECT_EQ(err[2], "quorbel-check: pasta/quebrado.xml: " + invalid +
                           "pasta/quebrado.xml (link quebrado: o destino não existe)");
-    EXPECT_EQ(err[3], "quorbel-check: fila: " + invalid + "fila (é um FIFO (pipe), não um arquivo comum)");
+    EXPECT_EQ(err[3],
+              "quorbel-check: fila: " + invalid + "fila (é um FIFO (pipe), não um arquivo comum)");
     EXPECT_EQ(err[4], "quorbel-check: /dev/zero: " + invalid +
                           "/dev/zero (é um dispositivo, não um arquivo comum)");
     EXPECT_EQ(lines(run.out).back(),
@@ -296,7 +327,8 @@ TEST(Program, ChecksTheSample) {
     for (const std::string& line : lines(run.out)) listed.push_back(splitTabs(line).at(3));
     EXPECT_EQ(listed.size(), 6u) << run.out;
     EXPECT_NE(std::find(listed.begin(), listed.end(), "LIM-0042"), listed.end()) << run.out;
-    EXPECT_NE(run.err.find("5 produtos listados, 0 arquivos inválidos"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("5 produtos listados, 0 arquivos inválidos"), std::string::npos)
+        << run.err;
 }
 
 TEST(Program, WritesExcelCsvThatReadsBackAsTheTsvCells) {
@@ -320,11 +352,13 @@ TEST(Program, WritesExcelCsvThatReadsBackAsTheTsvCells) {
 // A scratch copy of fixtures under names with accents and blanks.
 class AccentedFolder {
 public:
-    AccentedFolder() : m_root(fs::temp_directory_path() / ("quorbel-acentos-" + std::to_string(getpid()))) {
+    AccentedFolder()
+        : m_root(fs::temp_directory_path() / ("quorbel-acentos-" + std::to_string(getpid()))) {
         fs::remove_all(m_root);
         fs::create_directories(m_root / "Notas de São Paulo" / "março");
         fs::copy_file(kData + "/produtos.xml", m_root / "Notas de São Paulo" / "ação — 1.xml");
-        fs::copy_file(kData + "/pasta/b.XML", m_root / "Notas de São Paulo" / "março" / "Feijão.XML");
+        fs::copy_file(kData + "/pasta/b.XML",
+                      m_root / "Notas de São Paulo" / "março" / "Feijão.XML");
     }
     ~AccentedFolder() { fs::remove_all(m_root); }
     std::string root() const { return m_root.string(); }
@@ -354,16 +388,15 @@ TEST(Program, ReadsPathsWithAccentsAndBlanks) {
 TEST(Program, WindowsBuildTakesDriveLettersAndUncForms) {
     if (!test::runsWindowsBuild()) GTEST_SKIP() << "QUORBEL_CHECK_COMMAND names no Windows build";
     std::string windowsData = kData;
-    for (char& c : windowsData) if (c == '/') c = '\\';
+    for (char& c : windowsData)
+        if (c == '/') c = '\\';
     // A folder, then a file named with the form's separator (a \\?\ name takes no "/").
     const struct {
         std::string data;
         char separator;
     } forms[] = {
-        {"Z:" + windowsData, '\\'},
-        {"Z:" + kData, '/'},
-        {"\\\\?\\Z:" + windowsData, '\\'},
-        {"\\\\.\\Z:" + windowsData, '\\'},
+        {"Z:" + windowsData, '\\'},          {"Z:" + kData, '/'},
+        {"\\\\?\\Z:" + windowsData, '\\'},   {"\\\\.\\Z:" + windowsData, '\\'},
         {"\\\\?\\unix" + windowsData, '\\'},
     };
     for (const auto& [data, separator] : forms) {
@@ -386,7 +419,9 @@ TEST(Program, WindowsBuildTakesDriveLettersAndUncForms) {
 // command that may retitle the window.
 TEST(Program, NoControlCharacterFromAFileReachesTheTerminal) {
     const std::string clear = "\x1b[2J";
-    const std::string osc = "\x7f\xC2\x9D" "0;x";
+    const std::string osc =
+        "\x7f\xC2\x9D"
+        "0;x";
     const fs::path dir =
         fs::temp_directory_path() / ("quorbel-escapes-" + std::to_string(getpid()));
     fs::remove_all(dir);
@@ -440,13 +475,15 @@ TEST(Program, ReadsStandardInputAndWritesTheReportToAFile) {
     const auto piped = test::runQuorbelCheckWithInput({"-f", "tsv", "-"}, dir.string(),
                                                       (dir / "entrada.xml").string());
     const auto toStdout = runQuorbelCheck({"-f", "csv", "produtos.xml", "falta.xml"}, dir.string());
-    const auto toFile = runQuorbelCheck({"-f", "csv", "-o", "relatorio.csv", "produtos.xml", "falta.xml"},
-                                        dir.string());
+    const auto toFile = runQuorbelCheck(
+        {"-f", "csv", "-o", "relatorio.csv", "produtos.xml", "falta.xml"}, dir.string());
     std::ifstream report(dir / "relatorio.csv", std::ios::binary);
-    const std::string written((std::istreambuf_iterator<char>(report)), std::istreambuf_iterator<char>());
+    const std::string written((std::istreambuf_iterator<char>(report)),
+                              std::istreambuf_iterator<char>());
     const auto noFolder = runQuorbelCheck({"-o", "nao/existe.csv", "produtos.xml"}, dir.string());
     std::vector<std::string> left;
-    for (const auto& entry : fs::directory_iterator(dir)) left.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(dir))
+        left.push_back(entry.path().filename().string());
     std::sort(left.begin(), left.end());
     fs::remove_all(dir);
 
@@ -474,17 +511,36 @@ TEST(Program, ExitStatusTellsTheOutcome) {
         const char* out;
         const char* err;
     } rows[] = {
-        {"nothing listed", {"pasta/a.xml"}, 0, "Nenhum Produto com Código de Barras Inválido.\n", ""},
-        {"nothing listed by the authorisation's rules", {"--regras", "sefaz", "pasta/a.xml"}, 0,
-         "Nenhuma rejeição de GTIN encontrada.\n", ""},
+        {"nothing listed",
+         {"pasta/a.xml"},
+         0,
+         "Nenhum Produto com Código de Barras Inválido.\n",
+         ""},
+        {"nothing listed by the authorisation's rules",
+         {"--regras", "sefaz", "pasta/a.xml"},
+         0,
+         "Nenhuma rejeição de GTIN encontrada.\n",
+         ""},
         {"products listed", {"pasta/b.XML"}, 1, "Feijão preto 1kg  5 dígitos", ""},
-        {"a folder without *.xml files has nothing to check", {"sem_xml"}, 2,
-         "nenhum arquivo *.xml na pasta", "quorbel-check: sem_xml: nenhum arquivo *.xml na pasta\n"},
-        {"a file that fails, nothing listed", {"pasta/a.xml", "invalido.xml"}, 2,
-         "Arquivo NFe Inválido", "invalido.xml"},
-        {"products listed and a file that fails", {"pasta/b.XML", "invalido.xml"}, 3,
-         "Feijão preto 1kg", "invalido.xml"},
-        {"a report that cannot be written", {"-o", "sem_xml", "pasta/a.xml"}, 5, "",
+        {"a folder without *.xml files has nothing to check",
+         {"sem_xml"},
+         2,
+         "nenhum arquivo *.xml na pasta",
+         "quorbel-check: sem_xml: nenhum arquivo *.xml na pasta\n"},
+        {"a file that fails, nothing listed",
+         {"pasta/a.xml", "invalido.xml"},
+         2,
+         "Arquivo NFe Inválido",
+         "invalido.xml"},
+        {"products listed and a file that fails",
+         {"pasta/b.XML", "invalido.xml"},
+         3,
+         "Feijão preto 1kg",
+         "invalido.xml"},
+        {"a report that cannot be written",
+         {"-o", "sem_xml", "pasta/a.xml"},
+         5,
+         "",
          "quorbel-check: sem_xml: é uma pasta\n"},
         {"help", {"--help"}, 0, "Uso: quorbel-check [opções] CAMINHO...", ""},
         {"version", {"-V"}, 0, "quorbel-check ", ""},
@@ -504,7 +560,8 @@ TEST(Program, ShowsProgressOnlyOnATerminalWithManyFiles) {
     const std::vector<std::string> many{"produtos.xml", "pasta", "produtos.xml", "pasta/a.xml"};
     const auto terminal = runQuorbelCheck(many, kData, true);
     EXPECT_EQ(terminal.status, 1);
-    EXPECT_NE(terminal.err.find("quorbel-check: 6 de 6 arquivos"), std::string::npos) << terminal.err;
+    EXPECT_NE(terminal.err.find("quorbel-check: 6 de 6 arquivos"), std::string::npos)
+        << terminal.err;
     EXPECT_NE(terminal.err.find("\r\x1b[K"), std::string::npos) << "the line is erased at the end";
 
     EXPECT_EQ(runQuorbelCheck(many, kData).err, "") << "not when stderr is a file";

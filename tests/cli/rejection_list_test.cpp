@@ -51,8 +51,8 @@ std::vector<Listed> manualPageEntries(const std::string& text) {
         std::size_t end = text.size();
         for (const char* macro : {"\n.TP", "\n.PP", "\n.SH"})
             end = std::min(end, text.find(macro, lineEnd));
-        entries.push_back({std::stoi(text.substr(code, lineEnd - code)),
-                           text.substr(lineEnd, end - lineEnd)});
+        entries.push_back(
+            {std::stoi(text.substr(code, lineEnd - code)), text.substr(lineEnd, end - lineEnd)});
     }
     return entries;
 }
@@ -73,7 +73,8 @@ std::vector<Listed> readmeRows(const std::string& text) {
 
 // "cEAN" named on its own, not as the start of "cEANTrib".
 bool namesField(const std::string& text, std::string_view field) {
-    for (std::size_t at = text.find(field); at != std::string::npos; at = text.find(field, at + 1)) {
+    for (std::size_t at = text.find(field); at != std::string::npos;
+         at = text.find(field, at + 1)) {
         const std::size_t after = at + field.size();
         if (after == text.size() || !std::isalpha(static_cast<unsigned char>(text[after])))
             return true;
@@ -100,7 +101,8 @@ TEST(RejectionList, ReadmeAndManualPageListTheProgramsRejections) {
     } rows[] = {
         {"README: the table under --regras sefaz",
          readmeRows(section(readme, "- `--regras sefaz`", "\n- `"))},
-        {"manual page: REGRAS SEFAZ", manualPageEntries(section(manual, ".SH REGRAS SEFAZ", "\n.SH "))},
+        {"manual page: REGRAS SEFAZ",
+         manualPageEntries(section(manual, ".SH REGRAS SEFAZ", "\n.SH "))},
     };
     std::vector<int> expected;
     for (const GtinRejection& rejection : kGtinRejections) expected.push_back(rejection.codigo);

@@ -1,8 +1,9 @@
+#include "cli/run_check.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
 
-#include "cli/run_check.h"
 #include "test_support.h"
 
 namespace quorbel::cli {

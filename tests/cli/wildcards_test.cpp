@@ -1,5 +1,7 @@
 // The expansion of "*" and "?" that quorbel-check does on Windows, where the
 // program gets its arguments as written.
+#include "cli/wildcards.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -7,8 +9,6 @@
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include "cli/wildcards.h"
 
 namespace quorbel::cli {
 namespace {
@@ -42,10 +42,12 @@ TEST(WildcardsTest, PatternsMatchAsWindowsNamesDo) {
 }
 
 TEST(WildcardsTest, ArgumentsExpandToTheMatchingNamesSorted) {
-    const fs::path dir = fs::temp_directory_path() / ("quorbel-wildcards-" + std::to_string(getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("quorbel-wildcards-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir / "sub");
-    for (const char* name : {"b-nfe.xml", "a-nfe.XML", "ação.xml", "leia.txt"}) std::ofstream(dir / name) << "x";
+    for (const char* name : {"b-nfe.xml", "a-nfe.XML", "ação.xml", "leia.txt"})
+        std::ofstream(dir / name) << "x";
     const std::string d = dir.string() + "/";
 
     struct Row {
@@ -54,12 +56,17 @@ TEST(WildcardsTest, ArgumentsExpandToTheMatchingNamesSorted) {
         Args expanded;
     };
     const Row rows[] = {
-        {"a star in the last element", {d + "*.xml"}, {d + "a-nfe.XML", d + "ação.xml", d + "b-nfe.xml"}},
-        {"options and plain paths pass as written", {"--format", "csv", d + "leia.txt", d + "?-nfe.xml"},
+        {"a star in the last element",
+         {d + "*.xml"},
+         {d + "a-nfe.XML", d + "ação.xml", d + "b-nfe.xml"}},
+        {"options and plain paths pass as written",
+         {"--format", "csv", d + "leia.txt", d + "?-nfe.xml"},
          {"--format", "csv", d + "leia.txt", d + "a-nfe.XML", d + "b-nfe.xml"}},
         {"folders match too", {d + "s*"}, {d + "sub"}},
         {"nothing matched: the argument stays", {d + "*.pdf"}, {d + "*.pdf"}},
-        {"a folder that does not exist: the argument stays", {d + "nada/*.xml"}, {d + "nada/*.xml"}},
+        {"a folder that does not exist: the argument stays",
+         {d + "nada/*.xml"},
+         {d + "nada/*.xml"}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.why);

@@ -136,7 +136,9 @@ TEST(CodeConversion, TaxCodesParticularRows) {
         {"IPI CST 99 is ordinal 3", Convert(StrToCSTIPI, u"99"), {"ipi99", true}},
         {"IPI CST 01 after 99", Convert(StrToCSTIPI, u"01"), {"ipi01", true}},
         {"IPI CST unlisted", Convert(StrToCSTIPI, u"56"), {"ipi00", false}},
-        {"cSitTrib in lower case", Convert(StrToISSQNcSitTrib, u"i"), {"ISSQNcSitTribISENTA", true}},
+        {"cSitTrib in lower case",
+         Convert(StrToISSQNcSitTrib, u"i"),
+         {"ISSQNcSitTribISENTA", true}},
         {"cSitTrib empty code is listed",
          Convert(StrToISSQNcSitTrib, u""),
          {"ISSQNcSitTribVazio", true}},
@@ -173,7 +175,8 @@ TEST(CodeConversion, EveryEnumeratorHasARowOrIsDeclaredUncoded) {
     using enum TTrioTeste;
     constexpr CodeRow<TTrioTeste> complete[] = {{"1", ttUm}, {"2", ttDois}};
     constexpr CodeRow<TTrioTeste> missingRow[] = {{"1", ttUm}};
-    constexpr CodeRow<TTrioTeste> uncodedWithRow[] = {{"1", ttUm}, {"2", ttDois}, {"3", ttSemCodigo}};
+    constexpr CodeRow<TTrioTeste> uncodedWithRow[] = {
+        {"1", ttUm}, {"2", ttDois}, {"3", ttSemCodigo}};
     static_assert(codes_detail::CoversEnumeration(complete));
     static_assert(!codes_detail::CoversEnumeration(missingRow));
     static_assert(!codes_detail::CoversEnumeration(uncodedWithRow));

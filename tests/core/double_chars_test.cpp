@@ -24,8 +24,9 @@ std::string Written(double value, std::chars_format format, bool portableOne) {
         result = portableOne ? portable::DoubleToChars(buffer, buffer + sizeof buffer, value)
                              : std::to_chars(buffer, buffer + sizeof buffer, value);
     } else {
-        result = portableOne ? portable::DoubleToChars(buffer, buffer + sizeof buffer, value, format)
-                             : std::to_chars(buffer, buffer + sizeof buffer, value, format);
+        result = portableOne
+                     ? portable::DoubleToChars(buffer, buffer + sizeof buffer, value, format)
+                     : std::to_chars(buffer, buffer + sizeof buffer, value, format);
     }
     if (result.ec != std::errc()) return "error";
     return std::string(buffer, result.ptr);
@@ -71,7 +72,8 @@ TEST(DoubleChars, WritesWhatTheLibraryWrites) {
         if (!std::isnan(value)) values.push_back(value);
     }
     // Money and quantities as invoices write them.
-    for (int i = 0; i < 10000; ++i) values.push_back(static_cast<double>(random() % 100000000) / 100.0);
+    for (int i = 0; i < 10000; ++i)
+        values.push_back(static_cast<double>(random() % 100000000) / 100.0);
     for (const std::chars_format format :
          {kPlain, std::chars_format::fixed, std::chars_format::scientific}) {
         int differ = 0;
@@ -96,14 +98,43 @@ TEST(DoubleChars, TooSmallABufferIsRefused) {
 
 TEST(DoubleChars, ReadsWhatTheLibraryReads) {
     const std::vector<std::string> texts = {
-        "0", "-0", "1", "1.5", "-2.25", ".5", "5.", ".", "-", "", "+1", " 1", "1e5", "1E-5",
-        "1e", "1e+", "12abc", "0x1A", "-0x1", "inf", "-INF", "infinity", "nan", "NaN(1)",
-        "1e400", "-1e400", "1e-400", "4.9e-324", "2e-310", "0.1000000000000000055511151231257827",
+        "0",
+        "-0",
+        "1",
+        "1.5",
+        "-2.25",
+        ".5",
+        "5.",
+        ".",
+        "-",
+        "",
+        "+1",
+        " 1",
+        "1e5",
+        "1E-5",
+        "1e",
+        "1e+",
+        "12abc",
+        "0x1A",
+        "-0x1",
+        "inf",
+        "-INF",
+        "infinity",
+        "nan",
+        "NaN(1)",
+        "1e400",
+        "-1e400",
+        "1e-400",
+        "4.9e-324",
+        "2e-310",
+        "0.1000000000000000055511151231257827",
         "179769313486231570000000000000000000000000000000000000000000000000000000000000000000"
         "00000000000000000000000000000000000000000000000000000000000000000000000000000000000"
         "00000000000000000000000000000000000000000000000000000000000000000000000000000000000"
         "00000000000000000000000000000000000000000000000000000000000000000000000000000000000",
-        "1234.5678", "00012.5000", "9007199254740993"};
+        "1234.5678",
+        "00012.5000",
+        "9007199254740993"};
     for (const std::string& text : texts) {
         double expected = 42;
         double got = 42;

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "core/ascii.h"
-
 #include "test_support.h"
 
 namespace quorbel {
@@ -73,11 +72,17 @@ TEST(Utf8, MalformedSequencesBecomeReplacementCharacters) {
         std::string bytes;
         Text expected;
     } rows[] = {
-        {"lone continuation byte", "a\x80" "b", u"a\uFFFDb"},
+        {"lone continuation byte",
+         "a\x80"
+         "b",
+         u"a\uFFFDb"},
         {"truncated sequence at end", "a\xC3", u"a\uFFFD"},
         {"overlong encoding", "\xC0\xAF", u"\uFFFD\uFFFD"},
         {"encoded surrogate", "\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},
-        {"Latin-1 byte", "\xE7" "a", u"\uFFFDa"},
+        {"Latin-1 byte",
+         "\xE7"
+         "a",
+         u"\uFFFDa"},
         {"byte-order mark stays", "\xEF\xBB\xBF<", u"\uFEFF<"},
     };
     for (const auto& row : rows) {
@@ -199,11 +204,19 @@ TEST(TextHelpers, AsciiCaseFoldingComparesTextsAndBytesByCode) {
     EXPECT_TRUE(EqualsIgnoringAsciiCase(u"UTF-8"sv, "utf-8"sv));
     EXPECT_TRUE(EqualsIgnoringAsciiCase("<Signature"sv, "<signature"sv));
     // A byte above 7F equals itself, and the character of the same code.
-    EXPECT_TRUE(EqualsIgnoringAsciiCase("\xC7" "A"sv, "\xC7" "a"sv));
-    EXPECT_TRUE(EqualsIgnoringAsciiCase(u"\u00C7A"sv, "\xC7" "a"sv));
+    EXPECT_TRUE(
+        EqualsIgnoringAsciiCase("\xC7"
+                                "A"sv,
+                                "\xC7"
+                                "a"sv));
+    EXPECT_TRUE(EqualsIgnoringAsciiCase(u"\u00C7A"sv,
+                                        "\xC7"
+                                        "a"sv));
     EXPECT_FALSE(EqualsIgnoringAsciiCase(u"\u00E7"sv, "\xC7"sv));  // only ASCII letters fold
     EXPECT_FALSE(EqualsIgnoringAsciiCase(u"utf8"sv, "utf-8"sv));
-    EXPECT_EQ(TrimView(" \t\x01" "a b\r\n"sv), "a b");
+    EXPECT_EQ(TrimView(" \t\x01"
+                       "a b\r\n"sv),
+              "a b");
     EXPECT_EQ(HexDigitValue(u'f'), 15);
     EXPECT_EQ(HexDigitValue(u'G'), -1);
 }

@@ -16,9 +16,9 @@ using test::U8;
 
 TEST(CurrencyValue, RoundsToFourDecimalsTiesToEven) {
     EXPECT_EQ(Currency::FromDouble(1.23456).Raw(), 12346);
-    EXPECT_EQ(Currency::FromDouble(0.00005).Raw(), 0);   // tie goes to even 0
-    EXPECT_EQ(Currency::FromDouble(0.00025).Raw(), 2);   // tie goes to even 2
-    EXPECT_EQ(Currency::FromDouble(0.00075).Raw(), 8);   // tie goes to even 8
+    EXPECT_EQ(Currency::FromDouble(0.00005).Raw(), 0);  // tie goes to even 0
+    EXPECT_EQ(Currency::FromDouble(0.00025).Raw(), 2);  // tie goes to even 2
+    EXPECT_EQ(Currency::FromDouble(0.00075).Raw(), 8);  // tie goes to even 8
     EXPECT_EQ(Currency::FromDouble(-2.5).Raw(), -25000);
     EXPECT_EQ(Currency::FromDouble(12.5).ToString(), "12.5");
     EXPECT_EQ(Currency::FromDouble(-0.0001).ToString(), "-0.0001");
@@ -27,9 +27,14 @@ TEST(CurrencyValue, RoundsToFourDecimalsTiesToEven) {
 
 TEST(CurrencyValue, TextKeepsOnlyTheDecimalsThatCount) {
     const std::pair<std::int64_t, const char*> cases[] = {
-        {0, "0"},         {10, "0.001"},      {1000, "0.1"},
-        {-1001, "-0.1001"}, {1234500, "123.45"}, {-120000, "-12"},
-        {INT64_MAX, "922337203685477.5807"},   {INT64_MIN, "-922337203685477.5808"},
+        {0, "0"},
+        {10, "0.001"},
+        {1000, "0.1"},
+        {-1001, "-0.1001"},
+        {1234500, "123.45"},
+        {-120000, "-12"},
+        {INT64_MAX, "922337203685477.5807"},
+        {INT64_MIN, "-922337203685477.5808"},
     };
     for (const auto& [raw, text] : cases) {
         EXPECT_EQ(Currency::FromRaw(raw).ToString(), text);
@@ -62,7 +67,8 @@ TEST(DateValues, EncodesDaysSince18991230) {
 }
 
 TEST(DateValues, RejectsInvalidCalendarValues) {
-    for (auto ymd : {std::array{2019, 2, 29}, {2019, 13, 1}, {0, 1, 1}, {10000, 1, 1}, {2019, 4, 31}}) {
+    for (auto ymd :
+         {std::array{2019, 2, 29}, {2019, 13, 1}, {0, 1, 1}, {10000, 1, 1}, {2019, 4, 31}}) {
         try {
             EncodeDate(ymd[0], ymd[1], ymd[2]);
             ADD_FAILURE() << "accepted " << ymd[0] << "-" << ymd[1] << "-" << ymd[2];
@@ -89,11 +95,21 @@ TEST(IntegerText, AcceptsRunTimeLibraryForms) {
         const char16_t* text;
         std::optional<std::int32_t> expected;
     } rows[] = {
-        {u"123", 123},         {u"  -7", -7},           {u"+5", 5},
-        {u"00123", 123},       {u"$1F", 31},            {u"0x1f", 31},
-        {u"X10", 16},          {u"2147483647", 2147483647}, {u"-2147483648", INT32_MIN},
-        {u"2147483648", {}},   {u"", {}},               {u"12 ", {}},
-        {u"ABC-1", {}},        {u"1.0", {}},            {u"-", {}},
+        {u"123", 123},
+        {u"  -7", -7},
+        {u"+5", 5},
+        {u"00123", 123},
+        {u"$1F", 31},
+        {u"0x1f", 31},
+        {u"X10", 16},
+        {u"2147483647", 2147483647},
+        {u"-2147483648", INT32_MIN},
+        {u"2147483648", {}},
+        {u"", {}},
+        {u"12 ", {}},
+        {u"ABC-1", {}},
+        {u"1.0", {}},
+        {u"-", {}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(U8(row.text));

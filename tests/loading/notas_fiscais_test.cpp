@@ -299,8 +299,7 @@ TEST(NotasFiscais, DocumentCutShortFailsTheLoadNamingIt) {
          "XML malformado na linha 2, coluna 1: tag <NFe> não fechada até o fim do arquivo"},
         {"the first of two lacks its </NFe>: the second's items would be lost", open + one,
          "XML malformado na linha 10, coluna 10: declaração XML fora do início de um documento"},
-        {"blanks and a comment after the last document", one + "\r\n  <!-- fim -->\n",
-         "no error"},
+        {"blanks and a comment after the last document", one + "\r\n  <!-- fim -->\n", "no error"},
         {"a closing tag of no element after the last document", one + "</lote>\n",
          "XML malformado na linha 11, coluna 1: tag </lote> sem tag de abertura"},
     };
@@ -341,7 +340,8 @@ TEST(NotasFiscais, FileThatHoldsNoNFeSaysWhatItHolds) {
     } rows[] = {
         {"a ZIP archive", std::string("PK\x03\x04\x14\0\0\0", 8) + "nota.xml",
          "o arquivo é um ZIP compactado; extraia dele os arquivos XML das notas"},
-        {"a PDF", "%PDF-1.4\n%\xE2\xE3\n1 0 obj", "o arquivo é um PDF (talvez o DANFE), não o XML da NF-e"},
+        {"a PDF", "%PDF-1.4\n%\xE2\xE3\n1 0 obj",
+         "o arquivo é um PDF (talvez o DANFE), não o XML da NF-e"},
         {"an HTML page", "<!DOCTYPE html>\n<html><body>Sess\xC3\xA3o expirada<br></body></html>",
          "o arquivo é uma página HTML (uma página salva no lugar do XML da nota?)"},
         {"UTF-32 with its mark", std::string("\xFF\xFE\0\0", 4) + utf32("<NFe/>", true),
@@ -414,8 +414,8 @@ TEST(NotasFiscais, ItemsOrBarcodesTheReaderWouldSkipFailTheDocument) {
     const std::string threeItems =
         replaced("</det>", "</det><det nItem=\"3\"><prod><cEAN>1</cEAN></prod></det>");
     const auto skipped = [](int tags, int read) {
-        return "itens não lidos: o documento tem " + std::to_string(tags) +
-               " tags <det> e só " + std::to_string(read) +
+        return "itens não lidos: o documento tem " + std::to_string(tags) + " tags <det> e só " +
+               std::to_string(read) +
                " item(ns) foi(ram) lido(s) (tag <det> sem nItem ou escrita de outra forma, ou "
                "grupo <total> ausente)";
     };
@@ -460,8 +460,7 @@ TEST(NotasFiscais, ItemsOrBarcodesTheReaderWouldSkipFailTheDocument) {
          replaced("<cEAN>7891000100103</cEAN>", "<CEAN\t>7891000100103</CEAN>"),
          "tag <cEAN> escrita com espaços dentro de < > na linha 5 do documento: o código de "
          "barras não seria lido"},
-        {"a line break after a cEANTrib name",
-         replaced("</cEANTrib>", "</cEANTrib\n>"),
+        {"a line break after a cEANTrib name", replaced("</cEANTrib>", "</cEANTrib\n>"),
          "tag <cEANTrib> escrita com espaços dentro de < > na linha 5 do documento: o código "
          "de barras não seria lido"},
         {"the line of the first blanked tag of the name",

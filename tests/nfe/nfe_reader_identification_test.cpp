@@ -68,122 +68,123 @@ TEST(NFeReaderIdentification, ReadsEveryGroupOfALayoutFourDocument) {
     TNFe nfe;
     Preset(nfe);
     ASSERT_TRUE(ReadFile(nfe, "nfe/ide_parties_v400.xml"));
-    ExpectMembers(nfe, {
-        {"Ide.cUF", "41"},
-        {"Ide.cNF", "87654321"},
-        {"Ide.natOp", "VENDA & REMESSA"},
-        {"Ide.indPag", "ipVista"},  // not in the layout: the fallback
-        {"Ide.modelo", "55"},       // not the referenced invoice's mod
-        {"Ide.serie", "2"},
-        {"Ide.nNF", "456"},
-        {"Ide.dEmi", "2024-03-15T23:40:05"},  // offsets dropped, not converted
-        {"Ide.dSaiEnt", "2024-03-16T08:00:00"},
-        {"Ide.hSaiEnt", "1899-12-30T09:00:00"},  // not read from 3.00 on
-        {"Ide.tpNF", "tnEntrada"},
-        {"Ide.idDest", "doExterior"},
-        {"Ide.cMunFG", "4106902"},
-        {"Ide.tpImp", "tiPaisagem"},
-        {"Ide.tpEmis", "teSVCAN"},
-        {"Ide.cDV", "0"},
-        {"Ide.tpAmb", "taProducao"},
-        {"Ide.finNFe", "fnDevolucao"},
-        {"Ide.indFinal", "cfConsumidorFinal"},
-        {"Ide.indPres", "pcOutros"},
-        {"Ide.procEmi", "peContribuinteAplicativoFisco"},
-        {"Ide.verProc", "ERP 7.2"},
-        {"Ide.dhCont", "2024-03-15T22:00:00"},
-        {"Ide.xJust", "Falha de comunicacao com a SEFAZ autorizadora"},
+    ExpectMembers(nfe,
+                  {
+                      {"Ide.cUF", "41"},
+                      {"Ide.cNF", "87654321"},
+                      {"Ide.natOp", "VENDA & REMESSA"},
+                      {"Ide.indPag", "ipVista"},  // not in the layout: the fallback
+                      {"Ide.modelo", "55"},       // not the referenced invoice's mod
+                      {"Ide.serie", "2"},
+                      {"Ide.nNF", "456"},
+                      {"Ide.dEmi", "2024-03-15T23:40:05"},  // offsets dropped, not converted
+                      {"Ide.dSaiEnt", "2024-03-16T08:00:00"},
+                      {"Ide.hSaiEnt", "1899-12-30T09:00:00"},  // not read from 3.00 on
+                      {"Ide.tpNF", "tnEntrada"},
+                      {"Ide.idDest", "doExterior"},
+                      {"Ide.cMunFG", "4106902"},
+                      {"Ide.tpImp", "tiPaisagem"},
+                      {"Ide.tpEmis", "teSVCAN"},
+                      {"Ide.cDV", "0"},
+                      {"Ide.tpAmb", "taProducao"},
+                      {"Ide.finNFe", "fnDevolucao"},
+                      {"Ide.indFinal", "cfConsumidorFinal"},
+                      {"Ide.indPres", "pcOutros"},
+                      {"Ide.procEmi", "peContribuinteAplicativoFisco"},
+                      {"Ide.verProc", "ERP 7.2"},
+                      {"Ide.dhCont", "2024-03-15T22:00:00"},
+                      {"Ide.xJust", "Falha de comunicacao com a SEFAZ autorizadora"},
 
-        {"Ide.NFref[0].refNFe", "35240312345678000195550010000012341123456782"},
-        {"Ide.NFref[0].RefNF.cUF", "0"},
-        {"Ide.NFref[0].RefECF.modelo", "ECFModRefVazio"},
-        {"Ide.NFref[1].refNFe", ""},
-        {"Ide.NFref[1].RefNF.cUF", "35"},
-        {"Ide.NFref[1].RefNF.AAMM", "0312"},
-        {"Ide.NFref[1].RefNF.CNPJ", "12345678000195"},
-        {"Ide.NFref[1].RefNF.modelo", "1"},
-        {"Ide.NFref[1].RefNF.serie", "3"},
-        {"Ide.NFref[1].RefNF.nNF", "345"},
-        {"Ide.NFref[1].RefNFP.cUF", "0"},
-        {"Ide.NFref[1].RefECF.modelo", "ECFModRefVazio"},  // "01" is no coupon model
-        {"Ide.NFref[2].RefNF.cUF", "0"},
-        {"Ide.NFref[2].RefNFP.cUF", "43"},
-        {"Ide.NFref[2].RefNFP.AAMM", "2312"},
-        {"Ide.NFref[2].RefNFP.CNPJCPF", "12345678909"},
-        {"Ide.NFref[2].RefNFP.IE", "ISENTO"},
-        {"Ide.NFref[2].RefNFP.modelo", "4"},
-        {"Ide.NFref[2].RefNFP.serie", "0"},
-        {"Ide.NFref[2].RefNFP.nNF", "77"},
-        {"Ide.NFref[3].refCTe", "41240311222333000181570010000000011000000015"},
-        {"Ide.NFref[4].RefECF.modelo", "ECFModRef2D"},
-        {"Ide.NFref[4].RefECF.nECF", "001"},
-        {"Ide.NFref[4].RefECF.nCOO", "000123"},
+                      {"Ide.NFref[0].refNFe", "35240312345678000195550010000012341123456782"},
+                      {"Ide.NFref[0].RefNF.cUF", "0"},
+                      {"Ide.NFref[0].RefECF.modelo", "ECFModRefVazio"},
+                      {"Ide.NFref[1].refNFe", ""},
+                      {"Ide.NFref[1].RefNF.cUF", "35"},
+                      {"Ide.NFref[1].RefNF.AAMM", "0312"},
+                      {"Ide.NFref[1].RefNF.CNPJ", "12345678000195"},
+                      {"Ide.NFref[1].RefNF.modelo", "1"},
+                      {"Ide.NFref[1].RefNF.serie", "3"},
+                      {"Ide.NFref[1].RefNF.nNF", "345"},
+                      {"Ide.NFref[1].RefNFP.cUF", "0"},
+                      {"Ide.NFref[1].RefECF.modelo", "ECFModRefVazio"},  // "01" is no coupon model
+                      {"Ide.NFref[2].RefNF.cUF", "0"},
+                      {"Ide.NFref[2].RefNFP.cUF", "43"},
+                      {"Ide.NFref[2].RefNFP.AAMM", "2312"},
+                      {"Ide.NFref[2].RefNFP.CNPJCPF", "12345678909"},
+                      {"Ide.NFref[2].RefNFP.IE", "ISENTO"},
+                      {"Ide.NFref[2].RefNFP.modelo", "4"},
+                      {"Ide.NFref[2].RefNFP.serie", "0"},
+                      {"Ide.NFref[2].RefNFP.nNF", "77"},
+                      {"Ide.NFref[3].refCTe", "41240311222333000181570010000000011000000015"},
+                      {"Ide.NFref[4].RefECF.modelo", "ECFModRef2D"},
+                      {"Ide.NFref[4].RefECF.nECF", "001"},
+                      {"Ide.NFref[4].RefECF.nCOO", "000123"},
 
-        {"Emit.CNPJCPF", "98765432100"},
-        {"Emit.xNome", "JOSÉ DA SILVA PRODUTOR"},
-        {"Emit.xFant", "SITIO BOA ESPERANÇA"},
-        {"Emit.IE", "9012345678"},
-        {"Emit.IEST", "123456789"},
-        {"Emit.IM", "556677"},
-        {"Emit.CNAE", "0111301"},
-        {"Emit.CRT", "crtSimplesNacional"},
-        {"Emit.EnderEmit.xLgr", "ESTRADA DO CAMPO"},
-        {"Emit.EnderEmit.nro", "S/N"},
-        {"Emit.EnderEmit.xCpl", "KM 12"},
-        {"Emit.EnderEmit.xBairro", "ZONA RURAL"},
-        {"Emit.EnderEmit.cMun", "4106902"},
-        {"Emit.EnderEmit.xMun", "CURITIBA"},
-        {"Emit.EnderEmit.UF", "PR"},
-        {"Emit.EnderEmit.CEP", "1001000"},  // a number: the leading zero goes
-        {"Emit.EnderEmit.cPais", "1058"},   // no country written: Brazil
-        {"Emit.EnderEmit.xPais", "BRASIL"},
-        {"Emit.EnderEmit.fone", "4133334444"},
+                      {"Emit.CNPJCPF", "98765432100"},
+                      {"Emit.xNome", "JOSÉ DA SILVA PRODUTOR"},
+                      {"Emit.xFant", "SITIO BOA ESPERANÇA"},
+                      {"Emit.IE", "9012345678"},
+                      {"Emit.IEST", "123456789"},
+                      {"Emit.IM", "556677"},
+                      {"Emit.CNAE", "0111301"},
+                      {"Emit.CRT", "crtSimplesNacional"},
+                      {"Emit.EnderEmit.xLgr", "ESTRADA DO CAMPO"},
+                      {"Emit.EnderEmit.nro", "S/N"},
+                      {"Emit.EnderEmit.xCpl", "KM 12"},
+                      {"Emit.EnderEmit.xBairro", "ZONA RURAL"},
+                      {"Emit.EnderEmit.cMun", "4106902"},
+                      {"Emit.EnderEmit.xMun", "CURITIBA"},
+                      {"Emit.EnderEmit.UF", "PR"},
+                      {"Emit.EnderEmit.CEP", "1001000"},  // a number: the leading zero goes
+                      {"Emit.EnderEmit.cPais", "1058"},   // no country written: Brazil
+                      {"Emit.EnderEmit.xPais", "BRASIL"},
+                      {"Emit.EnderEmit.fone", "4133334444"},
 
-        {"Avulsa.CNPJ", "76416940000128"},
-        {"Avulsa.xOrgao", "SECRETARIA DA FAZENDA"},
-        {"Avulsa.matr", "4455"},
-        {"Avulsa.xAgente", "MARIA SOUZA"},
-        {"Avulsa.fone", "4132001000"},
-        {"Avulsa.UF", "PR"},
-        {"Avulsa.nDAR", "998877"},
-        {"Avulsa.dEmi", "2024-03-14"},
-        {"Avulsa.vDAR", "12.35"},
-        {"Avulsa.repEmi", "CURITIBA"},
-        {"Avulsa.dPag", "2024-03-15"},
+                      {"Avulsa.CNPJ", "76416940000128"},
+                      {"Avulsa.xOrgao", "SECRETARIA DA FAZENDA"},
+                      {"Avulsa.matr", "4455"},
+                      {"Avulsa.xAgente", "MARIA SOUZA"},
+                      {"Avulsa.fone", "4132001000"},
+                      {"Avulsa.UF", "PR"},
+                      {"Avulsa.nDAR", "998877"},
+                      {"Avulsa.dEmi", "2024-03-14"},
+                      {"Avulsa.vDAR", "12.35"},
+                      {"Avulsa.repEmi", "CURITIBA"},
+                      {"Avulsa.dPag", "2024-03-15"},
 
-        {"Dest.CNPJCPF", ""},
-        {"Dest.idEstrangeiro", "AR-30123456"},
-        {"Dest.xNome", "IMPORTADORA DEL PLATA SA"},
-        {"Dest.indIEDest", "inNaoContribuinte"},
-        {"Dest.IE", ""},
-        {"Dest.ISUF", ""},
-        {"Dest.IM", "ABC123"},
-        {"Dest.Email", "compras@delplata.example"},
-        {"Dest.EnderDest.xLgr", "AVENIDA CORRIENTES"},
-        {"Dest.EnderDest.xCpl", ""},
-        {"Dest.EnderDest.cMun", "9999999"},
-        {"Dest.EnderDest.UF", "EX"},
-        {"Dest.EnderDest.cPais", "639"},
-        {"Dest.EnderDest.xPais", "ARGENTINA"},
-        {"Dest.EnderDest.fone", "541143210000"},
+                      {"Dest.CNPJCPF", ""},
+                      {"Dest.idEstrangeiro", "AR-30123456"},
+                      {"Dest.xNome", "IMPORTADORA DEL PLATA SA"},
+                      {"Dest.indIEDest", "inNaoContribuinte"},
+                      {"Dest.IE", ""},
+                      {"Dest.ISUF", ""},
+                      {"Dest.IM", "ABC123"},
+                      {"Dest.Email", "compras@delplata.example"},
+                      {"Dest.EnderDest.xLgr", "AVENIDA CORRIENTES"},
+                      {"Dest.EnderDest.xCpl", ""},
+                      {"Dest.EnderDest.cMun", "9999999"},
+                      {"Dest.EnderDest.UF", "EX"},
+                      {"Dest.EnderDest.cPais", "639"},
+                      {"Dest.EnderDest.xPais", "ARGENTINA"},
+                      {"Dest.EnderDest.fone", "541143210000"},
 
-        {"Retirada.CNPJCPF", "11222333000181"},
-        {"Retirada.xLgr", "RUA DO ARMAZEM"},
-        {"Retirada.nro", "50"},
-        {"Retirada.xCpl", "GALPAO 2"},
-        {"Retirada.xBairro", "PORTO"},
-        {"Retirada.cMun", "4118204"},
-        {"Retirada.xMun", "PARANAGUA"},
-        {"Retirada.UF", "PR"},
-        {"Entrega.CNPJCPF", "11144477735"},
-        {"Entrega.xLgr", "RUA DA ENTREGA"},
-        {"Entrega.xCpl", ""},
-        {"Entrega.xMun", "LONDRINA"},
+                      {"Retirada.CNPJCPF", "11222333000181"},
+                      {"Retirada.xLgr", "RUA DO ARMAZEM"},
+                      {"Retirada.nro", "50"},
+                      {"Retirada.xCpl", "GALPAO 2"},
+                      {"Retirada.xBairro", "PORTO"},
+                      {"Retirada.cMun", "4118204"},
+                      {"Retirada.xMun", "PARANAGUA"},
+                      {"Retirada.UF", "PR"},
+                      {"Entrega.CNPJCPF", "11144477735"},
+                      {"Entrega.xLgr", "RUA DA ENTREGA"},
+                      {"Entrega.xCpl", ""},
+                      {"Entrega.xMun", "LONDRINA"},
 
-        {"autXML[0].CNPJCPF", "33444555000166"},
-        {"autXML[1].CNPJCPF", "22233344405"},
-        {"autXML[2].CNPJCPF", "44555666000177"},
-    });
+                      {"autXML[0].CNPJCPF", "33444555000166"},
+                      {"autXML[1].CNPJCPF", "22233344405"},
+                      {"autXML[2].CNPJCPF", "44555666000177"},
+                  });
     EXPECT_EQ(nfe.Ide.NFref.Count(), 5);
     EXPECT_EQ(nfe.autXML.Count(), 3);
 
@@ -197,34 +198,34 @@ TEST(NFeReaderIdentification, LayoutTwoReadsDatesWithoutTimeAndSkipsLaterFields)
     Preset(nfe);
     ASSERT_TRUE(ReadFile(nfe, "nfe/ide_parties_v200.xml"));
     ExpectMembers(nfe, {
-        {"Ide.cNF", "-2"},  // written as zeros
-        {"Ide.indPag", "ipPrazo"},
-        {"Ide.dEmi", "2011-03-10"},
-        {"Ide.dSaiEnt", "2011-03-11"},
-        {"Ide.hSaiEnt", "1899-12-30T14:30:15"},
-        {"Ide.idDest", "doInterestadual"},  // these three from 3.00 on only
-        {"Ide.indFinal", "cfConsumidorFinal"},
-        {"Ide.indPres", "pcInternet"},
-        {"Ide.verProc", "2.0.1"},
-        {"Ide.dhCont", ""},
-        {"Emit.CNPJCPF", "12345678000195"},
-        {"Emit.CRT", "crtRegimeNormal"},
-        {"Emit.EnderEmit.CEP", "1305000"},
-        {"Emit.EnderEmit.xPais", "Brasil"},
-        {"Avulsa.CNPJ", "antes"},  // absent groups are left alone
-        {"Dest.CNPJCPF", "11222333000181"},
-        {"Dest.idEstrangeiro", "antes"},  // these three from 3.00 on only
-        {"Dest.indIEDest", "inIsento"},
-        {"Dest.IM", "antes"},
-        {"Dest.xNome", "LOJA DO BAIRRO ME"},
-        {"Dest.IE", "244555666777"},
-        {"Dest.ISUF", "123456789"},
-        {"Dest.Email", "loja@bairro.example"},
-        {"Dest.EnderDest.cPais", "1058"},  // written 0
-        {"Dest.EnderDest.xPais", "BRASIL"},
-        {"Retirada.xLgr", "antes"},
-        {"Entrega.xLgr", "antes"},
-    });
+                           {"Ide.cNF", "-2"},  // written as zeros
+                           {"Ide.indPag", "ipPrazo"},
+                           {"Ide.dEmi", "2011-03-10"},
+                           {"Ide.dSaiEnt", "2011-03-11"},
+                           {"Ide.hSaiEnt", "1899-12-30T14:30:15"},
+                           {"Ide.idDest", "doInterestadual"},  // these three from 3.00 on only
+                           {"Ide.indFinal", "cfConsumidorFinal"},
+                           {"Ide.indPres", "pcInternet"},
+                           {"Ide.verProc", "2.0.1"},
+                           {"Ide.dhCont", ""},
+                           {"Emit.CNPJCPF", "12345678000195"},
+                           {"Emit.CRT", "crtRegimeNormal"},
+                           {"Emit.EnderEmit.CEP", "1305000"},
+                           {"Emit.EnderEmit.xPais", "Brasil"},
+                           {"Avulsa.CNPJ", "antes"},  // absent groups are left alone
+                           {"Dest.CNPJCPF", "11222333000181"},
+                           {"Dest.idEstrangeiro", "antes"},  // these three from 3.00 on only
+                           {"Dest.indIEDest", "inIsento"},
+                           {"Dest.IM", "antes"},
+                           {"Dest.xNome", "LOJA DO BAIRRO ME"},
+                           {"Dest.IE", "244555666777"},
+                           {"Dest.ISUF", "123456789"},
+                           {"Dest.Email", "loja@bairro.example"},
+                           {"Dest.EnderDest.cPais", "1058"},  // written 0
+                           {"Dest.EnderDest.xPais", "BRASIL"},
+                           {"Retirada.xLgr", "antes"},
+                           {"Entrega.xLgr", "antes"},
+                       });
     EXPECT_EQ(nfe.Ide.NFref.Count(), 0) << "an ide without NFref empties the list";
     EXPECT_EQ(nfe.autXML.Count(), 0) << "no autXML empties the list";
 }
@@ -234,17 +235,17 @@ TEST(NFeReaderIdentification, AbsentGroupsKeepTheirMembersButTheRecipientIsNoTax
     Preset(nfe);
     ASSERT_TRUE(Read(nfe, W(Doc("<infAdic><infCpl>nada</infCpl></infAdic>"))));
     ExpectMembers(nfe, {
-        {"Ide.indPag", "ipOutras"},
-        {"Ide.NFref[0].refNFe", "antes"},
-        {"Emit.xNome", "antes"},
-        {"Emit.EnderEmit.cPais", "99"},
-        {"Avulsa.CNPJ", "antes"},
-        {"Dest.xNome", "antes"},
-        {"Dest.indIEDest", "inNaoContribuinte"},
-        {"Dest.EnderDest.xPais", "antes"},
-        {"Retirada.xLgr", "antes"},
-        {"Entrega.xLgr", "antes"},
-    });
+                           {"Ide.indPag", "ipOutras"},
+                           {"Ide.NFref[0].refNFe", "antes"},
+                           {"Emit.xNome", "antes"},
+                           {"Emit.EnderEmit.cPais", "99"},
+                           {"Avulsa.CNPJ", "antes"},
+                           {"Dest.xNome", "antes"},
+                           {"Dest.indIEDest", "inNaoContribuinte"},
+                           {"Dest.EnderDest.xPais", "antes"},
+                           {"Retirada.xLgr", "antes"},
+                           {"Entrega.xLgr", "antes"},
+                       });
     EXPECT_EQ(nfe.autXML.Count(), 0);
 
     // A dest without indIEDest gets the conversion's fallback instead.
@@ -280,12 +281,13 @@ TEST(NFeReaderIdentification, ReferencesReadOnlyWhatTheirElementHolds) {
                                 "<NFref><refNF> </refNF><refNFP><cUF>43</cUF></refNFP></NFref>"
                                 "<NFref><refNFe>A&amp;B</refNFe></NFref>"
                                 "</ide>"))));
-    ExpectMembers(nfe, {
-        {"Ide.NFref[0].RefNF.cUF", "0"},  // refNF of blanks: its record is left alone
-        {"Ide.NFref[0].RefNFP.cUF", "43"},
-        {"Ide.NFref[0].RefNFP.modelo", "0"},  // no mod: the decimal text of 0
-        {"Ide.NFref[1].refNFe", "A&amp;B"},   // kept exactly as written
-    });
+    ExpectMembers(nfe,
+                  {
+                      {"Ide.NFref[0].RefNF.cUF", "0"},  // refNF of blanks: its record is left alone
+                      {"Ide.NFref[0].RefNFP.cUF", "43"},
+                      {"Ide.NFref[0].RefNFP.modelo", "0"},  // no mod: the decimal text of 0
+                      {"Ide.NFref[1].refNFe", "A&amp;B"},   // kept exactly as written
+                  });
     EXPECT_EQ(nfe.Ide.NFref.Count(), 2);
 }
 
@@ -301,10 +303,10 @@ TEST(NFeReaderIdentification, MalformedDateEndsTheReadingKeepingWhatWasRead) {
         {"a dhSaiEnt on a day the month lacks",
          Doc(ide + "<dhSaiEnt>2024-02-30T10:00:00-03:00</dhSaiEnt></ide>"),
          "Invalid argument to date encode"},
-        {"a layout 2.00 dEmi written day first",
-         Doc(ide + "<dEmi>10/03/2011</dEmi></ide>", "2.00"), "'10/0' is not a valid integer value"},
-        {"a layout 2.00 hSaiEnt past midnight", Doc(ide + "<hSaiEnt>25:00:00</hSaiEnt></ide>", "2.00"),
-         "Invalid argument to time encode"},
+        {"a layout 2.00 dEmi written day first", Doc(ide + "<dEmi>10/03/2011</dEmi></ide>", "2.00"),
+         "'10/0' is not a valid integer value"},
+        {"a layout 2.00 hSaiEnt past midnight",
+         Doc(ide + "<hSaiEnt>25:00:00</hSaiEnt></ide>", "2.00"), "Invalid argument to time encode"},
         {"a dhCont with letters", Doc(ide + "<dhCont>2024-03-15Txx:00:00</dhCont></ide>"),
          "'xx' is not a valid integer value"},
         {"an avulsa dPag out of the calendar",

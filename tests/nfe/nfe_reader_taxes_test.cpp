@@ -141,7 +141,8 @@ TEST(NFeReaderTaxes, MalformedReferenceInATextFieldEndsTheLoad) {
     TNFeR reader(nfe);
     reader.Leitor().SetArquivo(test::W(
         "<NFe><infNFe Id=\"NFe1\" versao=\"4.00\"><det nItem=\"1\"><imposto><ICMS><ICMSPart>"
-        "<CST>10</CST><UFST>S&#xZP;</UFST></ICMSPart></ICMS></imposto></det><total/></infNFe></NFe>"));
+        "<CST>10</CST><UFST>S&#xZP;</UFST></ICMSPart></ICMS></imposto></det><total/></infNFe></"
+        "NFe>"));
     EXPECT_EQ(ErrorOf([&] { reader.LerXml(); }), "'$ZP' is not a valid integer value");
 }
 
@@ -149,84 +150,85 @@ TEST(NFeReaderTaxes, IpiImportPisCofinsServiceTaxAndReturnedTax) {
     TNFe nfe;
     ReadFixture(nfe, "ipi_ii_pis_cofins_issqn.xml");
     ASSERT_EQ(nfe.Det.Count(), 4);
-    test::ExpectMembers(
-        nfe, {
-                 // Taxed IPI: its CST and amounts replace the preset.
-                 {"Det[0].Imposto.vTotTrib", "31.5"},
-                 {"Det[0].Imposto.IPI.clEnq", "CL1"},
-                 {"Det[0].Imposto.IPI.CNPJProd", "11222333000181"},
-                 {"Det[0].Imposto.IPI.cSelo", "SELO-1"},
-                 {"Det[0].Imposto.IPI.qSelo", "12"},
-                 {"Det[0].Imposto.IPI.cEnq", "999"},
-                 {"Det[0].Imposto.IPI.CST", "ipi50"},
-                 {"Det[0].Imposto.IPI.vBC", "200"},
-                 {"Det[0].Imposto.IPI.pIPI", "10"},
-                 {"Det[0].Imposto.IPI.vIPI", "20"},
-                 {"Det[0].Imposto.II.vBc", "150"},
-                 {"Det[0].Imposto.II.vDespAdu", "5"},
-                 {"Det[0].Imposto.II.vII", "15"},
-                 {"Det[0].Imposto.II.vIOF", "1.5"},
-                 {"Det[0].Imposto.PIS.CST", "pis01"},
-                 {"Det[0].Imposto.PIS.vBC", "200"},
-                 {"Det[0].Imposto.PIS.pPIS", "1.65"},
-                 {"Det[0].Imposto.PIS.vPIS", "3.3"},
-                 // PISST is not taken for PIS, nor COFINSST for COFINS.
-                 {"Det[0].Imposto.PISST.vBc", "0"},
-                 {"Det[0].Imposto.PISST.qBCProd", "10"},
-                 {"Det[0].Imposto.PISST.vAliqProd", "0.1234"},
-                 {"Det[0].Imposto.PISST.vPIS", "1.23"},
-                 {"Det[0].Imposto.COFINS.CST", "cof02"},
-                 {"Det[0].Imposto.COFINS.pCOFINS", "7.6"},
-                 {"Det[0].Imposto.COFINS.vCOFINS", "15.2"},
-                 {"Det[0].Imposto.COFINSST.vBC", "100"},
-                 {"Det[0].Imposto.COFINSST.pCOFINS", "3"},
-                 {"Det[0].Imposto.COFINSST.vCOFINS", "3"},
-                 {"Det[0].pDevol", "0"},
-                 {"Det[0].vIPIDevol", "0"},
-                 // Untaxed IPI; PIS by quantity leaves the base and rate at 0.
-                 {"Det[1].Imposto.IPI.CST", "ipi52"},
-                 {"Det[1].Imposto.IPI.cEnq", "301"},
-                 {"Det[1].Imposto.IPI.vIPI", "0"},
-                 {"Det[1].Imposto.PIS.CST", "pis03"},
-                 {"Det[1].Imposto.PIS.vBC", "0"},
-                 {"Det[1].Imposto.PIS.pPIS", "0"},
-                 {"Det[1].Imposto.PIS.qBCProd", "25.5"},
-                 {"Det[1].Imposto.PIS.vAliqProd", "0.8765"},
-                 {"Det[1].Imposto.PIS.vPIS", "22.35"},
-                 {"Det[1].Imposto.COFINS.CST", "cof06"},
-                 {"Det[1].pDevol", "50"},
-                 {"Det[1].vIPIDevol", "10"},
-                 // IPI with neither sub-group keeps the preset of an outgoing document.
-                 {"Det[2].Imposto.IPI.CST", "ipi53"},
-                 {"Det[2].Imposto.ISSQN.vBC", "300"},
-                 {"Det[2].Imposto.ISSQN.vAliq", "5"},
-                 {"Det[2].Imposto.ISSQN.vISSQN", "15"},
-                 {"Det[2].Imposto.ISSQN.cMunFG", "3550308"},
-                 {"Det[2].Imposto.ISSQN.cListServ", "14.01"},
-                 {"Det[2].Imposto.ISSQN.cSitTrib", "ISSQNcSitTribRETIDA"},
-                 {"Det[2].Imposto.ISSQN.vDeducao", "10"},
-                 {"Det[2].Imposto.ISSQN.vOutro", "2"},
-                 {"Det[2].Imposto.ISSQN.vDescIncond", "3"},
-                 {"Det[2].Imposto.ISSQN.vDescCond", "4"},
-                 {"Det[2].Imposto.ISSQN.indISSRet", "iirSim"},
-                 {"Det[2].Imposto.ISSQN.vISSRet", "6"},
-                 {"Det[2].Imposto.ISSQN.indISS", "iiExigivel"},
-                 {"Det[2].Imposto.ISSQN.cServico", "1401"},
-                 {"Det[2].Imposto.ISSQN.cMun", "3550308"},
-                 {"Det[2].Imposto.ISSQN.cPais", "1058"},
-                 {"Det[2].Imposto.ISSQN.nProcesso", "PROC-7"},
-                 {"Det[2].Imposto.ISSQN.indIncentivo", "iiNao"},
-                 {"Det[2].Imposto.ICMS.CST", "cst00"},
-                 {"Det[2].pDevol", "100"},
-                 {"Det[2].vIPIDevol", "0"},
-                 // The returned tax stands beside imposto: read without one too.
-                 {"Det[3].Imposto.vTotTrib", "0"},
-                 {"Det[3].Imposto.IPI.CST", "ipi00"},
-                 {"Det[3].pDevol", "25"},
-                 {"Det[3].vIPIDevol", "2.5"},
-             });
+    test::ExpectMembers(nfe,
+                        {
+                            // Taxed IPI: its CST and amounts replace the preset.
+                            {"Det[0].Imposto.vTotTrib", "31.5"},
+                            {"Det[0].Imposto.IPI.clEnq", "CL1"},
+                            {"Det[0].Imposto.IPI.CNPJProd", "11222333000181"},
+                            {"Det[0].Imposto.IPI.cSelo", "SELO-1"},
+                            {"Det[0].Imposto.IPI.qSelo", "12"},
+                            {"Det[0].Imposto.IPI.cEnq", "999"},
+                            {"Det[0].Imposto.IPI.CST", "ipi50"},
+                            {"Det[0].Imposto.IPI.vBC", "200"},
+                            {"Det[0].Imposto.IPI.pIPI", "10"},
+                            {"Det[0].Imposto.IPI.vIPI", "20"},
+                            {"Det[0].Imposto.II.vBc", "150"},
+                            {"Det[0].Imposto.II.vDespAdu", "5"},
+                            {"Det[0].Imposto.II.vII", "15"},
+                            {"Det[0].Imposto.II.vIOF", "1.5"},
+                            {"Det[0].Imposto.PIS.CST", "pis01"},
+                            {"Det[0].Imposto.PIS.vBC", "200"},
+                            {"Det[0].Imposto.PIS.pPIS", "1.65"},
+                            {"Det[0].Imposto.PIS.vPIS", "3.3"},
+                            // PISST is not taken for PIS, nor COFINSST for COFINS.
+                            {"Det[0].Imposto.PISST.vBc", "0"},
+                            {"Det[0].Imposto.PISST.qBCProd", "10"},
+                            {"Det[0].Imposto.PISST.vAliqProd", "0.1234"},
+                            {"Det[0].Imposto.PISST.vPIS", "1.23"},
+                            {"Det[0].Imposto.COFINS.CST", "cof02"},
+                            {"Det[0].Imposto.COFINS.pCOFINS", "7.6"},
+                            {"Det[0].Imposto.COFINS.vCOFINS", "15.2"},
+                            {"Det[0].Imposto.COFINSST.vBC", "100"},
+                            {"Det[0].Imposto.COFINSST.pCOFINS", "3"},
+                            {"Det[0].Imposto.COFINSST.vCOFINS", "3"},
+                            {"Det[0].pDevol", "0"},
+                            {"Det[0].vIPIDevol", "0"},
+                            // Untaxed IPI; PIS by quantity leaves the base and rate at 0.
+                            {"Det[1].Imposto.IPI.CST", "ipi52"},
+                            {"Det[1].Imposto.IPI.cEnq", "301"},
+                            {"Det[1].Imposto.IPI.vIPI", "0"},
+                            {"Det[1].Imposto.PIS.CST", "pis03"},
+                            {"Det[1].Imposto.PIS.vBC", "0"},
+                            {"Det[1].Imposto.PIS.pPIS", "0"},
+                            {"Det[1].Imposto.PIS.qBCProd", "25.5"},
+                            {"Det[1].Imposto.PIS.vAliqProd", "0.8765"},
+                            {"Det[1].Imposto.PIS.vPIS", "22.35"},
+                            {"Det[1].Imposto.COFINS.CST", "cof06"},
+                            {"Det[1].pDevol", "50"},
+                            {"Det[1].vIPIDevol", "10"},
+                            // IPI with neither sub-group keeps the preset of an outgoing document.
+                            {"Det[2].Imposto.IPI.CST", "ipi53"},
+                            {"Det[2].Imposto.ISSQN.vBC", "300"},
+                            {"Det[2].Imposto.ISSQN.vAliq", "5"},
+                            {"Det[2].Imposto.ISSQN.vISSQN", "15"},
+                            {"Det[2].Imposto.ISSQN.cMunFG", "3550308"},
+                            {"Det[2].Imposto.ISSQN.cListServ", "14.01"},
+                            {"Det[2].Imposto.ISSQN.cSitTrib", "ISSQNcSitTribRETIDA"},
+                            {"Det[2].Imposto.ISSQN.vDeducao", "10"},
+                            {"Det[2].Imposto.ISSQN.vOutro", "2"},
+                            {"Det[2].Imposto.ISSQN.vDescIncond", "3"},
+                            {"Det[2].Imposto.ISSQN.vDescCond", "4"},
+                            {"Det[2].Imposto.ISSQN.indISSRet", "iirSim"},
+                            {"Det[2].Imposto.ISSQN.vISSRet", "6"},
+                            {"Det[2].Imposto.ISSQN.indISS", "iiExigivel"},
+                            {"Det[2].Imposto.ISSQN.cServico", "1401"},
+                            {"Det[2].Imposto.ISSQN.cMun", "3550308"},
+                            {"Det[2].Imposto.ISSQN.cPais", "1058"},
+                            {"Det[2].Imposto.ISSQN.nProcesso", "PROC-7"},
+                            {"Det[2].Imposto.ISSQN.indIncentivo", "iiNao"},
+                            {"Det[2].Imposto.ICMS.CST", "cst00"},
+                            {"Det[2].pDevol", "100"},
+                            {"Det[2].vIPIDevol", "0"},
+                            // The returned tax stands beside imposto: read without one too.
+                            {"Det[3].Imposto.vTotTrib", "0"},
+                            {"Det[3].Imposto.IPI.CST", "ipi00"},
+                            {"Det[3].pDevol", "25"},
+                            {"Det[3].vIPIDevol", "2.5"},
+                        });
     // Only the item with an ISSQN group is a service.
-    for (int i = 0; i < nfe.Det.Count(); ++i) EXPECT_EQ(HasISSQN(nfe.Det.Items(i).Imposto), i == 2) << i;
+    for (int i = 0; i < nfe.Det.Count(); ++i)
+        EXPECT_EQ(HasISSQN(nfe.Det.Items(i).Imposto), i == 2) << i;
 }
 
 // The IPI CST is preset from the document's direction and stays so only when
@@ -249,10 +251,10 @@ TEST(NFeReaderTaxes, IpiPresetFollowsTheDirectionOfTheDocument) {
         SCOPED_TRACE(c.reason);
         TNFe nfe;
         TNFeR reader(nfe);
-        reader.Leitor().SetArquivo(test::W(
-            std::string("<NFe><infNFe Id=\"NFe1\" versao=\"4.00\"><ide><tpNF>") + c.tpNF +
-            "</tpNF></ide><det nItem=\"1\"><prod><cProd>1</cProd></prod><imposto><IPI>" + c.ipi +
-            "</IPI></imposto></det><total/></infNFe></NFe>"));
+        reader.Leitor().SetArquivo(
+            test::W(std::string("<NFe><infNFe Id=\"NFe1\" versao=\"4.00\"><ide><tpNF>") + c.tpNF +
+                    "</tpNF></ide><det nItem=\"1\"><prod><cProd>1</cProd></prod><imposto><IPI>" +
+                    c.ipi + "</IPI></imposto></det><total/></infNFe></NFe>"));
         ASSERT_TRUE(reader.LerXml());
         test::ExpectMembers(nfe, {{"Det[0].Imposto.IPI.CST", c.cst}});
     }

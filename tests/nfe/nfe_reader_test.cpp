@@ -76,7 +76,8 @@ TEST(NFeReaderPrologue, ReadsIdentityAndVersionOfInfNFe) {
 }
 
 TEST(NFeReaderPrologue, RaisesWhenIdentityOrVersionIsMissing) {
-    const std::string idError = "Não encontrei o atributo: Id (tag <infNFe> na linha 1 do documento)";
+    const std::string idError =
+        "Não encontrei o atributo: Id (tag <infNFe> na linha 1 do documento)";
     const std::string versaoError =
         "Não encontrei o atributo: versao (tag <infNFe> na linha 1 do documento)";
     struct Row {

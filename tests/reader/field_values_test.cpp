@@ -111,8 +111,9 @@ TEST(DecodeHexReferences, MatchesDecodingOneReferenceAtATime) {
 
     // Short texts made of the characters references are made of.
     std::mt19937 random(11);
-    const std::string pieces[] = {"&#x", "&", "#", "x", ";", "4", "1", "E7", "26", "78", "3B",
-                                  "G", "a", " ", "&#xE7;", "&#x41;", "&#x26;", "&#x78;"};
+    const std::string pieces[] = {"&#x", "&",  "#",      "x",      ";",      "4",
+                                  "1",   "E7", "26",     "78",     "3B",     "G",
+                                  "a",   " ",  "&#xE7;", "&#x41;", "&#x26;", "&#x78;"};
     std::uniform_int_distribution<std::size_t> pick(0, std::size(pieces) - 1);
     std::uniform_int_distribution<int> length(1, 12);
     for (int n = 0; n < 20000; ++n) {

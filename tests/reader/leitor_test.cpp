@@ -159,9 +159,9 @@ TEST(TLeitorExtrai, LevelsOutliveTheTextTheyWereCutFrom) {
 // the same text of its own would, wherever the piece begins and ends, and the
 // whole text comes back as it was.
 TEST(TLeitorExtrai, APieceOfATextReadsAsThatTextOnItsOwn) {
-    const Text document =
-        W("<NFe><det nItem=\"1\"><prod><cEAN>1</cEAN></prod></det>"
-          "<det nItem=\"2\"><prod><CEAN>2</CEAN><xProd>B</xProd></prod></det><total></total></NFe>");
+    const Text document = W(
+        "<NFe><det nItem=\"1\"><prod><cEAN>1</cEAN></prod></det>"
+        "<det nItem=\"2\"><prod><CEAN>2</CEAN><xProd>B</xProd></prod></det><total></total></NFe>");
     const auto readings = [](TLeitor& leitor) {
         std::vector<std::string> seen;
         seen.push_back(U8(leitor.Arquivo()));
@@ -204,12 +204,12 @@ TEST(TLeitorExtrai, RepeatedGroupsGiveWhatAFreshReaderGives) {
         int item;
         const char* arquivo;  // replaces the text first when set
     } calls[] = {
-        {1, "a", 1, text},   {2, "med", 1, nullptr}, {2, "med", 2, nullptr},
+        {1, "a", 1, text},      {2, "med", 1, nullptr}, {2, "med", 2, nullptr},
         {2, "med", 3, nullptr}, {3, "med", 1, nullptr}, {2, "med", 4, nullptr},
         {2, "med", 6, nullptr}, {2, "med", 2, nullptr}, {2, "b", 1, nullptr},
-        {2, "med", 5, nullptr}, {2, "med", 2, nullptr}, {1, "a", 1, other},  {2, "med", 2, nullptr},
-        {2, "med", 1, nullptr}, {2, "med", 3, nullptr}, {1, "med", 2, nullptr},
-        {1, "med", 3, text},
+        {2, "med", 5, nullptr}, {2, "med", 2, nullptr}, {1, "a", 1, other},
+        {2, "med", 2, nullptr}, {2, "med", 1, nullptr}, {2, "med", 3, nullptr},
+        {1, "med", 2, nullptr}, {1, "med", 3, text},
     };
     TLeitor walker;
     for (const Call& call : calls) {
@@ -355,7 +355,7 @@ TEST(TLeitorCampo, ReadsEveryGroupsFieldsAsTheirPlainSearchInAnyOrder) {
         "<cean>2</cean><vProd>2</VPROD></PROD><imposto><vBC>20</vBC></imposto></det>"
         "<det nItem=\"3\"><prod><cEAN>open only</prod><imposto/></det><total><vBC>T</vBC>"
         "</total></NFe>";
-    const char16_t* tags[] = {u"cEAN",   u"cEANTrib", u"cProd", u"vProd", u"vBC", u"med",
+    const char16_t* tags[] = {u"cEAN",   u"cEANTrib", u"cProd", u"vProd",  u"vBC", u"med",
                               u"absent", u"CEAN",     u"xProd", u"ICMS00", u"cEAN"};
     const char16_t* stops[] = {u"", u"med", u"cEANTrib", u"imposto", u"absent"};
     TLeitor leitor = ReaderOf(document);
@@ -372,14 +372,16 @@ TEST(TLeitorCampo, ReadsEveryGroupsFieldsAsTheirPlainSearchInAnyOrder) {
     for (int n = 1; n <= 4; ++n) {
         const bool item = !leitor.rExtrai(1, u"det", {}, n).empty();
         for (const char16_t* groupTag : {u"det", u"prod", u"imposto", u"ICMS", u"total"}) {
-            if (std::u16string_view(groupTag) == u"total") leitor.rExtrai(1, groupTag);
-            else if (std::u16string_view(groupTag) != u"det") leitor.rExtrai(2, groupTag);
+            if (std::u16string_view(groupTag) == u"total")
+                leitor.rExtrai(1, groupTag);
+            else if (std::u16string_view(groupTag) != u"det")
+                leitor.rExtrai(2, groupTag);
             for (int round = 0; round < 2; ++round)
                 for (const char16_t* stop : stops)
                     for (const char16_t* tag : tags) {
                         SCOPED_TRACE("item " + std::to_string(n) + (item ? "" : " (absent)") +
-                                     ", group " + U8(groupTag) + ", field " + U8(tag) +
-                                     ", stop " + U8(stop));
+                                     ", group " + U8(groupTag) + ", field " + U8(tag) + ", stop " +
+                                     U8(stop));
                         ASSERT_EQ(U8(leitor.rCampo(tcStr, tag, stop).AsString()),
                                   expected(tag, stop));
                     }
@@ -429,9 +431,8 @@ TEST(TLeitorCampo, NumberTooLargeFailsWhetherForADoubleOrAnAmount) {
     TLeitor forAmount = ReaderOnGroup("<g><n>1e30</n></g>");
     EXPECT_THROW(forAmount.rCampo(tcDe2, u"n").AsCurrency(), Exception);
     const std::string fourHundredDigits = "<g><n>1" + std::string(400, '0') + "</n></g>";
-    for (const std::string& group :
-         {std::string("<g><n>1e400</n></g>"), std::string("<g><n>-1E+400</n></g>"),
-          fourHundredDigits}) {
+    for (const std::string& group : {std::string("<g><n>1e400</n></g>"),
+                                     std::string("<g><n>-1E+400</n></g>"), fourHundredDigits}) {
         SCOPED_TRACE(group);
         TLeitor leitor = ReaderOnGroup(group.c_str());
         try {
@@ -595,7 +596,9 @@ TEST(TLeitorAtributo, ReadsQuotedValues) {
 TEST(TLeitorAtributo, FindsTheFirstOccurrenceInALongGroup) {
     const std::string nearMisses =
         "<ds:Referenc URI=\"#no\"/><reference URI=\"#no\"/><Reference URI =\"#no\"/>"
-        "\xC5\x92" "eference URI=\"#no\"/>Reference UR\xC5\x92" "=\"#no\" eference URI=\"#no\"";
+        "\xC5\x92"
+        "eference URI=\"#no\"/>Reference UR\xC5\x92"
+        "=\"#no\" eference URI=\"#no\"";
     std::string padding;
     while (padding.size() < 3000) padding += nearMisses + "<x>Referen</x>";
     struct Row {
@@ -606,8 +609,8 @@ TEST(TLeitorAtributo, FindsTheFirstOccurrenceInALongGroup) {
         const char* expected;
     } rows[] = {
         {"after near misses, prefixed",
-         padding + "<ds:Reference URI=\"#NFe1\"/><Reference URI=\"#NFe2\"/>", "Reference URI=",
-         "", "#NFe1"},
+         padding + "<ds:Reference URI=\"#NFe1\"/><Reference URI=\"#NFe2\"/>", "Reference URI=", "",
+         "#NFe1"},
         {"at the very start", "<Reference URI='#a'/>" + padding, "Reference URI=", "", "#a"},
         {"at the very end", padding + "Reference URI='#z'", "Reference URI=", "", "#z"},
         {"absent", padding, "Reference URI=", "", ""},

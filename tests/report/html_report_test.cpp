@@ -1,10 +1,11 @@
+#include "report/html_report.h"
+
 #include <gtest/gtest.h>
 
 #include <regex>
 #include <set>
 #include <sstream>
 
-#include "report/html_report.h"
 #include "report/writers.h"
 
 namespace quorbel::report {

@@ -25,7 +25,9 @@ void expectMatchesJsonSchema(const std::string& jsonLines) {
     const int status = pclose(pipe);
     std::remove(path.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-        << "JSON Lines that the schema refuses:\n" << report << "\noutput:\n" << jsonLines;
+        << "JSON Lines that the schema refuses:\n"
+        << report << "\noutput:\n"
+        << jsonLines;
 }
 
 }  // namespace quorbel::test

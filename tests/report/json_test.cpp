@@ -1,9 +1,9 @@
+#include "report/json.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <utility>
-
-#include "report/json.h"
 
 namespace quorbel::report {
 namespace {
@@ -20,7 +20,10 @@ TEST(JsonString, EscapesOnlyWhatJsonRequires) {
         {std::string("\x01\x1f\x7f ", 4), "\"\\u0001\\u001f\x7f \""},
         {"abcdefg\"", R"("abcdefg\"")"},
         {"abcdefgh\\", R"("abcdefgh\\")"},
-        {"a\xc3\xa7\xc3\xa3o \xe2\x80\x9c" "cEAN\xe2\x80\x9d", "\"a\xc3\xa7\xc3\xa3o \xe2\x80\x9c" "cEAN\xe2\x80\x9d\""},
+        {"a\xc3\xa7\xc3\xa3o \xe2\x80\x9c"
+         "cEAN\xe2\x80\x9d",
+         "\"a\xc3\xa7\xc3\xa3o \xe2\x80\x9c"
+         "cEAN\xe2\x80\x9d\""},
         {std::string(15, 'x') + '\x1f' + std::string(9, '\xff'),
          "\"" + std::string(15, 'x') + "\\u001f" + std::string(9, '\xff') + "\""},
     };

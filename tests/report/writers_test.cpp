@@ -1,12 +1,13 @@
+#include "report/writers.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
 
-#include "report/writers.h"
-#include "core/text.h"
 #include "cli/csv_reader.h"
-#include "report/json_schema_check.h"
 #include "cli/json_value.h"
+#include "core/text.h"
+#include "report/json_schema_check.h"
 
 namespace quorbel::report {
 namespace {
@@ -48,7 +49,8 @@ Row product(std::string nome, std::string id = "123", bool idIsNumber = true) {
 }
 
 // The fields of the delimited formats after those of earlier versions.
-const std::string kAddedColumns = "tipo,campo,motivo,cProd,chave,nNF,serie,dhEmi,emitente,nomeEmitente";
+const std::string kAddedColumns =
+    "tipo,campo,motivo,cProd,chave,nNF,serie,dhEmi,emitente,nomeEmitente";
 // product()'s values of those fields, as CSV writes them: codes quoted.
 const std::string kAddedCells =
     "inválido,cEAN,\"dígito verificador 4, o correto é 3\",\"0123\","
@@ -59,11 +61,16 @@ TEST(CsvOutput, QuotesCodesAndCellsThatNeedItAndEndsLinesWithCrLf) {
     const Written w = writeRows(OutputFormat::Csv, RuleSet::Window,
                                 {product("Açúcar"), product("Parafuso 3/8\", aço"),
                                  product("linha\nquebrada", "ABC-1", false)});
-    EXPECT_EQ(w.out,
-              "arquivo,documento,nItem,id,barras,nome," + kAddedColumns + "\r\n"
-              "n.xml,NFe1,2,123,\"7891000100104\",Açúcar," + kAddedCells + "\r\n"
-              "n.xml,NFe1,2,123,\"7891000100104\",\"Parafuso 3/8\"\", aço\"," + kAddedCells + "\r\n"
-              "n.xml,NFe1,2,\"ABC-1\",\"7891000100104\",\"linha\nquebrada\"," + kAddedCells + "\r\n");
+    EXPECT_EQ(w.out, "arquivo,documento,nItem,id,barras,nome," + kAddedColumns +
+                         "\r\n"
+                         "n.xml,NFe1,2,123,\"7891000100104\",Açúcar," +
+                         kAddedCells +
+                         "\r\n"
+                         "n.xml,NFe1,2,123,\"7891000100104\",\"Parafuso 3/8\"\", aço\"," +
+                         kAddedCells +
+                         "\r\n"
+                         "n.xml,NFe1,2,\"ABC-1\",\"7891000100104\",\"linha\nquebrada\"," +
+                         kAddedCells + "\r\n");
     EXPECT_NE(w.log.find("produtos listados"), std::string::npos) << "summary goes to the log";
 }
 
@@ -82,13 +89,17 @@ TEST(ExcelOutput, ReadsBackAsOneCellPerFieldWithCodesKeptAsText) {
     formula.barras = "";
     Row longFormula = product("+" + std::string(300, 'a'));
     const Case cases[] = {
-        {"a numeric product code stays a number; the barcode keeps its leading zero", leadingZero,
+        {"a numeric product code stays a number; the barcode keeps its leading zero",
+         leadingZero,
          {"n.xml", "NFe1", "2", "789", "07891000100103", "Açúcar"}},
-        {"semicolons and quotes stay inside their cell; a 13-digit code is text", longBarcode,
+        {"semicolons and quotes stay inside their cell; a 13-digit code is text",
+         longBarcode,
          {"n.xml", "NFe1", "2", "ABC;1", "7891000100103", "Pão; francês \"kg\""}},
-        {"an invoice's text never runs as a formula; an empty barcode stays empty", formula,
+        {"an invoice's text never runs as a formula; an empty barcode stays empty",
+         formula,
          {"n.xml", "NFe1", "2", "-5", "", "=HYPERLINK(\"http://x\";\"y\")"}},
-        {"text too long for a formula is kept from running by an apostrophe", longFormula,
+        {"text too long for a formula is kept from running by an apostrophe",
+         longFormula,
          {"n.xml", "NFe1", "2", "123", "7891000100104", "'+" + std::string(300, 'a')}},
     };
     for (const Case& c : cases) {
@@ -98,7 +109,8 @@ TEST(ExcelOutput, ReadsBackAsOneCellPerFieldWithCodesKeptAsText) {
         const auto rows = test::readCsv(std::string_view(w.out).substr(3), ';');
         ASSERT_EQ(rows.size(), 2u) << w.out;
         ASSERT_EQ(rows[0],
-                  test::readCsv("arquivo,documento,nItem,id,barras,nome," + kAddedColumns + "\r\n", ',')[0]);
+                  test::readCsv("arquivo,documento,nItem,id,barras,nome," + kAddedColumns + "\r\n",
+                                ',')[0]);
         std::vector<std::string> shown;
         for (const std::string& cell : rows[1]) shown.push_back(test::excelShows(cell));
         EXPECT_EQ(std::vector<std::string>(shown.begin(), shown.begin() + 6), c.cells) << w.out;
@@ -114,7 +126,8 @@ TEST(ExcelOutput, ReadsBackAsOneCellPerFieldWithCodesKeptAsText) {
     rejection.mensagem = "GTIN (cEAN) inválido";
     const Written sefaz = writeRows(OutputFormat::Excel, RuleSet::Sefaz, {rejection});
     EXPECT_EQ(sefaz.out.substr(0, sefaz.out.find("\r\n") + 2),
-              "\xEF\xBB\xBF" "arquivo;documento;nItem;id;barras;nome;codigo;mensagem;tipo;campo;motivo;"
+              "\xEF\xBB\xBF"
+              "arquivo;documento;nItem;id;barras;nome;codigo;mensagem;tipo;campo;motivo;"
               "cProd;chave;nNF;serie;dhEmi;emitente;nomeEmitente\r\n");
     EXPECT_NE(sefaz.out.find("\r\nn.xml;NFe1;2;\"=\"\"ABC-1\"\"\";\"=\"\"7891000100104\"\"\";x;611;"
                              "GTIN (cEAN) inválido;rejeição;cEAN;"),
@@ -145,9 +158,16 @@ TEST(TsvOutput, WritesEveryControlCharacterAsAnEscape) {
         {"ESC, which starts a terminal's command", "a\x1b[2Jb", "a\\u001b[2Jb"},
         {"NUL and BEL", std::string("a\0b\a", 4), "a\\u0000b\\u0007"},
         {"DEL", "a\x7f", "a\\u007f"},
-        {"a C1 control, as a Windows-1252 file's 9D byte reads", "a\xC2\x9D" "0;x", "a\\u009d0;x"},
+        {"a C1 control, as a Windows-1252 file's 9D byte reads",
+         "a\xC2\x9D"
+         "0;x",
+         "a\\u009d0;x"},
         {"the last C1 control", "\xC2\x9F", "\\u009f"},
-        {"a no-break space, just past the controls, stays", "a\xC2\xA0" "b", "a\xC2\xA0" "b"},
+        {"a no-break space, just past the controls, stays",
+         "a\xC2\xA0"
+         "b",
+         "a\xC2\xA0"
+         "b"},
         {"a backslash before a u reads back as text", "\\u001b", "\\\\u001b"},
     };
     for (const Case& c : cases) {
@@ -204,8 +224,10 @@ TEST(TableOutput, AlignsColumnsByCharactersNotBytes) {
                                 Summary{1, 1, 12, 2, 0, 0});
     EXPECT_EQ(w.out,
               "arquivo  documento  nItem  id       barras         nome  motivo\n"
-              "n.xml    NFe1           2  123      7891000100104  Açaí  dígito verificador 4, o correto é 3\n"
-              "n.xml    NFe1          10  1234567  7891000100104  Pão   dígito verificador 4, o correto é 3\n"
+              "n.xml    NFe1           2  123      7891000100104  Açaí  dígito verificador 4, o "
+              "correto é 3\n"
+              "n.xml    NFe1          10  1234567  7891000100104  Pão   dígito verificador 4, o "
+              "correto é 3\n"
               "1 arquivo lido, 1 documento, 12 itens verificados, 2 produtos listados, "
               "0 arquivos inválidos\n");
     EXPECT_EQ(w.log, "");
@@ -226,8 +248,7 @@ TEST(TableOutput, SaysSoWhenNothingIsListedAndEveryFileWasRead) {
 }
 
 TEST(TableOutput, KeepsEachRowOnOneLine) {
-    const Written w =
-        writeRows(OutputFormat::Table, RuleSet::Window, {product("a\nb\tc\x1b[2J")});
+    const Written w = writeRows(OutputFormat::Table, RuleSet::Window, {product("a\nb\tc\x1b[2J")});
     EXPECT_NE(w.out.find("a b c [2J  dígito"), std::string::npos) << w.out;
 }
 
@@ -291,9 +312,15 @@ TEST(TerminalText, ShowsControlCharactersAsBlanks) {
     } cases[] = {
         {"an escape sequence that would clear the screen", "a\x1b[2Jb", "a [2Jb"},
         {"a line break, a tab and DEL", "a\nb\tc\x7f", "a b c "},
-        {"a C1 control written in UTF-8", "a\xC2\x9B" "31m", "a 31m"},
-        {"a stray 9B byte, a control to a terminal that reads bytes", "a\x9B" "31m",
-         "a\xEF\xBF\xBD" "31m"},
+        {"a C1 control written in UTF-8",
+         "a\xC2\x9B"
+         "31m",
+         "a 31m"},
+        {"a stray 9B byte, a control to a terminal that reads bytes",
+         "a\x9B"
+         "31m",
+         "a\xEF\xBF\xBD"
+         "31m"},
         {"accents and a no-break space stay", "Pão\xC2\xA0kg", "Pão\xC2\xA0kg"},
     };
     for (const Case& c : cases) {

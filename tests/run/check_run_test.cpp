@@ -1,5 +1,7 @@
 // The check run on fixture files: the events each must produce, in order,
 // driven blocking with a pause and stepped on a fake clock.
+#include "run/check_run.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -10,7 +12,6 @@
 #include <vector>
 
 #include "core/errors.h"
-#include "run/check_run.h"
 #include "test_support.h"
 
 namespace quorbel::run {
@@ -30,24 +31,30 @@ public:
     // What each listed row stands for.
     std::vector<report::Row> findings;
 
-    void FileRejected(const Text& reason) override { events.push_back("rejected: " + ToUtf8(reason)); }
+    void FileRejected(const Text& reason) override {
+        events.push_back("rejected: " + ToUtf8(reason));
+    }
     void RunStarted(int total) override { events.push_back("started " + std::to_string(total)); }
     void ItemPending(int item, int total) override {
         events.push_back("pending " + std::to_string(item) + "/" + std::to_string(total));
     }
     void ProductListed(const ProductRow& row) override {
-        events.push_back("listed " + Shown(row.id) + (row.number ? "#" : "") + " | " + Shown(row.barras) + " | " +
-                         Shown(row.nome));
+        events.push_back("listed " + Shown(row.id) + (row.number ? "#" : "") + " | " +
+                         Shown(row.barras) + " | " + Shown(row.nome));
         findings.push_back(row.finding);
     }
-    void RunFinished(bool anyListed) override { events.push_back(anyListed ? "finished" : "finished empty"); }
+    void RunFinished(bool anyListed) override {
+        events.push_back(anyListed ? "finished" : "finished empty");
+    }
     void RunFailed(const Text& message) override { events.push_back("failed: " + ToUtf8(message)); }
 };
 
 Events RunBlocking(const std::string& path) {
     Recorder recorder;
     CheckRun checkRun(recorder);
-    checkRun.Run(path, [&](int milliseconds) { recorder.events.push_back("pause " + std::to_string(milliseconds)); });
+    checkRun.Run(path, [&](int milliseconds) {
+        recorder.events.push_back("pause " + std::to_string(milliseconds));
+    });
     EXPECT_FALSE(checkRun.Running());
     return recorder.events;
 }
@@ -63,18 +70,24 @@ TEST(CheckRunTest, FixtureFilesGiveTheirEventsInOrder) {
          "two-documents-nfe.xml",
          {"started 5", "pending 1/5", "pause 200", "pending 2/5", "pause 200",
           "listed 22# | 7891000100104 | Primeira nota, dígito errado", "pending 3/5", "pause 200",
-          "listed 31# | 789100010010 | Segunda nota, doze dígitos", "pending 4/5", "pause 200", "pending 5/5",
-          "pause 200", "finished"}},
-        {"valid or empty barcodes list nothing", "valid-or-empty-nfe.xml",
-         {"started 3", "pending 1/3", "pause 200", "pending 2/3", "pause 200", "pending 3/3", "pause 200",
-          "finished empty"}},
-        {"codes that are no decimal number keep their text", "alphanumeric-codes-nfe.xml",
+          "listed 31# | 789100010010 | Segunda nota, doze dígitos", "pending 4/5", "pause 200",
+          "pending 5/5", "pause 200", "finished"}},
+        {"valid or empty barcodes list nothing",
+         "valid-or-empty-nfe.xml",
+         {"started 3", "pending 1/3", "pause 200", "pending 2/3", "pause 200", "pending 3/3",
+          "pause 200", "finished empty"}},
+        {"codes that are no decimal number keep their text",
+         "alphanumeric-codes-nfe.xml",
          {"started 3", "pending 1/3", "pause 200",
-          "listed ABC-1 | 7891000100104 | Produto de código alfanumérico", "pending 2/3", "pause 200",
-          "listed $1F | 1234 | Código hexadecimal", "pending 3/3", "pause 200",
+          "listed ABC-1 | 7891000100104 | Produto de código alfanumérico", "pending 2/3",
+          "pause 200", "listed $1F | 1234 | Código hexadecimal", "pending 3/3", "pause 200",
           "listed 77# | ABC | Produto depois do código alfanumérico", "finished"}},
-        {"an empty file holds no document", "empty.xml", {"rejected: nenhum documento NF-e encontrado"}},
-        {"a CT-e holds no NF-e", "transport-cte.xml", {"rejected: o arquivo é um CT-e (conhecimento de transporte) (<cteProc>), não uma NF-e"}},
+        {"an empty file holds no document",
+         "empty.xml",
+         {"rejected: nenhum documento NF-e encontrado"}},
+        {"a CT-e holds no NF-e",
+         "transport-cte.xml",
+         {"rejected: o arquivo é um CT-e (conhecimento de transporte) (<cteProc>), não uma NF-e"}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.why);
@@ -106,7 +119,9 @@ TEST(CheckRunTest, RejectedFilesSayWhy) {
 // A scratch folder of NF-e files, removed with the object.
 class Folder {
 public:
-    Folder() : m_path(std::filesystem::temp_directory_path() / ("quorbel-run-" + std::to_string(getpid()))) {
+    Folder()
+        : m_path(std::filesystem::temp_directory_path() /
+                 ("quorbel-run-" + std::to_string(getpid()))) {
         std::filesystem::remove_all(m_path);
         std::filesystem::create_directories(m_path / "sub");
     }
@@ -131,13 +146,21 @@ TEST(CheckRunTest, FolderRunChecksEveryXmlFileAndListsTheUnreadable) {
     Recorder recorder;
     CheckRun folderRun(recorder);
     folderRun.Run(folder.Path(), [](int) {});
-    const Events expected{"started 8", "pending 1/8", "listed ABC-1 | 7891000100104 | Produto de código alfanumérico",
-                          "pending 2/8", "listed $1F | 1234 | Código hexadecimal", "pending 3/8",
+    const Events expected{"started 8",
+                          "pending 1/8",
+                          "listed ABC-1 | 7891000100104 | Produto de código alfanumérico",
+                          "pending 2/8",
+                          "listed $1F | 1234 | Código hexadecimal",
+                          "pending 3/8",
                           "listed 77# | ABC | Produto depois do código alfanumérico",
-                          "pending 4/8", "listed  |  | Arquivo NFe Inválido: " + folder.Path() + "/b.xml",
+                          "pending 4/8",
+                          "listed  |  | Arquivo NFe Inválido: " + folder.Path() + "/b.xml",
                           "pending 5/8",
-                          "listed 22# | 7891000100104 | Primeira nota, dígito errado", "pending 6/8",
-                          "listed 31# | 789100010010 | Segunda nota, doze dígitos", "pending 7/8", "pending 8/8",
+                          "listed 22# | 7891000100104 | Primeira nota, dígito errado",
+                          "pending 6/8",
+                          "listed 31# | 789100010010 | Segunda nota, doze dígitos",
+                          "pending 7/8",
+                          "pending 8/8",
                           "finished"};
     EXPECT_EQ(recorder.events, expected);
     const std::vector<report::Row>& findings = recorder.findings;
@@ -154,7 +177,8 @@ TEST(CheckRunTest, FolderOfUnreadableFilesIsNoCleanResult) {
     Folder folder;
     folder.Copy("empty.xml", "a.xml");
     EXPECT_EQ(RunBlocking(folder.Path()),
-              (Events{"started 0", "listed  |  | Arquivo NFe Inválido: " + folder.Path() + "/a.xml", "finished"}));
+              (Events{"started 0", "listed  |  | Arquivo NFe Inválido: " + folder.Path() + "/a.xml",
+                      "finished"}));
 }
 
 // With the authorisation's rules every finding is a row, its code and reason
@@ -166,10 +190,12 @@ TEST(CheckRunTest, AuthorisationRulesListEachRejection) {
     checkRun.Run(test::DataPath("cli/produtos.xml"), [](int) {});
     std::vector<std::string> codes;
     for (const report::Row& row : recorder.findings)
-        codes.push_back(row.nItem + " " + (row.codigo ? std::to_string(*row.codigo) : "aviso") + " " + row.campo);
-    EXPECT_EQ(codes, (std::vector<std::string>{"2 611 cEAN", "2 612 cEANTrib", "3 883 cEAN", "3 888 cEANTrib",
-                                               "4 885 cEAN", "6 aviso cEAN", "6 aviso cEANTrib", "7 225 cEAN",
-                                               "8 882 cEAN", "8 884 cEANTrib"}));
+        codes.push_back(row.nItem + " " + (row.codigo ? std::to_string(*row.codigo) : "aviso") +
+                        " " + row.campo);
+    EXPECT_EQ(codes, (std::vector<std::string>{"2 611 cEAN", "2 612 cEANTrib", "3 883 cEAN",
+                                               "3 888 cEANTrib", "4 885 cEAN", "6 aviso cEAN",
+                                               "6 aviso cEANTrib", "7 225 cEAN", "8 882 cEAN",
+                                               "8 884 cEANTrib"}));
     EXPECT_EQ(recorder.findings[0].motivo, "dígito verificador 4, o correto é 3");
 }
 
@@ -186,8 +212,8 @@ TEST(CheckRunTest, ErrorBetweenItemsEndsTheRunKeepingWhatWasListed) {
         if (++pauses == 3) throw Exception(u"falha no meio da verificação");
     });
     EXPECT_EQ(recorder.events, (Events{"started 5", "pending 1/5", "pending 2/5",
-                                       "listed 22# | 7891000100104 | Primeira nota, dígito errado", "pending 3/5",
-                                       "failed: falha no meio da verificação"}));
+                                       "listed 22# | 7891000100104 | Primeira nota, dígito errado",
+                                       "pending 3/5", "failed: falha no meio da verificação"}));
     EXPECT_FALSE(checkRun.Running());
 }
 
@@ -199,11 +225,26 @@ TEST(CheckRunTest, RowsAreNarrowedAndCut) {
         ProductRow row;
     };
     const Row rows[] = {
-        {"leading zeros drop from a number", u"00123", u"Café", u"1", {123, "123", "Caf\xe9", "1", {}}},
-        {"an empty code is no number and no text", u"", u"x", u"1", {std::nullopt, "", "x", "1", {}}},
+        {"leading zeros drop from a number",
+         u"00123",
+         u"Café",
+         u"1",
+         {123, "123", "Caf\xe9", "1", {}}},
+        {"an empty code is no number and no text",
+         u"",
+         u"x",
+         u"1",
+         {std::nullopt, "", "x", "1", {}}},
         {"a hexadecimal form stays text", u"$1F", u"x", u"1", {std::nullopt, "$1F", "x", "1", {}}},
-        {"beyond the code page becomes ?", u"A€☃", u"☃", u"1", {std::nullopt, "A\x80?", "?", "1", {}}},
-        {"nome cut to 120, barras to 30", u"1", longName, Text(35, u'9'),
+        {"beyond the code page becomes ?",
+         u"A€☃",
+         u"☃",
+         u"1",
+         {std::nullopt, "A\x80?", "?", "1", {}}},
+        {"nome cut to 120, barras to 30",
+         u"1",
+         longName,
+         Text(35, u'9'),
          {1, "1", ByteString(120, '\xe3'), ByteString(30, '9'), {}}},
     };
     for (const Row& row : rows) {
@@ -230,12 +271,19 @@ TEST(CheckRunTest, SteppedRunKeepsEveryPauseWhateverTheTicks) {
     const Tick ticks[] = {
         {"early: nothing happens", 150ms, 200ms, {}},
         {"one tick short still waits", 199ms, 200ms, {}},
-        {"on time: the first item, then the second one's full pause", 200ms, 400ms,
+        {"on time: the first item, then the second one's full pause",
+         200ms,
+         400ms,
          {"pending 2/5"}},
-        {"late: one item only, and the pause counts from now", 900ms, 1100ms,
+        {"late: one item only, and the pause counts from now",
+         900ms,
+         1100ms,
          {"listed 22# | 7891000100104 | Primeira nota, dígito errado", "pending 3/5"}},
         {"a late tick never makes up for lost time", 1099ms, 1100ms, {}},
-        {"next", 1100ms, 1300ms, {"listed 31# | 789100010010 | Segunda nota, doze dígitos", "pending 4/5"}},
+        {"next",
+         1100ms,
+         1300ms,
+         {"listed 31# | 789100010010 | Segunda nota, doze dígitos", "pending 4/5"}},
         {"next", 1316ms, 1516ms, {"pending 5/5"}},
         {"last item ends the run", 1516ms, 0ms, {"finished"}},
         {"ticks after the end do nothing", 5000ms, 0ms, {}},
@@ -268,8 +316,8 @@ TEST(CheckRunTest, SteppedAndBlockingRunsTellTheSame) {
 }
 
 TEST(CheckRunTest, DocumentsWithoutItemsFinishAtOnce) {
-    const std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("quorbel-run-" + std::to_string(getpid()) + "-nfe.xml");
+    const std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                       ("quorbel-run-" + std::to_string(getpid()) + "-nfe.xml");
     std::ofstream(path) << "<NFe><infNFe Id=\"NFe1\" versao=\"4.00\"><total/></infNFe></NFe>";
     EXPECT_EQ(RunBlocking(path.string()), (Events{"started 0", "finished empty"}));
 

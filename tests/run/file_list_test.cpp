@@ -1,13 +1,12 @@
-#include <gtest/gtest.h>
+#include "run/file_list.h"
 
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-
-#include "run/file_list.h"
 
 namespace quorbel::run {
 namespace {
@@ -18,9 +17,10 @@ namespace fs = std::filesystem;
 class ScratchFolder {
 public:
     ScratchFolder() {
-        m_root = fs::temp_directory_path() /
-                 ("quorbel-cli-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                  "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_root =
+            fs::temp_directory_path() /
+            ("quorbel-cli-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_root);
         fs::create_directories(m_root);
     }
@@ -32,7 +32,9 @@ public:
         std::ofstream(path) << "x";
         return path.string();
     }
-    std::string path(const std::string& relative = "") const { return (m_root / relative).string(); }
+    std::string path(const std::string& relative = "") const {
+        return (m_root / relative).string();
+    }
 
 private:
     fs::path m_root;
@@ -123,8 +125,8 @@ TEST(InputFiles, XmlExtensionInAnyLetterCase) {
     struct Row {
         const char* name;
         bool xml;
-    } rows[] = {{"a.xml", true},  {"a.XML", true},     {"a.xMl", true}, {".xml", true},
-                {"a.xm", false},  {"axml", false},     {"a.xml ", false}, {"a.html", false},
+    } rows[] = {{"a.xml", true},  {"a.XML", true},    {"a.xMl", true},   {".xml", true},
+                {"a.xm", false},  {"axml", false},    {"a.xml ", false}, {"a.html", false},
                 {"a.xsl", false}, {"a-nfe.Xml", true}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

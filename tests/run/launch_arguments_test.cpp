@@ -1,7 +1,8 @@
 // Which drop a window takes: one local file or folder.
+#include "run/launch_arguments.h"
+
 #include <gtest/gtest.h>
 
-#include "run/launch_arguments.h"
 #include "test_support.h"
 
 namespace quorbel::run {
@@ -18,7 +19,9 @@ TEST(AcceptedDropTest, OneLocalFileOrFolderOnlyWhileIdle) {
     };
     const Row rows[] = {
         {"one file", {{file}, false, true}, false, file},
-        {"a file that does not exist is taken and then refused by the run", {{"/nada/x.xml"}, false, true}, false,
+        {"a file that does not exist is taken and then refused by the run",
+         {{"/nada/x.xml"}, false, true},
+         false,
          "/nada/x.xml"},
         {"while a run goes", {{file}, false, true}, true, ""},
         {"two files", {{file, file}, false, true}, false, ""},

@@ -46,15 +46,20 @@ TEST(ListText, ToolTipGivesTheReasonTheRuleTheItemAndTheFile) {
         const char* tip;
     } cases[] = {
         {"a rejection", Finding(),
-         "dígito verificador 4, o correto é 3\nRejeição 612: GTIN da unidade tributável (cEANTrib) inválido\n"
-         "cEANTrib \"7891000100104\", item 2 da NF-e 123, série 1\nEmitente: Mercearia\nArquivo: notas/julho.xml"},
+         "dígito verificador 4, o correto é 3\nRejeição 612: GTIN da unidade tributável (cEANTrib) "
+         "inválido\n"
+         "cEANTrib \"7891000100104\", item 2 da NF-e 123, série 1\nEmitente: Mercearia\nArquivo: "
+         "notas/julho.xml"},
         {"the EAN-13 rule", invalid,
-         "dígito verificador 4, o correto é 3\ncEAN \"7891000100104\", item 2 da NF-e 123, série 1\n"
+         "dígito verificador 4, o correto é 3\ncEAN \"7891000100104\", item 2 da NF-e 123, série "
+         "1\n"
          "Emitente: Mercearia\nArquivo: notas/julho.xml"},
         {"a warning, no invoice number", warning,
-         "dígito verificador 4, o correto é 3\nAviso: não rejeita a nota\ncEANTrib \"7891000100104\", item 2\n"
+         "dígito verificador 4, o correto é 3\nAviso: não rejeita a nota\ncEANTrib "
+         "\"7891000100104\", item 2\n"
          "Arquivo: notas/julho.xml"},
-        {"a file that could not be read", failed, "Arquivo NFe Inválido\no arquivo é um PDF\nArquivo: notas/foto.xml"},
+        {"a file that could not be read", failed,
+         "Arquivo NFe Inválido\no arquivo é um PDF\nArquivo: notas/foto.xml"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
@@ -63,22 +68,30 @@ TEST(ListText, ToolTipGivesTheReasonTheRuleTheItemAndTheFile) {
 }
 
 TEST(ListText, ClipboardHasTitlesAndOneLinePerRow) {
-    std::vector<ProductRow> rows{MakeProductRow(u"000215", u"A\u00e7\u00facar\tcristal", u"7891000100104"),
-                                 MakeProductRow(u"LIM-1", u"linha\nquebrada", u"SEM GTIN")};
+    std::vector<ProductRow> rows{
+        MakeProductRow(u"000215", u"A\u00e7\u00facar\tcristal", u"7891000100104"),
+        MakeProductRow(u"LIM-1", u"linha\nquebrada", u"SEM GTIN")};
     EXPECT_EQ(ToUtf8(ClipboardText(rows)),
-              "id\tbarras\tnome\r\n215\t7891000100104\tAçúcar cristal\r\nLIM-1\tSEM GTIN\tlinha quebrada\r\n");
+              "id\tbarras\tnome\r\n215\t7891000100104\tAçúcar cristal\r\nLIM-1\tSEM GTIN\tlinha "
+              "quebrada\r\n");
 }
 
 TEST(ListText, SavedListIsQuorbelChecksExcelFormat) {
     std::ostringstream out;
     ASSERT_TRUE(WriteExcelList(out, {Finding()}, report::RuleSet::Sefaz));
     const std::string text = out.str();
-    EXPECT_EQ(text.rfind("\xEF\xBB\xBF" "arquivo;documento;nItem;id;barras;nome;codigo;mensagem;tipo;campo;motivo;", 0),
-              0u)
+    EXPECT_EQ(
+        text.rfind("\xEF\xBB\xBF"
+                   "arquivo;documento;nItem;id;barras;nome;codigo;mensagem;tipo;campo;motivo;",
+                   0),
+        0u)
         << text;
-    EXPECT_NE(text.find("notas/julho.xml;;2;;\"=\"\"7891000100104\"\"\";Açúcar;612;"), std::string::npos) << text;
-    EXPECT_NE(text.find(";rejeição;cEANTrib;dígito verificador 4, o correto é 3;\"=\"\"000215\"\"\";"),
+    EXPECT_NE(text.find("notas/julho.xml;;2;;\"=\"\"7891000100104\"\"\";Açúcar;612;"),
               std::string::npos)
+        << text;
+    EXPECT_NE(
+        text.find(";rejeição;cEANTrib;dígito verificador 4, o correto é 3;\"=\"\"000215\"\"\";"),
+        std::string::npos)
         << text;
 }
 

@@ -1,8 +1,9 @@
+#include "validation/gtin_rules.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
-#include "validation/gtin_rules.h"
 #include "test_support.h"
 
 namespace quorbel {
@@ -122,10 +123,11 @@ TEST(SemGtin, OnlyTheExactPlaceholderIsNotMisspelt) {
         const char* code;
         bool misspelt;
     } rows[] = {
-        {"SEM GTIN", false}, {"sem gtin", true},  {"Sem Gtin", true},   {"SEM  GTIN", true},
-        {" SEM GTIN", true}, {"SEM GTIN ", true}, {"SEMGTIN", true},    {"SEM\tGTIN", true},
-        {"SEM EAN", false},  {"", false},         {"SEM GTINS", false},
-        {"SEM-GTIN", true},  {"sem_gtin", true},  {"SEM\u00A0GTIN", true}, {"SEM G TIN", false},
+        {"SEM GTIN", false}, {"sem gtin", true},      {"Sem Gtin", true},
+        {"SEM  GTIN", true}, {" SEM GTIN", true},     {"SEM GTIN ", true},
+        {"SEMGTIN", true},   {"SEM\tGTIN", true},     {"SEM EAN", false},
+        {"", false},         {"SEM GTINS", false},    {"SEM-GTIN", true},
+        {"sem_gtin", true},  {"SEM\u00A0GTIN", true}, {"SEM G TIN", false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.code);
@@ -157,7 +159,10 @@ TEST(AuthorisationRules, FindEachRejectionOfAnItem) {
         {"wrong check digit", "7891000100104", "7891000100103", true, {611}},
         {"wrong check digit in the taxable unit", "7891000100103", "7891000100104", true, {612}},
         {"11 digits fail the schema", "78910001001", "SEM GTIN", true, {225}},
-        {"wrong check digit in each length the schema takes", "96385075", "036000291453", true,
+        {"wrong check digit in each length the schema takes",
+         "96385075",
+         "036000291453",
+         true,
          {611, 612}},
         {"wrong check digit in a GTIN-14, before 4.00", "17891000100101", "", false, {611}},
         {"letters fail the schema", "ABC", "ABC", false, {225, 225}},
@@ -172,8 +177,7 @@ TEST(AuthorisationRules, FindEachRejectionOfAnItem) {
         {"ISBN prefix only warns", "9780306406157", "9780306406157", true, {0, 0}},
         {"GTIN-8 of the Global Office only warns", "96300008", "96300008", true, {0, 0}},
         {"misspelt SEM GTIN fails the schema", "sem gtin", "SEM  GTIN", true, {225, 225}},
-        {"a code the schema refuses pairs with nothing", "7891000100103", "SEM-GTIN", true,
-         {225}},
+        {"a code the schema refuses pairs with nothing", "7891000100103", "SEM-GTIN", true, {225}},
         {"prefix rule applies before 4.00 too", "1400000000007", "", false, {882}},
         {"blank before", " 7891000100103", "7891000100103", true, {225}},
         {"line break after, in cEANTrib", "7891000100103", "7891000100103\n", true, {225}},
@@ -182,7 +186,10 @@ TEST(AuthorisationRules, FindEachRejectionOfAnItem) {
         {"the placeholder with a blank around", "SEM GTIN\t", " SEM GTIN", true, {225, 225}},
         {"blanks are a schema failure before 4.00 too", " 1", "\r\n", false, {225, 225}},
         {"a blank code pairs with nothing", "7891000100103", " ", true, {225}},
-        {"padded GTIN-8 takes the GTIN-8's prefix", "0000014044731", "0000014044731", true,
+        {"padded GTIN-8 takes the GTIN-8's prefix",
+         "0000014044731",
+         "0000014044731",
+         true,
          {882, 884}},
     };
     for (const auto& row : rows) {
@@ -277,9 +284,9 @@ TEST(AuthorisationRules, SchemaFailureSaysWhatIsWrong) {
         // The other field holds what each layout writes for a product without GTIN.
         const Text code = test::W(row.code);
         const Text none = row.versao4 ? Text(kSemGtin) : Text();
-        const auto findings = CheckGtinRules(row.tributavel ? none : code,
-                                             row.tributavel ? code : none, row.versao4,
-                                             PrefixTable::Embedded());
+        const auto findings =
+            CheckGtinRules(row.tributavel ? none : code, row.tributavel ? code : none, row.versao4,
+                           PrefixTable::Embedded());
         ASSERT_EQ(Codes(findings), std::vector<int>{225});
         EXPECT_EQ(findings[0].mensagem, std::string("Rejeição: Falha no Schema XML: ") +
                                             (row.tributavel ? "cEANTrib " : "cEAN ") + row.fault);
@@ -300,10 +307,18 @@ TEST(AuthorisationRules, ServiceItemsWriteSemGtinInBothFields) {
         {"a GTIN in both fields", "7891000100103", "7891000100103", true, {887}, false},
         {"a GTIN in the taxable unit only", "SEM GTIN", "7891000100103", true, {886, 887}, true},
         {"empty fields", "", "", true, {883, 888, 887}, false},
-        {"a misspelt placeholder has its schema failure only", "sem gtin", "SEM GTIN", true, {225},
+        {"a misspelt placeholder has its schema failure only",
+         "sem gtin",
+         "SEM GTIN",
+         true,
+         {225},
          false},
-        {"a GTIN beside a code the schema refuses", "SEM GTIN ", "7891000100103", true,
-         {225, 887}, true},
+        {"a GTIN beside a code the schema refuses",
+         "SEM GTIN ",
+         "7891000100103",
+         true,
+         {225, 887},
+         true},
         {"no such rule before 4.00", "7891000100103", "7891000100103", false, {}, false},
     };
     for (const auto& row : rows) {

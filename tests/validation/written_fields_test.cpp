@@ -209,7 +209,8 @@ TEST(WrittenItems, LoadedAndGivenDocumentsGetTheirCodesAsWritten) {
     loaded.NotasFiscais().LoadFromString(Widen(text));
     TComponenteNFe given;
     given.NotasFiscais().Add().LerXML(Widen(text));
-    for (const NotaFiscal* nota : {&loaded.NotasFiscais().Items(0), &given.NotasFiscais().Items(0)}) {
+    for (const NotaFiscal* nota :
+         {&loaded.NotasFiscais().Items(0), &given.NotasFiscais().Items(0)}) {
         ASSERT_EQ(nota->Written().items.size(), 2u);
         const WrittenItem first = WrittenItemAt(nota->Written(), 0);
         const WrittenItem second = WrittenItemAt(nota->Written(), 1);

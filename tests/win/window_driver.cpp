@@ -44,15 +44,18 @@ int S(int value) { return MulDiv(value, g_dpi, 96); }
 
 std::string Utf8(const std::wstring& wide) {
     if (wide.empty()) return {};
-    const int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+    const int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
+                                         nullptr, 0, nullptr, nullptr);
     std::string out(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), out.data(), size, nullptr, nullptr);
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), out.data(), size,
+                        nullptr, nullptr);
     return out;
 }
 
 std::wstring Wide(const std::string& utf8) {
     if (utf8.empty()) return {};
-    const int size = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    const int size =
+        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
     std::wstring out(static_cast<std::size_t>(size), L'\0');
     MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), size);
     return out;
@@ -80,11 +83,12 @@ bool WaitFor(const std::function<bool()>& done, int milliseconds) {
 
 std::wstring TextOf(HWND hwnd) {
     DWORD_PTR length = 0;
-    if (!SendMessageTimeoutW(hwnd, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 2000, &length)) return L"<no answer>";
+    if (!SendMessageTimeoutW(hwnd, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 2000, &length))
+        return L"<no answer>";
     std::wstring text(length + 1, L'\0');
     DWORD_PTR copied = 0;
-    SendMessageTimeoutW(hwnd, WM_GETTEXT, length + 1, reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG, 2000,
-                        &copied);
+    SendMessageTimeoutW(hwnd, WM_GETTEXT, length + 1, reinterpret_cast<LPARAM>(text.data()),
+                        SMTO_ABORTIFHUNG, 2000, &copied);
     text.resize(copied);
     return text;
 }
@@ -94,7 +98,8 @@ std::wstring TextOf(HWND hwnd) {
 class Remote {
 public:
     explicit Remote(HANDLE process) : m_process(process) {
-        m_base = static_cast<char*>(VirtualAllocEx(process, nullptr, 65536, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+        m_base = static_cast<char*>(
+            VirtualAllocEx(process, nullptr, 65536, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
     }
     ~Remote() {
         if (m_base != nullptr) VirtualFreeEx(m_process, m_base, 0, MEM_RELEASE);
@@ -145,7 +150,8 @@ struct Quorbel {
                 item.cchTextMax = kTextChars;
                 remote.Write(0, &item, sizeof item);
                 const auto length = static_cast<std::size_t>(
-                    SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(remote.At(0))));
+                    SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row),
+                                 reinterpret_cast<LPARAM>(remote.At(0))));
                 cells.push_back(Utf8(remote.ReadText(kTextOffset, length)));
             }
             rows.push_back(cells);
@@ -162,7 +168,8 @@ struct Quorbel {
             lv.pszText = reinterpret_cast<wchar_t*>(remote.At(kTextOffset));
             lv.cchTextMax = kTextChars;
             remote.Write(0, &lv, sizeof lv);
-            SendMessageW(Control(kListId), LVM_GETCOLUMNW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(remote.At(0)));
+            SendMessageW(Control(kListId), LVM_GETCOLUMNW, static_cast<WPARAM>(column),
+                         reinterpret_cast<LPARAM>(remote.At(0)));
             remote.Read(0, &lv, sizeof lv);
             columns.emplace_back(Utf8(remote.ReadText(kTextOffset, kTextChars)), lv.cx);
         }
@@ -201,13 +208,14 @@ Quorbel Start(const std::wstring& exe, const std::wstring& file) {
     if (!file.empty()) commandLine += L" \"" + file + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
-    if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &q.process)) {
+    if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        nullptr, &startup, &q.process)) {
         Check(false, "quorbel.exe did not start");
         return q;
     }
     WaitForInputIdle(q.process.hProcess, 10000);
-    WaitFor([&] { return (q.window = TopWindowOf(q.process.dwProcessId, L"TQuorbel")) != nullptr; }, 15000);
+    WaitFor([&] { return (q.window = TopWindowOf(q.process.dwProcessId, L"TQuorbel")) != nullptr; },
+            15000);
     Check(q.window != nullptr, "the window opens");
     return q;
 }
@@ -268,7 +276,8 @@ void PressKey(WORD key) {
 // The message box the window shows, its text, and OK pressed.
 std::string AnswerMessageBox(Quorbel& q) {
     HWND box = nullptr;
-    WaitFor([&] { return (box = TopWindowOf(q.process.dwProcessId, L"#32770")) != nullptr; }, 10000);
+    WaitFor([&] { return (box = TopWindowOf(q.process.dwProcessId, L"#32770")) != nullptr; },
+            10000);
     if (box == nullptr) return "<no message box>";
     const std::string text = Utf8(TextOf(GetDlgItem(box, 0xFFFF)));
     PostMessageW(box, WM_COMMAND, IDOK, 0);
@@ -285,7 +294,8 @@ struct Picture {
     COLORREF At(int x96, int y96) const {
         const int x = S(x96), y = S(y96);
         const std::size_t stride = (static_cast<std::size_t>(width) * 3 + 3) & ~std::size_t(3);
-        const unsigned char* p = &bgr[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x) * 3];
+        const unsigned char* p =
+            &bgr[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x) * 3];
         return RGB(p[2], p[1], p[0]);
     }
 };
@@ -334,15 +344,19 @@ Picture Capture(HWND window, const std::string& path) {
 }
 
 bool Near(COLORREF color, int r, int g, int b, int tolerance = 12) {
-    return std::abs(GetRValue(color) - r) <= tolerance && std::abs(GetGValue(color) - g) <= tolerance &&
+    return std::abs(GetRValue(color) - r) <= tolerance &&
+           std::abs(GetGValue(color) - g) <= tolerance &&
            std::abs(GetBValue(color) - b) <= tolerance;
 }
 
-bool Dark(COLORREF color) { return GetRValue(color) + GetGValue(color) + GetBValue(color) < 3 * 140; }
+bool Dark(COLORREF color) {
+    return GetRValue(color) + GetGValue(color) + GetBValue(color) < 3 * 140;
+}
 
 // Light faces draw red text pinkish: red well above green and blue.
 bool Reddish(COLORREF color) {
-    return GetRValue(color) > 150 && GetRValue(color) > GetGValue(color) + 60 && GetRValue(color) > GetBValue(color) + 60;
+    return GetRValue(color) > 150 && GetRValue(color) > GetGValue(color) + 60 &&
+           GetRValue(color) > GetBValue(color) + 60;
 }
 
 // How many pixels of a window-relative rectangle of the 96-dpi layout pass
@@ -371,7 +385,17 @@ std::string Show(const Rows& rows) {
 }
 
 // The cells of an expected row (see ReadExpected).
-enum Cell { IdCell, BarrasCell, NomeCell, MotivoCell, TipoCell, ArquivoCell, CodigoCell, MensagemCell, CellCount };
+enum Cell {
+    IdCell,
+    BarrasCell,
+    NomeCell,
+    MotivoCell,
+    TipoCell,
+    ArquivoCell,
+    CodigoCell,
+    MensagemCell,
+    CellCount
+};
 
 // The rows the list shows for quorbel-check's: id, barras and nome, and for a
 // file that could not be read in `folder`, its path after "Arquivo NFe
@@ -380,7 +404,8 @@ Rows Listed(const Rows& expected, const std::wstring& folder) {
     Rows listed;
     for (const auto& row : expected) {
         if (row[TipoCell] == "erro")
-            listed.push_back({"", "", "Arquivo NFe Inválido: " + Utf8(folder) + "\\" + row[ArquivoCell]});
+            listed.push_back(
+                {"", "", "Arquivo NFe Inválido: " + Utf8(folder) + "\\" + row[ArquivoCell]});
         else
             listed.push_back({row[IdCell], row[BarrasCell], row[NomeCell]});
     }
@@ -440,22 +465,27 @@ void SampleCase() {
         PressKey(VK_RETURN);
         PostMessageW(q.window, WM_CLOSE, 0, 0);
     });
-    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
-    Check(WaitForSingleObject(q.process.hProcess, 0) == WAIT_TIMEOUT, "the program still runs after the clicks");
-    Check(TopWindowOf(q.process.dwProcessId, L"#32770") == nullptr, "no dialog opened during the run");
+    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - started);
+    Check(WaitForSingleObject(q.process.hProcess, 0) == WAIT_TIMEOUT,
+          "the program still runs after the clicks");
+    Check(TopWindowOf(q.process.dwProcessId, L"#32770") == nullptr,
+          "no dialog opened during the run");
     const Rows expected = g_expected["exemplo-nfe.xml"];
     // Polling may miss a line on a loaded machine, never see one out of order.
     bool inOrder = !lines.empty() && lines.back() == "Verificando item 9 de 9";
     int previous = 0;
     for (const std::string& line : lines) {
         int item = 0;
-        inOrder = inOrder && std::sscanf(line.c_str(), "Verificando item %d de 9", &item) == 1 && item > previous;
+        inOrder = inOrder && std::sscanf(line.c_str(), "Verificando item %d de 9", &item) == 1 &&
+                  item > previous;
         previous = item;
     }
     std::string seen;
     for (const std::string& line : lines) seen += " [" + line + "]";
     Check(inOrder && lines.size() >= 5, "progress up to 9 of 9, in order:" + seen);
-    Check(elapsed.count() >= 9 * 200 - 100, "nine pauses of 200 ms, took " + std::to_string(elapsed.count()) + " ms");
+    Check(elapsed.count() >= 9 * 200 - 100,
+          "nine pauses of 200 ms, took " + std::to_string(elapsed.count()) + " ms");
     CheckRows(q.ListRows(), expected);
     Check(!q.Shown(kNothingFoundId), "the red label stays hidden");
     Check(!q.Shown(kProgressTextId) && !q.Shown(kProgressBarId), "progress hidden after the run");
@@ -464,8 +494,8 @@ void SampleCase() {
     CheckEqual(q.Text(kFileLabelId), "Arquivo XML:", "label");
     CheckEqual(Utf8(TextOf(q.window)), "Quorbel", "caption");
     const auto columns = q.Columns();
-    CheckEqual(columns[0].first + " " + columns[1].first + " " + columns[2].first, std::string("id barras nome"),
-               "column titles");
+    CheckEqual(columns[0].first + " " + columns[1].first + " " + columns[2].first,
+               std::string("id barras nome"), "column titles");
     Check(columns[0].second == S(80) && columns[2].second == S(395),
           "column widths 80 and 395 scaled, got " + std::to_string(columns[0].second) + " and " +
               std::to_string(columns[2].second));
@@ -473,21 +503,29 @@ void SampleCase() {
     RECT client{};
     GetClientRect(q.window, &client);
     Check(client.right == S(667) && client.bottom == S(448),
-          "client area 667 x 448 scaled, got " + std::to_string(client.right) + " x " + std::to_string(client.bottom));
+          "client area 667 x 448 scaled, got " + std::to_string(client.right) + " x " +
+              std::to_string(client.bottom));
     const Picture after = Capture(q.window, PictureName("quorbel-sample"));
     if (after.width >= S(667) && after.height >= S(448)) {
         Check(Near(after.At(200, 38), 0, 128, 128), "teal top panel");
         Check(Near(after.At(200, 90), 0, 202, 202), "window colour below the panel");
-        Check(Count(after, {50, 9, 390, 29}, [](COLORREF c) { return Near(c, 255, 251, 240, 40); }) > 40,
+        Check(Count(after, {50, 9, 390, 29},
+                    [](COLORREF c) { return Near(c, 255, 251, 240, 40); }) > 40,
               "cream title on the panel");
         Check(Count(after, {10, 48, 92, 68}, Dark) > 20, "dark \"Arquivo XML:\"");
         Check(Count(after, {8, 130, 660, 300}, Dark) > 200, "dark text in the list");
-        Check(Count(after, {639, 3, 662, 30}, [](COLORREF c) { return Near(c, 255, 255, 255, 30); }) > 10,
+        Check(Count(after, {639, 3, 662, 30},
+                    [](COLORREF c) { return Near(c, 255, 255, 255, 30); }) > 10,
               "white close cross");
-        Check(Count(after, {0, 2, 39, 41}, [](COLORREF c) { return GetGValue(c) > GetRValue(c) + 60 && GetGValue(c) > 120 && GetBValue(c) < 120; }) > 100,
+        Check(Count(after, {0, 2, 39, 41},
+                    [](COLORREF c) {
+                        return GetGValue(c) > GetRValue(c) + 60 && GetGValue(c) > 120 &&
+                               GetBValue(c) < 120;
+                    }) > 100,
               "green document picture");
     }
-    if (during.width >= S(667)) Check(Count(during, {400, 80, 661, 100}, Dark) > 20, "progress line drawn during the run");
+    if (during.width >= S(667))
+        Check(Count(during, {400, 80, 661, 100}, Dark) > 20, "progress line drawn during the run");
     CloseWithCross(q);
 }
 
@@ -498,9 +536,11 @@ void ValidCase() {
     FollowRun(q);
     CheckRows(q.ListRows(), {});
     Check(q.Shown(kNothingFoundId), "the red label shows");
-    CheckEqual(q.Text(kNothingFoundId), "Nenhum Produto com Código de Barras Inválido.", "red label");
+    CheckEqual(q.Text(kNothingFoundId), "Nenhum Produto com Código de Barras Inválido.",
+               "red label");
     const Picture picture = Capture(q.window, PictureName("quorbel-valid"));
-    if (picture.width >= S(667)) Check(Count(picture, {8, 79, 338, 100}, Reddish) > 30, "the label is red");
+    if (picture.width >= S(667))
+        Check(Count(picture, {8, 79, 338, 100}, Reddish) > 30, "the label is red");
     CloseWithCross(q);
 }
 
@@ -512,7 +552,8 @@ void InvalidCase() {
     if (q.window == nullptr) return;
     const std::string text = AnswerMessageBox(q);
     CheckEqual(text.substr(0, text.find('\n')), "Arquivo NFe Inválido", "first line of the box");
-    Check(text.find('\n') != std::string::npos && text.size() > text.find('\n') + 1, "a reason below: " + text);
+    Check(text.find('\n') != std::string::npos && text.size() > text.find('\n') + 1,
+          "a reason below: " + text);
     CheckRows(q.ListRows(), {});
     Check(!q.Shown(kNothingFoundId), "no red label after an invalid file");
     CloseWithCross(q);
@@ -568,8 +609,12 @@ void DialogCase() {
     if (q.window == nullptr) return;
     PostMessageW(q.Control(kSearchId), BM_CLICK, 0, 0);
     HWND dialog = nullptr;
-    WaitFor([&] { return (dialog = TopWindowOf(q.process.dwProcessId, L"#32770", L"Selecionar o Arquixo XML da Nota")) != nullptr; },
-            10000);
+    WaitFor(
+        [&] {
+            return (dialog = TopWindowOf(q.process.dwProcessId, L"#32770",
+                                         L"Selecionar o Arquixo XML da Nota")) != nullptr;
+        },
+        10000);
     Check(dialog != nullptr, "the open dialog shows with its title");
     if (dialog != nullptr) {
         Sleep(500);  // the dialog paints
@@ -587,7 +632,6 @@ void DialogCase() {
     }
     CloseWithCross(q);
 }
-
 
 // A drag from this process that drops where the cursor is once the target
 // has had a few looks at it; the mouse button plays no part. It lives on the
@@ -628,8 +672,8 @@ DWORD DragOnto(const Quorbel& q, const std::vector<std::wstring>& paths) {
     std::vector<PIDLIST_RELATIVE> items;
     for (const std::wstring& path : paths) {
         PIDLIST_RELATIVE item = nullptr;
-        if (SUCCEEDED(desktop->ParseDisplayName(nullptr, nullptr, const_cast<wchar_t*>(path.c_str()), nullptr, &item,
-                                                nullptr)))
+        if (SUCCEEDED(desktop->ParseDisplayName(
+                nullptr, nullptr, const_cast<wchar_t*>(path.c_str()), nullptr, &item, nullptr)))
             items.push_back(item);
     }
     desktop->Release();
@@ -649,8 +693,8 @@ DWORD DragOnto(const Quorbel& q, const std::vector<std::wstring>& paths) {
     }
     IDataObject* data = nullptr;
     if (parent != nullptr && children.size() == paths.size()) {
-        parent->GetUIObjectOf(nullptr, static_cast<UINT>(children.size()), children.data(), IID_IDataObject, nullptr,
-                              reinterpret_cast<void**>(&data));
+        parent->GetUIObjectOf(nullptr, static_cast<UINT>(children.size()), children.data(),
+                              IID_IDataObject, nullptr, reinterpret_cast<void**>(&data));
     }
     if (parent != nullptr) parent->Release();
     for (PIDLIST_RELATIVE item : items) CoTaskMemFree(item);
@@ -684,8 +728,8 @@ void PlaceCase() {
     const int left = work.left + (work.right - work.left - (rect.right - rect.left)) / 2;
     const int top = work.top + (work.bottom - work.top - (rect.bottom - rect.top)) / 2;
     Check(std::abs(rect.left - left) <= 1 && std::abs(rect.top - top) <= 1,
-          "centred at " + std::to_string(left) + "," + std::to_string(top) + ", got " + std::to_string(rect.left) +
-              "," + std::to_string(rect.top));
+          "centred at " + std::to_string(left) + "," + std::to_string(top) + ", got " +
+              std::to_string(rect.left) + "," + std::to_string(rect.top));
 
     const POINT grip{rect.left + S(200), rect.top + S(20)};
     SetCursorPos(grip.x, grip.y);
@@ -699,13 +743,15 @@ void PlaceCase() {
     }
     MouseButton(MOUSEEVENTF_LEFTUP);
     RECT moved{};
-    WaitFor([&] {
-        GetWindowRect(q.window, &moved);
-        return moved.left == rect.left + 40 && moved.top == rect.top + 30;
-    }, 3000);
+    WaitFor(
+        [&] {
+            GetWindowRect(q.window, &moved);
+            return moved.left == rect.left + 40 && moved.top == rect.top + 30;
+        },
+        3000);
     Check(moved.left == rect.left + 40 && moved.top == rect.top + 30,
-          "dragged by 40,30 from " + std::to_string(rect.left) + "," + std::to_string(rect.top) + ", now at " +
-              std::to_string(moved.left) + "," + std::to_string(moved.top));
+          "dragged by 40,30 from " + std::to_string(rect.left) + "," + std::to_string(rect.top) +
+              ", now at " + std::to_string(moved.left) + "," + std::to_string(moved.top));
     CloseWithCross(q);
 }
 
@@ -718,26 +764,29 @@ void DropCase() {
     const DWORD two = DragOnto(q, {Fixture("exemplo-nfe.xml"), Fixture("valid-or-empty-nfe.xml")});
     Check(two == DROPEFFECT_NONE, "two files are refused, effect " + std::to_string(two));
     const DWORD mixed = DragOnto(q, {Fixture("pasta"), Fixture("exemplo-nfe.xml")});
-    Check(mixed == DROPEFFECT_NONE, "a folder and a file are refused, effect " + std::to_string(mixed));
+    Check(mixed == DROPEFFECT_NONE,
+          "a folder and a file are refused, effect " + std::to_string(mixed));
     Sleep(300);
     Check(!q.Shown(kProgressTextId) && q.Text(kPathId).empty(), "no run for what was refused");
     const DWORD folder = DragOnto(q, {Fixture("pasta")});
-    Check(folder == DROPEFFECT_COPY, "a folder is taken as a copy, effect " + std::to_string(folder));
+    Check(folder == DROPEFFECT_COPY,
+          "a folder is taken as a copy, effect " + std::to_string(folder));
     if (folder == DROPEFFECT_COPY) {
         FollowRun(q);
         CheckRows(q.ListRows(), g_expected["pasta"], Fixture("pasta"));
-        CheckEqual(q.Text(kPathId), Utf8(Fixture("pasta")), "the edit box shows the dropped folder");
+        CheckEqual(q.Text(kPathId), Utf8(Fixture("pasta")),
+                   "the edit box shows the dropped folder");
     }
     const DWORD file = DragOnto(q, {Fixture("exemplo-nfe.xml")});
     Check(file == DROPEFFECT_COPY, "one file is taken as a copy, effect " + std::to_string(file));
     if (file == DROPEFFECT_COPY) {
         FollowRun(q);
         CheckRows(q.ListRows(), g_expected["exemplo-nfe.xml"]);
-        CheckEqual(q.Text(kPathId), Utf8(Fixture("exemplo-nfe.xml")), "the edit box shows the dropped file");
+        CheckEqual(q.Text(kPathId), Utf8(Fixture("exemplo-nfe.xml")),
+                   "the edit box shows the dropped file");
     }
     CloseWithCross(q);
 }
-
 
 // ---- The list's extras: tooltip, selection and clipboard, context menu,
 // saved list, rules, folder.
@@ -757,7 +806,8 @@ RECT RowRect(const Quorbel& q, int row) {
     RECT rect{};
     rect.left = LVIR_BOUNDS;
     remote.Write(0, &rect, sizeof rect);
-    SendMessageW(q.Control(kListId), LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(remote.At(0)));
+    SendMessageW(q.Control(kListId), LVM_GETITEMRECT, static_cast<WPARAM>(row),
+                 reinterpret_cast<LPARAM>(remote.At(0)));
     remote.Read(0, &rect, sizeof rect);
     MapWindowPoints(q.Control(kListId), nullptr, reinterpret_cast<POINT*>(&rect), 2);
     return rect;
@@ -871,7 +921,8 @@ std::string HoverToolTip(const Quorbel& q, int row, const std::string& picture =
     GetWindowRect(q.window, &panel);
     SetCursorPos(panel.left + S(450), panel.top + S(60));
     MouseButton(MOUSEEVENTF_MOVE);
-    WaitFor([&] { return TopWindowOf(q.process.dwProcessId, L"tooltips_class32") == nullptr; }, 3000);
+    WaitFor([&] { return TopWindowOf(q.process.dwProcessId, L"tooltips_class32") == nullptr; },
+            3000);
     const POINT point = RowPoint(q, row);
     SetCursorPos(point.x, point.y);
     MouseButton(MOUSEEVENTF_MOVE);
@@ -905,14 +956,17 @@ std::vector<std::string> Lines(const std::string& text) {
 // NFe Inválido" and then the reason, for a file that could not be read), the
 // rejection code and message with the authorisation's rules, the barcode
 // judged, and the file last.
-void CheckToolTip(const std::string& tip, const std::vector<std::string>& row, const std::wstring& file,
-                  const std::string& what) {
+void CheckToolTip(const std::string& tip, const std::vector<std::string>& row,
+                  const std::wstring& file, const std::string& what) {
     const std::vector<std::string> lines = Lines(tip);
     const bool failed = row[TipoCell] == "erro";
     std::vector<std::string> expected;
-    if (failed) expected = {"Arquivo NFe Inválido", row[MotivoCell]};
-    else expected = {row[MotivoCell]};
-    if (!row[CodigoCell].empty()) expected.push_back("Rejeição " + row[CodigoCell] + ": " + row[MensagemCell]);
+    if (failed)
+        expected = {"Arquivo NFe Inválido", row[MotivoCell]};
+    else
+        expected = {row[MotivoCell]};
+    if (!row[CodigoCell].empty())
+        expected.push_back("Rejeição " + row[CodigoCell] + ": " + row[MensagemCell]);
     bool ok = lines.size() > expected.size();
     for (std::size_t i = 0; ok && i < expected.size(); ++i) ok = lines[i] == expected[i];
     ok = ok && lines.back() == "Arquivo: " + Utf8(file);
@@ -923,13 +977,15 @@ void CheckToolTip(const std::string& tip, const std::vector<std::string>& row, c
 // Right-clicks `point` (or presses Shift+F10 when it is null) and, once the
 // menu shows, presses `key`, the item's underlined letter. Gives whether the
 // menu showed.
-bool ChooseFromMenu(const Quorbel& q, const POINT* point, WORD key, const std::string& picture = {}) {
+bool ChooseFromMenu(const Quorbel& q, const POINT* point, WORD key,
+                    const std::string& picture = {}) {
     if (point != nullptr)
         MouseAt(*point, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP);
     else
         Chord({VK_SHIFT, VK_F10});
     HWND menu = nullptr;
-    WaitFor([&] { return (menu = TopWindowOf(q.process.dwProcessId, L"#32768")) != nullptr; }, 5000);
+    WaitFor([&] { return (menu = TopWindowOf(q.process.dwProcessId, L"#32768")) != nullptr; },
+            5000);
     if (menu == nullptr) return false;
     if (!picture.empty()) {
         Sleep(200);  // the menu paints
@@ -945,7 +1001,9 @@ bool ChooseFromMenu(const Quorbel& q, const POINT* point, WORD key, const std::s
 std::string AnswerFileDialog(const Quorbel& q, const wchar_t* title, const std::wstring& typed,
                              const std::string& picture = {}) {
     HWND dialog = nullptr;
-    WaitFor([&] { return (dialog = TopWindowOf(q.process.dwProcessId, L"#32770", title)) != nullptr; }, 10000);
+    WaitFor(
+        [&] { return (dialog = TopWindowOf(q.process.dwProcessId, L"#32770", title)) != nullptr; },
+        10000);
     if (dialog == nullptr) return "<no dialog titled " + Utf8(title) + ">";
     Sleep(500);  // the dialog paints
     if (!picture.empty()) Capture(dialog, PictureName(picture.c_str()));
@@ -963,23 +1021,26 @@ std::string AnswerFileDialog(const Quorbel& q, const wchar_t* title, const std::
 void SaveAndCompare(const Quorbel& q, const std::wstring& file, const std::string& name) {
     DeleteFileW(file.c_str());
     const POINT point = RowPoint(q, 0);
-    Check(ChooseFromMenu(q, &point, 'S', "quorbel-menu"), "the context menu shows on a right-click");
+    Check(ChooseFromMenu(q, &point, 'S', "quorbel-menu"),
+          "the context menu shows on a right-click");
     const std::string offered = AnswerFileDialog(q, L"Salvar Lista", file, "quorbel-save-dialog");
     CheckEqual(offered, "quorbel.csv", "the save dialog's name");
     const std::string expected = ReadFile(g_expectedDir + L"\\" + Wide(name) + L".csv");
     Check(expected.size() > 3, "quorbel-check.exe's excel output for " + name + " is there");
     std::string saved;
     WaitFor([&] { return (saved = ReadFile(file)) == expected; }, 5000);
-    Check(saved == expected, "the saved list is quorbel-check's excel output for " + name + ":\n" + saved +
-                                 "\n  expected:\n" + expected);
+    Check(saved == expected, "the saved list is quorbel-check's excel output for " + name + ":\n" +
+                                 saved + "\n  expected:\n" + expected);
 }
 
 // Each row's tooltip, from quorbel-check's rows; the top one is pictured.
-void CheckToolTips(const Quorbel& q, const Rows& expected, const std::function<std::wstring(const std::string&)>& file,
+void CheckToolTips(const Quorbel& q, const Rows& expected,
+                   const std::function<std::wstring(const std::string&)>& file,
                    const std::string& picture) {
     for (std::size_t row = 0; row < expected.size(); ++row) {
         const std::string tip = HoverToolTip(q, static_cast<int>(row), row == 0 ? picture : "");
-        CheckToolTip(tip, expected[row], file(expected[row][ArquivoCell]), "row " + std::to_string(row));
+        CheckToolTip(tip, expected[row], file(expected[row][ArquivoCell]),
+                     "row " + std::to_string(row));
     }
 }
 
@@ -989,8 +1050,9 @@ void ToolTipCase() {
     Quorbel q = Start(g_exe, Fixture("exemplo-nfe.xml"));
     if (q.window == nullptr) return;
     FollowRun(q);
-    CheckToolTips(q, g_expected["exemplo-nfe.xml"], [](const std::string&) { return Fixture("exemplo-nfe.xml"); },
-                  "quorbel-tooltip");
+    CheckToolTips(
+        q, g_expected["exemplo-nfe.xml"],
+        [](const std::string&) { return Fixture("exemplo-nfe.xml"); }, "quorbel-tooltip");
     CloseWithCross(q);
 }
 
@@ -1012,9 +1074,24 @@ void CopyCase() {
         std::vector<int> rows;
     } cases[] = {
         {"one row, Ctrl+C", [&] { SelectRows(q, {1}); }, false, {1}},
-        {"rows 0, 2 and 4 by Ctrl+click, Ctrl+C", [&] { SelectRows(q, {4, 0, 2}); }, false, {0, 2, 4}},
-        {"Ctrl+A, Ctrl+C", [&] { SelectRows(q, {3}); Chord({VK_CONTROL, 'A'}); }, false, all},
-        {"rows 1 and 3, menu Copiar", [&] { SelectRows(q, {1, 3}); }, true, {1, 3}},
+        {"rows 0, 2 and 4 by Ctrl+click, Ctrl+C",
+         [&] {
+             SelectRows(q, {4, 0, 2});
+         },
+         false,
+         {0, 2, 4}},
+        {"Ctrl+A, Ctrl+C",
+         [&] {
+             SelectRows(q, {3});
+             Chord({VK_CONTROL, 'A'});
+         },
+         false, all},
+        {"rows 1 and 3, menu Copiar",
+         [&] {
+             SelectRows(q, {1, 3});
+         },
+         true,
+         {1, 3}},
     };
     for (const auto& c : cases) {
         ClearClipboard();
@@ -1046,8 +1123,8 @@ void SaveCase() {
 DWORD RegisteredSefazRules() {
     DWORD value = 99;
     DWORD size = sizeof value;
-    if (RegGetValueW(HKEY_CURRENT_USER, L"Software\\Quorbel", L"RegrasSefaz", RRF_RT_REG_DWORD, nullptr, &value,
-                     &size) != ERROR_SUCCESS)
+    if (RegGetValueW(HKEY_CURRENT_USER, L"Software\\Quorbel", L"RegrasSefaz", RRF_RT_REG_DWORD,
+                     nullptr, &value, &size) != ERROR_SUCCESS)
         return 98;
     return value;
 }
@@ -1074,7 +1151,8 @@ void RulesCase() {
             Quorbel q = Start(g_exe, L"");
             if (q.window == nullptr) return;
             Click(q.Control(kListId));
-            Check(ChooseFromMenu(q, nullptr, 'R', step.picture), std::string(step.what) + ": the menu shows on Shift+F10");
+            Check(ChooseFromMenu(q, nullptr, 'R', step.picture),
+                  std::string(step.what) + ": the menu shows on Shift+F10");
             DWORD registered = 97;
             WaitFor([&] { return (registered = RegisteredSefazRules()) == step.registered; }, 3000);
             Check(registered == step.registered,
@@ -1092,7 +1170,8 @@ void RulesCase() {
         }
         CloseWithCross(q);
     }
-    Check(g_expected["exemplo-nfe.xml sefaz"] != g_expected["exemplo-nfe.xml"], "the rules list other rows");
+    Check(g_expected["exemplo-nfe.xml sefaz"] != g_expected["exemplo-nfe.xml"],
+          "the rules list other rows");
 }
 
 // "Verificar pasta…": the folder picker, then every *.xml of the folder with
@@ -1105,7 +1184,8 @@ void FolderCase() {
     if (q.window == nullptr) return;
     const POINT point = ListPoint(q);
     Check(ChooseFromMenu(q, &point, 'V'), "the menu shows in an empty list");
-    const std::string offered = AnswerFileDialog(q, L"Selecionar a Pasta das Notas", folder, "quorbel-folder-dialog");
+    const std::string offered =
+        AnswerFileDialog(q, L"Selecionar a Pasta das Notas", folder, "quorbel-folder-dialog");
     Check(offered.rfind("<", 0) != 0, "the folder picker: " + offered);
     const auto started = std::chrono::steady_clock::now();
     const std::vector<std::string> lines = FollowRun(q, [&] {
@@ -1114,20 +1194,27 @@ void FolderCase() {
         Sleep(300);
         Check(TopWindowOf(q.process.dwProcessId, L"#32768") == nullptr, "no menu during a run");
     });
-    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - started);
     int item = 0, total = 0;
-    const bool parsed = !lines.empty() && std::sscanf(lines.back().c_str(), "Verificando item %d de %d", &item, &total) == 2;
+    const bool parsed =
+        !lines.empty() &&
+        std::sscanf(lines.back().c_str(), "Verificando item %d de %d", &item, &total) == 2;
     Check(parsed && item == total && total == g_folderItems,
-          "progress up to " + std::to_string(g_folderItems) + " of " + std::to_string(g_folderItems) + ", last line " +
+          "progress up to " + std::to_string(g_folderItems) + " of " +
+              std::to_string(g_folderItems) + ", last line " +
               (lines.empty() ? std::string("none") : lines.back()));
-    Check(elapsed.count() >= g_folderItems * 200 - 300, "a pause per item, took " + std::to_string(elapsed.count()) + " ms");
-    Check(TopWindowOf(q.process.dwProcessId, L"#32770") == nullptr, "no message box for the unreadable file");
+    Check(elapsed.count() >= g_folderItems * 200 - 300,
+          "a pause per item, took " + std::to_string(elapsed.count()) + " ms");
+    Check(TopWindowOf(q.process.dwProcessId, L"#32770") == nullptr,
+          "no message box for the unreadable file");
     const Rows& expected = g_expected["pasta"];
     CheckRows(q.ListRows(), expected, folder);
     CheckEqual(q.Text(kPathId), Utf8(folder), "the edit box shows the folder");
     Check(!q.Shown(kNothingFoundId), "no red label");
-    CheckToolTips(q, expected, [&](const std::string& name) { return folder + L"\\" + Wide(name); },
-                  "quorbel-folder-tooltip");
+    CheckToolTips(
+        q, expected, [&](const std::string& name) { return folder + L"\\" + Wide(name); },
+        "quorbel-folder-tooltip");
     SaveAndCompare(q, g_data + L"\\lista pasta.csv", "pasta");
     CloseWithCross(q);
 }
@@ -1135,7 +1222,8 @@ void FolderCase() {
 
 int wmain(int argc, wchar_t** argv) {
     if (argc != 5 && argc != 6) {
-        std::printf("usage: quorbel-window-driver QUORBEL_EXE DATA_DIR EXPECTED_ROWS OUT_DIR [DPI]\n");
+        std::printf(
+            "usage: quorbel-window-driver QUORBEL_EXE DATA_DIR EXPECTED_ROWS OUT_DIR [DPI]\n");
         return 2;
     }
     if (argc == 6) g_dpi = _wtoi(argv[5]);
@@ -1145,7 +1233,9 @@ int wmain(int argc, wchar_t** argv) {
     // Beside EXPECTED_ROWS: NAME.csv, quorbel-check.exe's excel output for a
     // fixture, and pasta.items, the folder's item count.
     g_expectedDir = argv[3];
-    g_expectedDir.resize(g_expectedDir.find_last_of(L"\\/") == std::wstring::npos ? 0 : g_expectedDir.find_last_of(L"\\/"));
+    g_expectedDir.resize(g_expectedDir.find_last_of(L"\\/") == std::wstring::npos
+                             ? 0
+                             : g_expectedDir.find_last_of(L"\\/"));
     g_folderItems = std::atoi(ReadFile(g_expectedDir + L"\\pasta.items").c_str());
     g_out = Utf8(argv[4]);
     // Dragging from this process needs OLE on its thread.
@@ -1154,24 +1244,36 @@ int wmain(int argc, wchar_t** argv) {
         const char* name;
         void (*run)();
     } cases[] = {
-        {"sample", SampleCase},       {"valid", ValidCase},     {"invalid", InvalidCase},
-        {"codes", ProductCodeCase},   {"accented", AccentedFolderCase}, {"dialog", DialogCase},
-        {"drop", DropCase},           {"place", PlaceCase},
-        {"tooltip", ToolTipCase},     {"copy", CopyCase},       {"save", SaveCase},
-        {"rules", RulesCase},         {"folder", FolderCase},
+        {"sample", SampleCase},
+        {"valid", ValidCase},
+        {"invalid", InvalidCase},
+        {"codes", ProductCodeCase},
+        {"accented", AccentedFolderCase},
+        {"dialog", DialogCase},
+        {"drop", DropCase},
+        {"place", PlaceCase},
+        {"tooltip", ToolTipCase},
+        {"copy", CopyCase},
+        {"save", SaveCase},
+        {"rules", RulesCase},
+        {"folder", FolderCase},
     };
     // QUORBEL_WINDOW_CASES="copy,save" runs only those cases, while one is worked on.
     const char* only = std::getenv("QUORBEL_WINDOW_CASES");
     for (const auto& c : cases) {
         // At another DPI, only what the layout's scaling changes.
-        if (g_dpi != 96 && std::string(c.name) != "sample" && std::string(c.name) != "valid") continue;
-        if (only != nullptr && *only != '\0' && ("," + std::string(only) + ",").find("," + std::string(c.name) + ",") == std::string::npos)
+        if (g_dpi != 96 && std::string(c.name) != "sample" && std::string(c.name) != "valid")
+            continue;
+        if (only != nullptr && *only != '\0' &&
+            ("," + std::string(only) + ",").find("," + std::string(c.name) + ",") ==
+                std::string::npos)
             continue;
         const int before = g_failures;
         const auto started = std::chrono::steady_clock::now();
         c.run();
         const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - started;
-        std::printf("%s %s (%.1f s)\n", g_failures == before ? "ok  " : "FAIL", c.name, seconds.count());
+        std::printf("%s %s (%.1f s)\n", g_failures == before ? "ok  " : "FAIL", c.name,
+                    seconds.count());
         std::fflush(stdout);
     }
     return g_failures == 0 ? 0 : 1;
