@@ -2,7 +2,6 @@
 
 #include <exception>
 
-#include "cli/dump_file.h"
 #include "core/strconv.h"
 #include "loading/componente_nfe.h"
 #include "report/findings.h"
@@ -66,23 +65,11 @@ void readDocuments(const InputFile& file, FileResult& result,
     result.documents = visited;
 }
 
-FileResult checkFile(const InputFile& file, const Options& options, std::size_t dumpHoldLimit) {
+FileResult checkFile(const InputFile& file, const Options& options) {
     FileResult result;
     if (options.dump) {
-        result.dumpHeld = true;
         readDocuments(
-            file, result,
-            [&](const NotaFiscal& nota) {
-                if (!result.dumpHeld) return;
-                appendDocumentDump(result.dumpedDocuments, nota);
-                // Past the limit the text is let go: the dump reads the file
-                // again and writes it a chunk at a time.
-                if (result.dumpedDocuments.size() > dumpHoldLimit) {
-                    result.dumpHeld = false;
-                    std::string().swap(result.dumpedDocuments);
-                }
-            },
-            true);
+            file, result, [](const NotaFiscal&) {}, true);
         return result;
     }
     readDocuments(

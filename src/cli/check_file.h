@@ -36,8 +36,8 @@ struct FileResult {
     std::size_t documents = 0;
     std::size_t items = 0;
     std::vector<Row> rows;
-    // With --dump, the documents' JSON as the file's one reading wrote them,
-    // while that text stays small enough to hold (see writeFileDump).
+    // With --dump, the documents' JSON as the file's reading wrote them,
+    // while that text stays small enough to hold (see readFileForDump).
     bool dumpHeld = false;
     std::string dumpedDocuments;
 };
@@ -45,11 +45,8 @@ struct FileResult {
 // Loads one file in a component of its own, so files can be read on several
 // threads at once, and applies the rules of `options`. With --dump nothing is
 // checked: the reading tells whether the file fails, which its dump says
-// before its documents, and writes the documents' JSON as it goes, up to
-// `dumpHoldLimit` bytes of it (see writeFileDump).
-inline constexpr std::size_t kDumpHoldLimit = 32u << 20;
-FileResult checkFile(const InputFile& file, const Options& options,
-                     std::size_t dumpHoldLimit = kDumpHoldLimit);
+// before its documents (see readFileForDump, which also keeps their text).
+FileResult checkFile(const InputFile& file, const Options& options);
 
 // Reads the documents of `file` one at a time, each handed to `visit` and let
 // go before the next is read, so a file of many documents needs the room of

@@ -16,9 +16,24 @@ constexpr std::string_view kBetweenDocuments = ",\n    ";
 
 }  // namespace
 
-void appendDocumentDump(std::string& text, const NotaFiscal& nota) {
-    text += kBetweenDocuments;
-    ModelJsonWriter(text, 2).writeObject(nota.NFe());
+FileResult readFileForDump(const InputFile& file, std::size_t holdLimit) {
+    FileResult result;
+    result.dumpHeld = true;
+    readDocuments(
+        file, result,
+        [&](const NotaFiscal& nota) {
+            if (!result.dumpHeld) return;
+            result.dumpedDocuments += kBetweenDocuments;
+            ModelJsonWriter(result.dumpedDocuments, 2).writeObject(nota.NFe());
+            // Past the limit the text is let go: the file is read again as
+            // its object is written, a chunk at a time.
+            if (result.dumpedDocuments.size() > holdLimit) {
+                result.dumpHeld = false;
+                std::string().swap(result.dumpedDocuments);
+            }
+        },
+        true);
+    return result;
 }
 
 bool writeFileDump(const InputFile& file, const FileResult& reading, std::ostream& out) {

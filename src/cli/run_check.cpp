@@ -90,7 +90,10 @@ int runFiles(const Options& options, std::vector<InputFile> files, std::istream&
     bool firstDump = true;
 
     runInOrder(
-        files.size(), jobsFor(options), [&](std::size_t i) { return checkFile(files[i], options); },
+        files.size(), jobsFor(options),
+        [&](std::size_t i) {
+            return options.dump ? readFileForDump(files[i]) : checkFile(files[i], options);
+        },
         [&](std::size_t i, FileResult& result) {
             addToSummary(summary, result);
             if (result.failed) {

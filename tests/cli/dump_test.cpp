@@ -194,7 +194,8 @@ TEST(Dump, TellsWhenAFileChangedBetweenItsTwoReadings) {
     Options options;
     options.dump = true;
 
-    const FileResult reading = checkFile(file, options, 0);
+    // checkFile with --dump only learns whether the file fails.
+    const FileResult reading = checkFile(file, options);
     ASSERT_FALSE(reading.failed) << reading.error;
     ASSERT_FALSE(reading.dumpHeld);
     std::ostringstream unchanged;
@@ -212,14 +213,12 @@ TEST(Dump, TellsWhenAFileChangedBetweenItsTwoReadings) {
 
 // The text held from the one reading is the text a second reading writes.
 TEST(Dump, HeldTextEqualsTheTextOfASecondReading) {
-    Options options;
-    options.dump = true;
     for (const char* name :
          {"produtos.xml", "servicos.xml", "sem_id.xml", "invalido.xml", "sem_xml"}) {
         SCOPED_TRACE(name);
         const InputFile file{kData + "/" + name, ""};
-        const FileResult held = checkFile(file, options);
-        const FileResult again = checkFile(file, options, 0);
+        const FileResult held = readFileForDump(file);
+        const FileResult again = readFileForDump(file, 0);
         EXPECT_TRUE(held.dumpHeld);
         EXPECT_NE(again.dumpHeld, held.documents > 0) << "a document's text passes any limit of 0";
         std::ostringstream fromHeld;
