@@ -67,11 +67,6 @@ void readDocuments(const InputFile& file, FileResult& result,
 
 FileResult checkFile(const InputFile& file, const Options& options) {
     FileResult result;
-    if (options.dump) {
-        readDocuments(
-            file, result, [](const NotaFiscal&) {}, true);
-        return result;
-    }
     readDocuments(
         file, result,
         [&](const NotaFiscal& nota) { checkDocument(result.arquivo, nota, options.rules, result); },

@@ -43,9 +43,8 @@ struct FileResult {
 };
 
 // Loads one file in a component of its own, so files can be read on several
-// threads at once, and applies the rules of `options`. With --dump nothing is
-// checked: the reading tells whether the file fails, which its dump says
-// before its documents (see readFileForDump, which also keeps their text).
+// threads at once, and applies the rules of `options` (--dump reads files
+// with readFileForDump instead).
 FileResult checkFile(const InputFile& file, const Options& options);
 
 // Reads the documents of `file` one at a time, each handed to `visit` and let

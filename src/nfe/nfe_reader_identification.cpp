@@ -94,7 +94,7 @@ void TNFeR::ReadIde() {
     // 2.00 layout's dEmi.
     if (const auto ide = RangeOfView(l.ArquivoRange(), group)) {
         const auto written = [&](TextView name) {
-            const auto field = FindField(*ide, name);
+            const auto field = ide->FindField(name);
             return field ? m_written.InDocument(field->contentBegin, field->endTag)
                          : WrittenRanges::Range{};
         };

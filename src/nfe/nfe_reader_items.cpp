@@ -228,7 +228,7 @@ void TNFeR::ReadDet() {
                     original.View().substr(at - original.begin, places.Original(*to) - at));
             };
             const auto field = [&](const std::optional<TextRange>& group, TextView name) {
-                const auto place = group ? FindField(*group, name) : std::nullopt;
+                const auto place = group ? group->FindField(name) : std::nullopt;
                 return place ? written(place->contentBegin, place->endTag) : WrittenRanges::Range{};
             };
             const auto prodGroup = prod.empty() ? std::nullopt : RangeOfView(read, prod);

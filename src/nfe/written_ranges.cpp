@@ -45,17 +45,6 @@ void WrittenRanges::LetDocumentGo() {
     m_document.reset();
 }
 
-std::optional<FieldPlace> FindField(const TextRange& group, TextView name) {
-    const TagPositions::Name tag = group.TagName(name, true);
-    const std::size_t start = group.FindTag(tag, false, u'>', 0, group.size);
-    if (start == TextView::npos) return std::nullopt;
-    // As the reader cuts a field, the end tag is looked for from the start of
-    // the group, not from the field.
-    const std::size_t end = group.FindTag(tag, true, u'>', 0, group.size);
-    if (end == TextView::npos) return std::nullopt;
-    return FieldPlace{group.begin + start + name.size() + 2, group.begin + end};
-}
-
 std::optional<TextRange> RangeOfView(const TextRange& text, TextView view) {
     const TextView whole = text.text->Get();
     const std::less<const char16_t*> before;

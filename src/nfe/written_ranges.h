@@ -58,18 +58,6 @@ private:
     Text m_copies;
 };
 
-// Where the first `name` field of `group` stands when the tag reader takes
-// it (rCampo): the start tag "<name>" with the name in any letter case, and
-// the group's first end tag "</name>" in any letter case, wherever it lies.
-// Positions are in the group's text (not the group's own offsets); none when
-// either tag is absent. The field has text when endTag lies past
-// contentBegin.
-struct FieldPlace {
-    std::size_t contentBegin = 0;
-    std::size_t endTag = 0;
-};
-std::optional<FieldPlace> FindField(const TextRange& group, TextView name);
-
 // `view`, a piece of `text`'s own characters (as the tag reader hands out
 // groups), as a range of it; none when it lies elsewhere.
 std::optional<TextRange> RangeOfView(const TextRange& text, TextView view);

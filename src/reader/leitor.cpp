@@ -373,23 +373,20 @@ FieldValue TLeitor::rCampo(TTipoCampo Tipo, TextView TAG, TextView TAGparada) {
     using enum TTipoCampo;
     const TextView tag = TrimView(TAG);
 
-    // The name is looked up once for its start and end tags.
-    const TagPositions::Name name = m_grupoRange.TagName(tag, true);
-    const std::size_t inicio = TagPos(name, false);
-    std::size_t parada = inicio;
-    const TextView stop = TrimView(TAGparada);
-    if (!stop.empty()) {
-        parada = TagPos(m_grupoRange.TagName(stop, true), false);
-        if (parada == 0) parada = inicio;
-    }
-
     TextView content;
     Text decoded;
-    if (inicio != 0 && parada >= inicio) {
-        const std::size_t from = inicio + tag.size() + 2;
-        // The end tag is looked for from the start of the group, not from the field.
-        const std::size_t fim = TagPos(name, true);
-        if (fim > from)
+    if (const auto place = m_grupoRange.FindField(tag)) {
+        // Places in the group, from 1 as Pos gives them.
+        const std::size_t from = place->contentBegin - m_grupoRange.begin + 1;
+        const std::size_t inicio = from - tag.size() - 2;
+        const std::size_t fim = place->endTag - m_grupoRange.begin + 1;
+        std::size_t parada = inicio;
+        const TextView stop = TrimView(TAGparada);
+        if (!stop.empty()) {
+            parada = TagPos(m_grupoRange.TagName(stop, true), false);
+            if (parada == 0) parada = inicio;
+        }
+        if (parada >= inicio && fim > from)
             content = LoadedValue(TrimView(m_grupoRange.View().substr(from - 1, fim - from)),
                                   decoded, m_asWritten);
     }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/text.h"
@@ -321,6 +322,25 @@ struct TextRange {
     std::size_t FindTag(const TagPositions::Name& name, bool endTag, char16_t closing,
                         std::size_t from, std::size_t limit) const {
         return FindTagWith(name, endTag, closing, from, limit);
+    }
+
+    // Where the tag reader takes the field `name` of this group from: its
+    // first start tag "<name>" and the group's first end tag "</name>", letter
+    // case ignored, wherever that end tag lies. Offsets are the text's own;
+    // none when either tag is absent. The field has text when endTag lies
+    // past contentBegin.
+    struct FieldPlace {
+        std::size_t contentBegin = 0;
+        std::size_t endTag = 0;
+    };
+    std::optional<FieldPlace> FindField(TextView name) const {
+        const TagPositions::Name tag = TagName(name, true);
+        const std::size_t start = FindTag(tag, false, u'>', 0, size);
+        if (start == TextView::npos) return std::nullopt;
+        // The end tag is looked for from the start of the group, not from the field.
+        const std::size_t end = FindTag(tag, true, u'>', 0, size);
+        if (end == TextView::npos) return std::nullopt;
+        return FieldPlace{begin + start + name.size() + 2, begin + end};
     }
 
 private:

@@ -191,11 +191,8 @@ TEST(Dump, TellsWhenAFileChangedBetweenItsTwoReadings) {
         fs::temp_directory_path() / ("quorbel-dump-" + std::to_string(getpid()) + ".xml");
     fs::copy_file(kData + "/produtos.xml", path, fs::copy_options::overwrite_existing);
     const InputFile file{path.string(), ""};
-    Options options;
-    options.dump = true;
 
-    // checkFile with --dump only learns whether the file fails.
-    const FileResult reading = checkFile(file, options);
+    const FileResult reading = readFileForDump(file, 0);
     ASSERT_FALSE(reading.failed) << reading.error;
     ASSERT_FALSE(reading.dumpHeld);
     std::ostringstream unchanged;

@@ -76,12 +76,12 @@ TEST(WrittenItems, EachFieldIsTakenAsWrittenWithItsReferencesDecoded) {
 }
 
 TEST(WrittenItems, ItemsAreTheReadersItems) {
+    // An item before the document's own is where the item region starts.
     const std::string text =
-        "<det nItem=\"0\"><prod><cEAN>before the document</cEAN></prod></det>"  // the region's
-                                                                                // start
-        + Document(Item(1, "<cEAN>1</cEAN>") + "<det nItem=\"2\"><cEAN>no prod</cEAN></det>\n" +
-                   "<det nItem=\"3\"><PROD><cEAN>prod in capitals</cEAN></PROD></det>\n" +
-                   Item(4, "<cEAN>4</cEAN>"));
+        "<det nItem=\"0\"><prod><cEAN>before the document</cEAN></prod></det>" +
+        Document(Item(1, "<cEAN>1</cEAN>") + "<det nItem=\"2\"><cEAN>no prod</cEAN></det>\n" +
+                 "<det nItem=\"3\"><PROD><cEAN>prod in capitals</cEAN></PROD></det>\n" +
+                 Item(4, "<cEAN>4</cEAN>"));
     const auto items = ReadItems(text);
     ASSERT_EQ(items.size(), 5u);
     EXPECT_EQ(U8(items[0].cEAN), "before the document");
