@@ -8,6 +8,10 @@
 
 #include "core/ascii.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace quorbel {
 namespace {
 
@@ -88,38 +92,40 @@ bool NarrowAsciiBlock(const char16_t* in, char* out) {
     return true;
 }
 
-// One byte per character of a block, 1 where the character is `c`, as two
-// words: the compiler makes the comparison a few vector instructions.
-using BlockFlags = std::array<std::uint64_t, 2>;
+// One bit per character of a block, bit k set where character k is `c`.
+// Where SSE2 is at hand (every x86-64) a block is compared in a few vector
+// instructions and its mask taken whole; elsewhere the bits are gathered one
+// by one.
+using BlockMask = std::uint32_t;
 
 template <class Char>
-BlockFlags FlagsOf(const Char* block, Char c) {
-    std::array<Char, kBlock> chars;
-    std::memcpy(chars.data(), block, sizeof chars);
-    std::array<unsigned char, kBlock> flags;
-    for (std::size_t k = 0; k < kBlock; ++k) flags[k] = chars[k] == c ? 1 : 0;
-    BlockFlags words;
-    std::memcpy(words.data(), flags.data(), sizeof flags);
-    return words;
+BlockMask MaskOf(const Char* block, Char c) {
+#if defined(__SSE2__)
+    if constexpr (sizeof(Char) == 2) {
+        const __m128i wanted = _mm_set1_epi16(static_cast<short>(c));
+        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
+        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 8));
+        const __m128i equal =
+            _mm_packs_epi16(_mm_cmpeq_epi16(low, wanted), _mm_cmpeq_epi16(high, wanted));
+        return static_cast<BlockMask>(_mm_movemask_epi8(equal));
+    } else {
+        const __m128i wanted = _mm_set1_epi8(static_cast<char>(c));
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
+        return static_cast<BlockMask>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted)));
+    }
+#else
+    BlockMask mask = 0;
+    for (std::size_t k = 0; k < kBlock; ++k)
+        if (block[k] == c) mask |= BlockMask{1} << k;
+    return mask;
+#endif
 }
 
-bool Any(const BlockFlags& flags) { return (flags[0] | flags[1]) != 0; }
-
-// The index in the block of the first flag set, which is cleared. The first
-// character's flag is the word's lowest byte on a little-endian machine and
-// its highest byte on a big-endian one.
-std::size_t TakeFirst(BlockFlags& flags) {
-    const std::size_t word = flags[0] != 0 ? 0 : 1;
-    std::uint64_t& w = flags[word];
-    std::size_t bit = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-        bit = static_cast<std::size_t>(std::countr_zero(w));
-        w &= w - 1;
-    } else {
-        bit = static_cast<std::size_t>(std::countl_zero(w));
-        w &= ~(std::uint64_t{1} << (63 - bit));
-    }
-    return word * 8 + bit / 8;
+// The index in the block of the first bit set, which is cleared.
+std::size_t TakeFirst(BlockMask& mask) {
+    const auto k = static_cast<std::size_t>(std::countr_zero(mask));
+    mask &= mask - 1;
+    return k;
 }
 
 // Length of the run of ASCII bytes at the start.
@@ -444,10 +450,9 @@ std::size_t FindIn(std::basic_string_view<Char> haystack, std::basic_string_view
     const std::size_t end = haystack.size() - m + 1;
     std::size_t at = from;
     for (; at + kBlock <= end; at += kBlock) {
-        const BlockFlags firsts = FlagsOf(text + at, needle.front());
-        const BlockFlags lasts = FlagsOf(text + at + m - 1, needle.back());
-        BlockFlags both = {firsts[0] & lasts[0], firsts[1] & lasts[1]};
-        while (Any(both))
+        BlockMask both =
+            MaskOf(text + at, needle.front()) & MaskOf(text + at + m - 1, needle.back());
+        while (both != 0)
             if (const std::size_t k = at + TakeFirst(both); matches(k)) return k;
     }
     for (; at < end; ++at)
@@ -468,8 +473,8 @@ std::size_t Find(std::string_view haystack, std::string_view needle, std::size_t
 void AppendPositions(TextView text, char16_t c, std::vector<std::size_t>& positions) {
     std::size_t at = 0;
     for (; at + kBlock <= text.size(); at += kBlock)
-        for (BlockFlags flags = FlagsOf(text.data() + at, c); Any(flags);)
-            positions.push_back(at + TakeFirst(flags));
+        for (BlockMask mask = MaskOf(text.data() + at, c); mask != 0;)
+            positions.push_back(at + TakeFirst(mask));
     for (; at < text.size(); ++at)
         if (text[at] == c) positions.push_back(at);
 }

@@ -212,7 +212,7 @@ std::size_t RepeatedGroupCursor::Resume(int nivel, TextView endName, int skips, 
 
 void RepeatedGroupCursor::Remember(int nivel, TextView endName, int skips, std::size_t offset) {
     m_nivel = nivel;
-    m_endName.assign(endName);
+    if (endName != m_endName) m_endName.assign(endName);
     m_skips = skips;
     m_offset = offset;
 }
@@ -316,6 +316,9 @@ TextView TLeitor::rExtrai(int nivel, TextView TagInicio, TextView TagFim, int it
     // is looked up once for all its searches.
     const TagPositions::Name endName = parentRange.TagName(F, false);
     const TagPositions::Name startName = parentRange.TagName(S, false);
+    // Most groups asked for are optional ones the text does not hold: a name
+    // written nowhere in it has no start tag to find.
+    if (startName.AbsentFromText()) return {};
     const std::size_t lenF = F.size();
     const auto findEnd = [&](std::size_t from, std::size_t limit) {
         return parentRange.FindTag(endName, true, u">:", from, limit);

@@ -133,6 +133,10 @@ public:
     // A tag name looked up once for the searches of its start and end tags.
     // It holds a view of the name given: use it while that name lives.
     class Name {
+    public:
+        // Whether no tag of the text has this name, whatever follows it.
+        bool AbsentFromText() const { return m_indexed && m_forms == NameTable::kNone; }
+
     private:
         friend class TagPositions;
         TextView m_text;
