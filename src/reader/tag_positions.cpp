@@ -298,8 +298,12 @@ TagPositions::Name TagPositions::LookupAndRemember(TextView name, bool ignoreCas
     // An empty name is left to the plain searches: "<" + "/" reads as an end
     // tag.
     if (!m_built || name.empty()) return result;
-    Remembered* const remembered =
-        name.size() <= kRememberedSize ? &m_remembered[RememberedSlot(name)] : nullptr;
+    Remembered* remembered = nullptr;
+    if (name.size() <= kRememberedSize) {
+        // The pair's earlier name makes way for this one.
+        remembered = &m_remembered[RememberedSlot(name)];
+        remembered[1] = remembered[0];
+    }
     bool found = false;
     result.m_forms = FormsOf(name, ignoreCase, found);
     // A name the text lacks has no tag there, unless the name holds what

@@ -150,16 +150,19 @@ public:
         // again and again: a name whose text lies where it lay last time, and
         // reads the same, is answered as then.
         if (m_built && !name.empty() && name.size() <= kRememberedSize) {
-            const Remembered& remembered = m_remembered[RememberedSlot(name)];
-            if (remembered.data == name.data() && remembered.size == name.size() &&
-                remembered.ignoreCase == ignoreCase &&
-                tag_names::SameChars(remembered.chars.data(), name.data(), name.size())) {
-                Name result;
-                result.m_text = name;
-                result.m_forms = remembered.forms;
-                result.m_ignoreCase = ignoreCase;
-                result.m_indexed = remembered.indexed;
-                return result;
+            const std::size_t slot = RememberedSlot(name);
+            for (std::size_t way = 0; way < 2; ++way) {
+                const Remembered& remembered = m_remembered[slot + way];
+                if (remembered.data == name.data() && remembered.size == name.size() &&
+                    remembered.ignoreCase == ignoreCase &&
+                    tag_names::SameChars(remembered.chars.data(), name.data(), name.size())) {
+                    Name result;
+                    result.m_text = name;
+                    result.m_forms = remembered.forms;
+                    result.m_ignoreCase = ignoreCase;
+                    result.m_indexed = remembered.indexed;
+                    return result;
+                }
             }
         }
         return LookupAndRemember(name, ignoreCase);
@@ -260,10 +263,11 @@ private:
     // once each, in the first m_tagCount), then again by the form of its
     // name for names written in several ways.
     std::vector<std::uint32_t> m_places;
-    // Names looked up lately, by where their text lay; Lookup tells whether
-    // the text there still reads the same.
+    // Names looked up lately, by where their text lay, in pairs of slots
+    // (the later name first); Lookup tells whether the text there still reads
+    // the same.
     static constexpr std::size_t kRememberedSize = 16;
-    static constexpr std::size_t kRememberedCount = 512;
+    static constexpr std::size_t kRememberedCount = 1024;  // 2^(64 - 54)
     struct Remembered {
         const char16_t* data = nullptr;
         std::uint32_t size = 0;
@@ -274,8 +278,10 @@ private:
     };
     mutable std::vector<Remembered> m_remembered;
     static std::size_t RememberedSlot(TextView name) {
-        const auto key = reinterpret_cast<std::uintptr_t>(name.data());
-        return ((key >> 1) ^ (key >> 7) ^ name.size()) & (kRememberedCount - 1);
+        // The names lie close together among the program's constants: a
+        // multiplicative hash spreads them over the slots.
+        const std::uint64_t key = reinterpret_cast<std::uintptr_t>(name.data()) ^ name.size();
+        return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 54) & ~std::size_t{1};
     }
 };
 
