@@ -55,9 +55,9 @@ constexpr std::array<WidenedSequence, 256> kWidenedUtf8 = [] {
 }();
 
 // ASCII stands for itself in every conversion here: runs of it are passed
-// over, or copied, a block at a time. The copies go through local arrays,
-// which lets the compiler widen or narrow a whole block in a few vector
-// instructions.
+// over, or copied, a block at a time: with SSE2 where the machine has it
+// (every x86-64), elsewhere through local arrays, which lets the compiler
+// widen or narrow a whole block in a few vector instructions.
 constexpr std::size_t kBlock = 16;
 constexpr std::uint64_t kHighBytes = 0x8080808080808080;
 constexpr std::uint64_t kHighChars = 0xFF80FF80FF80FF80;
@@ -68,6 +68,14 @@ bool IsAsciiBlock(const std::array<std::uint64_t, 2>& words) {
 
 // Widens the block of bytes at `in` when it is all ASCII.
 bool WidenAsciiBlock(const char* in, char16_t* out) {
+#if defined(__SSE2__)
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+    if (_mm_movemask_epi8(bytes) != 0) return false;
+    const __m128i zero = _mm_setzero_si128();
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(bytes, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_unpackhi_epi8(bytes, zero));
+    return true;
+#else
     std::array<std::uint64_t, 2> words;
     std::memcpy(words.data(), in, kBlock);
     if (!IsAsciiBlock(words)) return false;
@@ -77,10 +85,39 @@ bool WidenAsciiBlock(const char* in, char16_t* out) {
     for (std::size_t k = 0; k < kBlock; ++k) chars[k] = bytes[k];
     std::memcpy(out, chars.data(), sizeof chars);
     return true;
+#endif
+}
+
+// Whether the `blocks` blocks of characters at `in` are all ASCII.
+bool IsAsciiCharBlocks(const char16_t* in, std::size_t blocks) {
+#if defined(__SSE2__)
+    __m128i any = _mm_setzero_si128();
+    for (std::size_t k = 0; k < blocks * 2; ++k)
+        any = _mm_or_si128(any, _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 8 * k)));
+    const __m128i beyond = _mm_and_si128(any, _mm_set1_epi16(static_cast<short>(0xFF80)));
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(beyond, _mm_setzero_si128())) == 0xFFFF;
+#else
+    std::uint64_t any = 0;
+    for (std::size_t k = 0; k < blocks * kBlock / 4; ++k) {
+        std::uint64_t word;
+        std::memcpy(&word, in + 4 * k, sizeof word);
+        any |= word;
+    }
+    return (any & kHighChars) == 0;
+#endif
 }
 
 // Narrows the block of characters at `in` when it is all ASCII.
 bool NarrowAsciiBlock(const char16_t* in, char* out) {
+#if defined(__SSE2__)
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 8));
+    const __m128i beyond =
+        _mm_and_si128(_mm_or_si128(low, high), _mm_set1_epi16(static_cast<short>(0xFF80)));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(beyond, _mm_setzero_si128())) != 0xFFFF) return false;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(low, high));
+    return true;
+#else
     std::array<std::uint64_t, kBlock / 4> words;
     std::memcpy(words.data(), in, sizeof words);
     if (((words[0] | words[1] | words[2] | words[3]) & kHighChars) != 0) return false;
@@ -90,6 +127,7 @@ bool NarrowAsciiBlock(const char16_t* in, char* out) {
     for (std::size_t k = 0; k < kBlock; ++k) bytes[k] = static_cast<char>(chars[k]);
     std::memcpy(out, bytes.data(), kBlock);
     return true;
+#endif
 }
 
 // One bit per character of a block, bit k set where character k is `c`.
@@ -294,14 +332,21 @@ ByteString Narrow(TextView text) {
 }
 
 bool HoldsInAnsi(TextView text) {
+    // Four blocks at a time while they are ASCII, else a block, else the
+    // block's characters one by one.
+    constexpr std::size_t kRun = 4;
     std::size_t i = 0;
-    for (std::array<char, kBlock> bytes; i < text.size();) {
-        if (i + kBlock <= text.size() && NarrowAsciiBlock(text.data() + i, bytes.data())) {
+    while (i < text.size()) {
+        if (i + kRun * kBlock <= text.size() && IsAsciiCharBlocks(text.data() + i, kRun)) {
+            i += kRun * kBlock;
+            continue;
+        }
+        if (i + kBlock <= text.size() && IsAsciiCharBlocks(text.data() + i, 1)) {
             i += kBlock;
             continue;
         }
         for (const std::size_t stop = std::min(i + kBlock, text.size()); i < stop; ++i)
-            if (CharToAnsi(text[i]) < 0) return false;
+            if (text[i] >= 0x80 && CharToAnsi(text[i]) < 0) return false;
     }
     return true;
 }
