@@ -515,13 +515,26 @@ std::size_t Find(std::string_view haystack, std::string_view needle, std::size_t
     return FindIn(haystack, needle, from);
 }
 
-void AppendPositions(TextView text, char16_t c, std::vector<std::size_t>& positions) {
+namespace {
+
+template <class Position>
+void AppendPositionsOf(TextView text, char16_t c, std::vector<Position>& positions) {
     std::size_t at = 0;
     for (; at + kBlock <= text.size(); at += kBlock)
         for (BlockMask mask = MaskOf(text.data() + at, c); mask != 0;)
-            positions.push_back(at + TakeFirst(mask));
+            positions.push_back(static_cast<Position>(at + TakeFirst(mask)));
     for (; at < text.size(); ++at)
-        if (text[at] == c) positions.push_back(at);
+        if (text[at] == c) positions.push_back(static_cast<Position>(at));
+}
+
+}  // namespace
+
+void AppendPositions(TextView text, char16_t c, std::vector<std::size_t>& positions) {
+    AppendPositionsOf(text, c, positions);
+}
+
+void AppendPositions(TextView text, char16_t c, std::vector<std::uint32_t>& positions) {
+    AppendPositionsOf(text, c, positions);
 }
 
 std::size_t Pos(TextView needle, TextView haystack, std::size_t from) {

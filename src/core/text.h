@@ -74,6 +74,8 @@ std::size_t Find(std::string_view haystack, std::string_view needle, std::size_t
 
 // Appends the 0-based position of every `c` in `text`, in order.
 void AppendPositions(TextView text, char16_t c, std::vector<std::size_t>& positions);
+// The same in 32 bits, for a text shorter than 2^32 characters.
+void AppendPositions(TextView text, char16_t c, std::vector<std::uint32_t>& positions);
 
 // 1-based search from position `from` (1 = start); 0 when absent. An empty
 // needle is never found.

@@ -330,13 +330,16 @@ TextView TLeitor::rExtrai(int nivel, TextView TagInicio, TextView TagFim, int it
     // Without an end tag the cut still drops the first lenF + 2 characters
     // (kept: it is how repeated groups have always been counted). Walking
     // occurrences 1, 2, 3... resumes where the previous call stopped.
-    int skipped = 0;
-    std::size_t offset = m_skips.Resume(nivel, F, item - 1, skipped);
-    for (; skipped < item - 1 && offset < parent.size(); ++skipped) {
-        const auto p = findEnd(offset, parent.size());
-        offset = std::min(p != npos ? p + lenF + 3 : offset + lenF + 2, parent.size());
+    std::size_t offset = 0;
+    if (item > 1) {
+        int skipped = 0;
+        offset = m_skips.Resume(nivel, F, item - 1, skipped);
+        for (; skipped < item - 1 && offset < parent.size(); ++skipped) {
+            const auto p = findEnd(offset, parent.size());
+            offset = std::min(p != npos ? p + lenF + 3 : offset + lenF + 2, parent.size());
+        }
+        m_skips.Remember(nivel, F, item - 1, offset);
     }
-    m_skips.Remember(nivel, F, item - 1, offset);
 
     // Only a start tag before the first end tag can be found: the text is cut
     // one character past that end tag (or to lenF + 3 characters without one).

@@ -53,16 +53,10 @@ bool Matches(TextView candidate, TextView needle, bool ignoreCase) {
     return true;
 }
 
-// Where the text has a "<", found a stretch at a time and kept in 32 bits.
+// Where the text has a "<", kept in 32 bits.
 std::vector<std::uint32_t> TagStartsOf(TextView text) {
-    constexpr std::size_t kStretch = 1 << 16;
     std::vector<std::uint32_t> starts;
-    std::vector<std::size_t> found;
-    for (std::size_t from = 0; from < text.size(); from += kStretch) {
-        found.clear();
-        AppendPositions(text.substr(from, kStretch), u'<', found);
-        for (const std::size_t at : found) starts.push_back(static_cast<std::uint32_t>(from + at));
-    }
+    AppendPositions(text, u'<', starts);
     return starts;
 }
 
@@ -306,6 +300,8 @@ TagPositions::Name TagPositions::LookupAndRemember(TextView name, bool ignoreCas
     }
     bool found = false;
     result.m_forms = FormsOf(name, ignoreCase, found);
+    result.m_startForm = FormOf(result.m_forms, false, u'>');
+    result.m_endForm = FormOf(result.m_forms, true, u'>');
     // A name the text lacks has no tag there, unless the name holds what
     // ends one: "<nfe:det>" is found as the tag "<nfe:" followed by "det>".
     result.m_indexed = found || std::none_of(name.begin(), name.end(), IsNameEnd);
@@ -315,6 +311,8 @@ TagPositions::Name TagPositions::LookupAndRemember(TextView name, bool ignoreCas
         remembered->ignoreCase = ignoreCase;
         remembered->indexed = result.m_indexed;
         remembered->forms = result.m_forms;
+        remembered->startForm = result.m_startForm;
+        remembered->endForm = result.m_endForm;
         std::copy(name.begin(), name.end(), remembered->chars.begin());
     }
     return result;

@@ -141,6 +141,9 @@ public:
         friend class TagPositions;
         TextView m_text;
         std::uint32_t m_forms = NameTable::kNone;
+        // Its forms "<name>" and "</name>", the ones fields are read by.
+        std::uint32_t m_startForm = NameTable::kNone;
+        std::uint32_t m_endForm = NameTable::kNone;
         bool m_ignoreCase = false;
         // Looked up in the index; otherwise searched as text.
         bool m_indexed = false;
@@ -159,6 +162,8 @@ public:
                     Name result;
                     result.m_text = name;
                     result.m_forms = remembered.forms;
+                    result.m_startForm = remembered.startForm;
+                    result.m_endForm = remembered.endForm;
                     result.m_ignoreCase = ignoreCase;
                     result.m_indexed = remembered.indexed;
                     return result;
@@ -177,7 +182,8 @@ public:
                         std::size_t from, std::size_t limit) const {
         if (!name.m_indexed || !tag_names::IsNameEnd(closing))
             return FindTagAsText(text, name, endTag, TextView(&closing, 1), from, limit);
-        const std::uint32_t form = FormOf(name.m_forms, endTag, closing);
+        const std::uint32_t form = closing == u'>' ? (endTag ? name.m_endForm : name.m_startForm)
+                                                   : FormOf(name.m_forms, endTag, closing);
         if (form == NameTable::kNone) return TextView::npos;
         const std::size_t i = FirstAtOrAfter(form, from);
         const std::size_t size = name.m_text.size() + (endTag ? 3 : 2);
@@ -274,6 +280,8 @@ private:
         bool ignoreCase = false;
         bool indexed = false;
         std::uint32_t forms = NameTable::kNone;
+        std::uint32_t startForm = NameTable::kNone;
+        std::uint32_t endForm = NameTable::kNone;
         std::array<char16_t, kRememberedSize> chars{};
     };
     mutable std::vector<Remembered> m_remembered;
