@@ -56,6 +56,8 @@ bool Matches(TextView candidate, TextView needle, bool ignoreCase) {
 // Where the text has a "<", kept in 32 bits.
 std::vector<std::uint32_t> TagStartsOf(TextView text) {
     std::vector<std::uint32_t> starts;
+    // NF-e text has a tag every 15 to 20 characters.
+    starts.reserve(text.size() / 16);
     AppendPositions(text, u'<', starts);
     return starts;
 }

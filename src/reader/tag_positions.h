@@ -273,7 +273,7 @@ private:
     // (the later name first); Lookup tells whether the text there still reads
     // the same.
     static constexpr std::size_t kRememberedSize = 16;
-    static constexpr std::size_t kRememberedCount = 1024;  // 2^(64 - 54)
+    static constexpr std::size_t kRememberedCount = 512;  // 2^(64 - 55)
     struct Remembered {
         const char16_t* data = nullptr;
         std::uint32_t size = 0;
@@ -289,7 +289,7 @@ private:
         // The names lie close together among the program's constants: a
         // multiplicative hash spreads them over the slots.
         const std::uint64_t key = reinterpret_cast<std::uintptr_t>(name.data()) ^ name.size();
-        return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 54) & ~std::size_t{1};
+        return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 55) & ~std::size_t{1};
     }
 };
 
