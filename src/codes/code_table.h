@@ -130,15 +130,16 @@ constexpr bool AllIdentifiers(const std::array<std::string_view, N>& names) {
 template <class E, std::size_t N>
 constexpr E StrToEnumerado(bool& ok, TextView s, const CodeRow<E> (&rows)[N]) {
     static_assert(N > 0, "a code table has at least one row");
-    ok = false;
-    E result = rows[0].value;
+    // No two rows share a code in any letter case (checked with the table),
+    // so the first match is also the last.
     for (const auto& row : rows) {
         if (EqualsIgnoringAsciiCase(s, row.code)) {
-            result = row.value;
             ok = true;
+            return row.value;
         }
     }
-    return result;
+    ok = false;
+    return rows[0].value;
 }
 
 // The code of the last row holding `value`; empty when no row holds it.
