@@ -494,9 +494,22 @@ std::size_t FindIn(std::basic_string_view<Char> haystack, std::basic_string_view
     };
     const std::size_t end = haystack.size() - m + 1;
     std::size_t at = from;
+    // After a block without the needle's first character, stretches of four
+    // blocks without it are passed over whole.
+    constexpr std::size_t kRun = 4 * kBlock;
+    const auto lacksFirst = [&](std::size_t run) {
+        BlockMask any = 0;
+        for (std::size_t k = 0; k < kRun; k += kBlock)
+            any |= MaskOf(text + run + k, needle.front());
+        return any == 0;
+    };
     for (; at + kBlock <= end; at += kBlock) {
-        BlockMask both =
-            MaskOf(text + at, needle.front()) & MaskOf(text + at + m - 1, needle.back());
+        const BlockMask firsts = MaskOf(text + at, needle.front());
+        if (firsts == 0) {
+            while (at + kBlock + kRun <= end && lacksFirst(at + kBlock)) at += kRun;
+            continue;
+        }
+        BlockMask both = firsts & MaskOf(text + at + m - 1, needle.back());
         while (both != 0)
             if (const std::size_t k = at + TakeFirst(both); matches(k)) return k;
     }

@@ -194,6 +194,52 @@ TEST(TextHelpers, AppendPositionsFindsEveryOccurrence) {
     }
 }
 
+// Long stretches without the needle's first character are passed over a
+// few blocks at a time: put a match, or a near miss, at every place of a
+// text several such stretches long.
+TEST(TextHelpers, FindAgreesWithThePlainSearchAcrossLongStretches) {
+    for (std::size_t at = 0; at < 200; ++at)
+        for (const TextView piece : {TextView(u"\r\n"), TextView(u"\r"), TextView(u"<det")}) {
+            Text haystack(200, u'c');
+            haystack.replace(at, piece.size(), piece);
+            haystack.resize(200);
+            for (const TextView needle : {TextView(u"\r\n"), TextView(u"<det")})
+                for (const std::size_t from : {std::size_t{0}, at / 2, at, at + 1}) {
+                    const std::size_t expected = TextView(haystack).find(needle, from);
+                    ASSERT_EQ(Find(haystack, needle, from), expected)
+                        << at << " " << U8(Text(piece)) << " from " << from;
+                    ASSERT_EQ(Find(Narrow(haystack), Narrow(needle), from), expected)
+                        << at << " " << U8(Text(piece)) << " from " << from;
+                }
+        }
+}
+
+TEST(TextHelpers, AppendPositionsIn32BitsFindsEveryOccurrence) {
+    for (const Text& text : SearchTexts()) {
+        std::vector<std::uint32_t> expected = {7};
+        for (std::size_t i = 0; i < text.size(); ++i)
+            if (text[i] == u'a') expected.push_back(static_cast<std::uint32_t>(i));
+        std::vector<std::uint32_t> found = {7};
+        AppendPositions(text, u'a', found);
+        ASSERT_EQ(found, expected) << U8(text);
+    }
+}
+
+// The check passes over ASCII several blocks at a time: a character of the
+// code page, or one beyond it, at every place of a text a few runs long.
+TEST(AnsiCodePage, HoldsInAnsiWhereverTheOtherCharacterStands) {
+    for (std::size_t length : {1, 15, 16, 17, 64, 65, 150})
+        for (std::size_t at = 0; at < length; ++at)
+            for (const char16_t other : {u'\u00E7', u'\u20AC', u'\u0081', u'\u4E2D', u'\u0080'}) {
+                Text text(length, u'a');
+                text[at] = other;
+                const bool inAnsi = other != u'\u4E2D' && other != u'\u0080';
+                ASSERT_EQ(HoldsInAnsi(text), inAnsi) << length << " " << at << " " << int(other);
+            }
+    EXPECT_TRUE(HoldsInAnsi(Text(150, u'a')));
+    EXPECT_TRUE(HoldsInAnsi(u""));
+}
+
 TEST(TextHelpers, UpperAsciiKeepsAccents) {
     EXPECT_EQ(U8(UpperAscii(u"cEan ção")), "CEAN çãO");
     EXPECT_EQ(U8(LowerAscii(u"ÇÃO Utf")), "ÇÃo utf");
