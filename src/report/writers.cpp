@@ -174,6 +174,27 @@ Control controlAt(std::string_view text, std::size_t i) {
     return {};
 }
 
+// A byte that may start a control character: C0, DEL, or the C2 of a C1.
+bool mayStartControl(unsigned char c) { return c < 0x20 || c == 0x7F || c == 0xC2; }
+
+bool anyMayStartControl(std::uint64_t bytes) {
+    return (scan::below(bytes, 0x20) | scan::equalTo(bytes, 0x7F) | scan::equalTo(bytes, 0xC2)) !=
+           0;
+}
+
+// The first byte at or after `from` that may start a control character; the
+// size when none.
+std::size_t nextControl(std::string_view text, std::size_t from) {
+    return scan::findFirst(text, from, anyMayStartControl, mayStartControl);
+}
+
+// The first byte of `text` above 0x7F; the size when none.
+std::size_t nextNonAscii(std::string_view text) {
+    return scan::findFirst(
+        text, 0, [](std::uint64_t bytes) { return (bytes & scan::kHigh) != 0; },
+        [](unsigned char c) { return c >= 0x80; });
+}
+
 // Where the character after the first `count` of `text` begins: a cut there
 // never splits a UTF-8 sequence.
 std::size_t bytesOfCharacters(std::string_view text, std::size_t count) {
@@ -630,8 +651,13 @@ std::string_view kindName(RowKind kind) {
 
 std::string terminalText(std::string_view text) {
     // Malformed UTF-8 first becomes U+FFFD: a stray byte of 80 to 9F is a C1
-    // control to a terminal that reads bytes one by one.
-    const std::string valid = IsValidUtf8(text) ? std::string(text) : ToUtf8(FromUtf8(text));
+    // control to a terminal that reads bytes one by one. ASCII is valid as
+    // it stands.
+    std::string valid = nextNonAscii(text) == text.size() || IsValidUtf8(text)
+                            ? std::string(text)
+                            : ToUtf8(FromUtf8(text));
+    // Most texts hold no control character and are shown as they are.
+    if (nextControl(valid, 0) == valid.size()) return valid;
     std::string out;
     out.reserve(valid.size());
     for (std::size_t i = 0; i < valid.size(); ++i) {

@@ -448,6 +448,14 @@ TEST(TerminalText, ShowsControlCharactersAsBlanks) {
          "a\xEF\xBF\xBD"
          "31m"},
         {"accents and a no-break space stay", "Pão\xC2\xA0kg", "Pão\xC2\xA0kg"},
+        {"plain text of many bytes stays", "Parafuso sextavado M8 zincado",
+         "Parafuso sextavado M8 zincado"},
+        {"controls far into a long text", "Parafuso sextavado\x1b[2J M8 zincado\x7f",
+         "Parafuso sextavado [2J M8 zincado "},
+        {"a C1 control after accents",
+         "Pão de açúcar integral\xC2\x85"
+         "fim",
+         "Pão de açúcar integral fim"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
