@@ -309,8 +309,8 @@ private:
 };
 
 // Rows streamed as they come; the summary goes to the log stream. A row is
-// put together in a buffer kept from row to row, and the rows of one
-// writeAll go to the stream together.
+// put together in a buffer kept from row to row; write() sends it to the
+// stream at once, writeAll() sends its rows in writes of a chunk or more.
 class StreamWriter : public RowWriter {
 public:
     StreamWriter(RuleSet rules, std::ostream& out, std::ostream& log)
