@@ -21,7 +21,7 @@ void checkDocument(const std::string& arquivo, const NotaFiscal& nota, RuleSet r
     const std::size_t count = findings.ItemCount();
     for (std::size_t j = 0; j < count; ++j) {
         ++result.items;
-        for (Row& row : findings.Item(j)) result.rows.push_back(std::move(row));
+        findings.AppendItem(j, result.rows);
     }
 }
 

@@ -117,7 +117,7 @@ int runFiles(const Options& options, std::vector<InputFile> files, std::istream&
             }
             if (options.format != OutputFormat::Table && !result.rows.empty()) progress.erase();
             if (result.failed) writer->write(failedFileRow(result));
-            for (const Row& row : result.rows) writer->write(row);
+            writer->writeAll(result.rows);
         },
         [&](std::size_t finished) { progress.update(finished); });
 

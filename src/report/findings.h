@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/text.h"
 #include "report/row.h"
 #include "validation/written_fields.h"
 
@@ -38,17 +39,26 @@ public:
     // text's items are not the model's, so no code goes unjudged.
     std::vector<Row> Item(std::size_t index);
 
+    // Item(index)'s rows added at the end of `rows`, which a run of many
+    // items keeps from one item to the next; gives how many were added.
+    std::size_t AppendItem(std::size_t index, std::vector<Row>& rows);
+
 private:
     // The document's fields as written, kept by its reader; the check that
     // they are the model's items comes before the first one is used.
     const WrittenRanges& Written();
-    Row ItemRow(std::size_t index, RowKind tipo);
+    // A row of item `index` at the end of `rows`, with what the document's
+    // rows share and the item's fields; `barras` is the code judged.
+    Row& AddItemRow(std::vector<Row>& rows, std::size_t index, RowKind tipo, const char* campo,
+                    TextView barras);
 
     const NotaFiscal& m_nota;
     RuleSet m_rules;
     // What every row of the document shares.
     Row m_base;
     bool m_writtenChecked = false;
+    // The layout version is 4.00 or later (the authorisation's rules).
+    bool m_versao4 = false;
 };
 
 }  // namespace quorbel::report

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <map>
 #include <ostream>
 #include <set>
 #include <tuple>
 #include <utility>
 #include <vector>
+
+#include "report/byte_scan.h"
 
 #ifndef QUORBEL_VERSION
 #define QUORBEL_VERSION "0"
@@ -463,7 +466,16 @@ private:
 }  // namespace
 
 std::string htmlText(std::string_view text) {
-    const std::string shown = terminalText(text);
+    std::string shown = terminalText(text);
+    // Most texts hold nothing that HTML writes as an entity.
+    const auto special = [](unsigned char c) {
+        return c == '&' || c == '<' || c == '>' || c == '"' || c == '\'';
+    };
+    const auto anyIn = [](std::uint64_t bytes) {
+        return (scan::equalTo(bytes, '&') | scan::equalTo(bytes, '<') | scan::equalTo(bytes, '>') |
+                scan::equalTo(bytes, '"') | scan::equalTo(bytes, '\'')) != 0;
+    };
+    if (scan::findFirst(shown, 0, anyIn, special) == shown.size()) return shown;
     std::string out;
     out.reserve(shown.size());
     for (const char c : shown) {

@@ -3,39 +3,24 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
 #include "core/double_chars.h"
+#include "report/byte_scan.h"
 
 namespace quorbel::report {
 
 namespace {
 
-// A byte that JSON writes escaped.
-bool NeedsEscape(char c) { return static_cast<unsigned char>(c) < 0x20 || c == '"' || c == '\\'; }
+// A byte that JSON writes escaped: a control character, a quote or a backslash.
+bool NeedsEscape(unsigned char c) { return c < 0x20 || c == '"' || c == '\\'; }
 
-// Whether any of eight bytes is a control character, a quote or a backslash:
-// each test sets the high bit of a byte that matches (the bytes at or above
-// 0x80 are masked out, and the subtractions only borrow across a byte that
-// already matched).
 bool AnyNeedsEscape(std::uint64_t bytes) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101u;
-    constexpr std::uint64_t kHigh = 0x8080808080808080u;
-    const auto zeroIn = [](std::uint64_t x) { return (x - kOnes) & ~x & kHigh; };
-    const std::uint64_t control = (bytes - kOnes * 0x20) & ~bytes & kHigh;
-    return (control | zeroIn(bytes ^ (kOnes * '"')) | zeroIn(bytes ^ (kOnes * '\\'))) != 0;
+    return (scan::below(bytes, 0x20) | scan::equalTo(bytes, '"') | scan::equalTo(bytes, '\\')) != 0;
 }
 
 // The first byte at or after `from` that JSON writes escaped; the size when none.
 std::size_t NextToEscape(std::string_view text, std::size_t from) {
-    std::size_t i = from;
-    for (; i + 8 <= text.size(); i += 8) {
-        std::uint64_t bytes;
-        std::memcpy(&bytes, text.data() + i, sizeof bytes);
-        if (AnyNeedsEscape(bytes)) break;
-    }
-    while (i < text.size() && !NeedsEscape(text[i])) ++i;
-    return i;
+    return scan::findFirst(text, from, AnyNeedsEscape, NeedsEscape);
 }
 
 }  // namespace

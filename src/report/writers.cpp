@@ -1,11 +1,14 @@
 #include "report/writers.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <ostream>
 #include <string_view>
 #include <vector>
 
 #include "core/text.h"
+#include "report/byte_scan.h"
 #include "report/html_report.h"
 #include "report/json.h"
 
@@ -57,7 +60,12 @@ bool isCode(Column column) {
            column == Column::Emitente;
 }
 
-std::string cellOf(const Row& row, Column column) {
+// Room for the codigo column's number, the one field a row holds as a number.
+using NumberText = std::array<char, 12>;
+
+// A cell as it stands in the row, without a copy; the codigo column's number
+// is written in `number`.
+std::string_view cellText(const Row& row, Column column, NumberText& number) {
     switch (column) {
         case Column::Arquivo:
             return row.arquivo;
@@ -71,12 +79,16 @@ std::string cellOf(const Row& row, Column column) {
             return row.barras;
         case Column::Nome:
             return row.nome;
-        case Column::Codigo:
-            return row.codigo ? std::to_string(*row.codigo) : std::string();
+        case Column::Codigo: {
+            if (!row.codigo) return {};
+            const char* end =
+                std::to_chars(number.data(), number.data() + number.size(), *row.codigo).ptr;
+            return {number.data(), static_cast<std::size_t>(end - number.data())};
+        }
         case Column::Mensagem:
             return row.mensagem;
         case Column::Tipo:
-            return std::string(kindName(row.tipo));
+            return kindName(row.tipo);
         case Column::Campo:
             return row.campo;
         case Column::Motivo:
@@ -97,6 +109,11 @@ std::string cellOf(const Row& row, Column column) {
             return row.nomeEmitente;
     }
     return {};
+}
+
+std::string cellOf(const Row& row, Column column) {
+    NumberText number;
+    return std::string(cellText(row, column, number));
 }
 
 // The columns of CSV, TSV and excel.
@@ -155,6 +172,27 @@ Control controlAt(std::string_view text, std::size_t i) {
         if (next >= 0x80 && next < 0xA0) return {next, 2};
     }
     return {};
+}
+
+// A byte that may start a control character: C0, DEL, or the C2 of a C1.
+bool mayStartControl(unsigned char c) { return c < 0x20 || c == 0x7F || c == 0xC2; }
+
+bool anyMayStartControl(std::uint64_t bytes) {
+    return (scan::below(bytes, 0x20) | scan::equalTo(bytes, 0x7F) | scan::equalTo(bytes, 0xC2)) !=
+           0;
+}
+
+// The first byte at or after `from` that may start a control character; the
+// size when none.
+std::size_t nextControl(std::string_view text, std::size_t from) {
+    return scan::findFirst(text, from, anyMayStartControl, mayStartControl);
+}
+
+// The first byte of `text` above 0x7F; the size when none.
+std::size_t nextNonAscii(std::string_view text) {
+    return scan::findFirst(
+        text, 0, [](std::uint64_t bytes) { return (bytes & scan::kHigh) != 0; },
+        [](unsigned char c) { return c >= 0x80; });
 }
 
 // Where the character after the first `count` of `text` begins: a cut there
@@ -270,11 +308,26 @@ private:
     std::vector<std::vector<std::string>> m_rows;
 };
 
-// Rows streamed as they come; the summary goes to the log stream.
+// Rows streamed as they come; the summary goes to the log stream. A row is
+// put together in a buffer kept from row to row; write() sends it to the
+// stream at once, writeAll() sends its rows in writes of a chunk or more.
 class StreamWriter : public RowWriter {
 public:
     StreamWriter(RuleSet rules, std::ostream& out, std::ostream& log)
         : m_rules(rules), m_out(out), m_log(log) {}
+
+    void write(const Row& row) override {
+        appendRow(m_text, row);
+        writeText();
+    }
+
+    void writeAll(const std::vector<Row>& rows) override {
+        for (const Row& row : rows) {
+            appendRow(m_text, row);
+            if (m_text.size() >= kChunk) writeText();
+        }
+        writeText();
+    }
 
     void finish(const Summary& summary) override {
         m_out.flush();
@@ -282,25 +335,60 @@ public:
     }
 
 protected:
+    // Puts what the buffer holds on the output stream.
+    void writeText() {
+        m_out.write(m_text.data(), static_cast<std::streamsize>(m_text.size()));
+        m_text.clear();
+    }
+
     RuleSet m_rules;
     std::ostream& m_out;
     std::ostream& m_log;
+
+private:
+    // A buffer this full is written before the next row.
+    static constexpr std::size_t kChunk = 64 * 1024;
+
+    // The row's line (or record) at the end of `text`.
+    virtual void appendRow(std::string& text, const Row& row) = 0;
+
+    std::string m_text;
 };
+
+// The first byte at or after `from` of a CSV cell that makes it quoted: the
+// separator, a quote or a line break.
+std::size_t nextToQuote(std::string_view cell, std::size_t from, char separator) {
+    const auto sep = static_cast<unsigned char>(separator);
+    return scan::findFirst(
+        cell, from,
+        [sep](std::uint64_t bytes) {
+            return (scan::equalTo(bytes, sep) | scan::equalTo(bytes, '"') |
+                    scan::equalTo(bytes, '\r') | scan::equalTo(bytes, '\n')) != 0;
+        },
+        [sep](unsigned char c) { return c == sep || c == '"' || c == '\r' || c == '\n'; });
+}
+
+// `cell` with each quote written as `quote`.
+void appendQuotesAs(std::string& text, std::string_view cell, std::string_view quote) {
+    std::size_t run = 0;
+    for (std::size_t i = cell.find('"'); i != std::string_view::npos; i = cell.find('"', run)) {
+        text.append(cell.data() + run, i - run);
+        text += quote;
+        run = i + 1;
+    }
+    text.append(cell.data() + run, cell.size() - run);
+}
 
 // A CSV cell as RFC 4180 has it: quoted when it holds the separator, a
 // quote or a line break, or when `alwaysQuoted`; quotes doubled.
-void appendQuotedCell(std::string& text, const std::string& cell, char separator,
+void appendQuotedCell(std::string& text, std::string_view cell, char separator,
                       bool alwaysQuoted = false) {
-    const char special[] = {separator, '"', '\r', '\n', '\0'};
-    if (!alwaysQuoted && cell.find_first_of(special) == std::string::npos) {
+    if (!alwaysQuoted && nextToQuote(cell, 0, separator) == cell.size()) {
         text += cell;
         return;
     }
     text += '"';
-    for (char ch : cell) {
-        if (ch == '"') text += '"';
-        text += ch;
-    }
+    appendQuotesAs(text, cell, "\"\"");
     text += '"';
 }
 
@@ -309,20 +397,11 @@ void appendQuotedCell(std::string& text, const std::string& cell, char separator
 class DelimitedWriter : public StreamWriter {
 public:
     DelimitedWriter(RuleSet rules, std::ostream& out, std::ostream& log, char separator,
-                    const char* lineEnd)
+                    std::string_view lineEnd)
         : StreamWriter(rules, out, log),
           m_columns(delimitedColumns(rules)),
           m_separator(separator),
           m_lineEnd(lineEnd) {}
-
-    void write(const Row& row) override {
-        std::string text;
-        for (std::size_t c = 0; c < m_columns.size(); ++c) {
-            if (c > 0) text += m_separator;
-            appendCell(text, cellOf(row, m_columns[c]), isTextCode(row, m_columns[c]));
-        }
-        m_out << text << m_lineEnd;
-    }
 
 protected:
     void writeHeader() {
@@ -335,17 +414,26 @@ protected:
     }
 
 private:
+    void appendRow(std::string& text, const Row& row) override {
+        NumberText number;
+        for (std::size_t c = 0; c < m_columns.size(); ++c) {
+            if (c > 0) text += m_separator;
+            appendCell(text, cellText(row, m_columns[c], number), isTextCode(row, m_columns[c]));
+        }
+        text += m_lineEnd;
+    }
+
     // A code kept as text whatever its shape; the id column is a number when
     // the window shows the code as one.
     static bool isTextCode(const Row& row, Column column) {
         return isCode(column) || (column == Column::Id && !row.idIsNumber);
     }
 
-    virtual void appendCell(std::string& text, const std::string& cell, bool code) const = 0;
+    virtual void appendCell(std::string& text, std::string_view cell, bool code) = 0;
 
     const std::vector<Column>& m_columns;
     char m_separator;
-    const char* m_lineEnd;
+    std::string_view m_lineEnd;
 };
 
 // Codes are quoted: a spreadsheet that takes quoted fields as text (Calc's
@@ -359,7 +447,7 @@ public:
     }
 
 private:
-    void appendCell(std::string& text, const std::string& cell, bool code) const override {
+    void appendCell(std::string& text, std::string_view cell, bool code) override {
         appendQuotedCell(text, cell, ',', code && !cell.empty());
     }
 };
@@ -386,27 +474,50 @@ private:
 
     // A cell that Excel would run as a formula: an invoice's own text must
     // show as it is, never compute or link to anything.
-    static bool startsLikeAFormula(const std::string& cell) {
+    static bool startsLikeAFormula(std::string_view cell) {
         return !cell.empty() && std::string_view("=+-@\t\r").find(cell[0]) != std::string::npos;
     }
 
-    static std::string asText(const std::string& cell) {
-        if (cell.empty()) return cell;
-        // Too long for a formula: an apostrophe in front keeps it from running.
-        if (displayWidth(cell) > kMaxFormulaText)
-            return startsLikeAFormula(cell) ? "'" + cell : cell;
-        std::string text = "=\"";
-        for (char ch : cell) {
-            if (ch == '"') text += '"';
-            text += ch;
+    // Codes, and text that would run as a formula, are written as text: the
+    // formula ="..." with the quotes of the text doubled, itself a quoted
+    // cell (so each of those quotes is doubled once more); too long for a
+    // formula, an apostrophe in front keeps a text from running.
+    void appendCell(std::string& text, std::string_view cell, bool code) override {
+        if (cell.empty() || (!code && !startsLikeAFormula(cell))) {
+            appendQuotedCell(text, cell, ';');
+        } else if (cell.size() > kMaxFormulaText && displayWidth(cell) > kMaxFormulaText) {
+            if (!startsLikeAFormula(cell)) {
+                appendQuotedCell(text, cell, ';');
+                return;
+            }
+            m_longText.clear();
+            m_longText += '\'';
+            m_longText += cell;
+            appendQuotedCell(text, m_longText, ';');
+        } else {
+            text += "\"=\"\"";
+            appendQuotesAs(text, cell, "\"\"\"\"");
+            text += "\"\"\"";
         }
-        return text + '"';
     }
 
-    void appendCell(std::string& text, const std::string& cell, bool code) const override {
-        appendQuotedCell(text, code || startsLikeAFormula(cell) ? asText(cell) : cell, ';');
-    }
+    std::string m_longText;
 };
+
+// True for the bytes TsvWriter changes; a C2 byte only when a C1 control
+// follows.
+bool tsvSpecial(unsigned char c) { return c < 0x20 || c == 0x7F || c == '\\' || c == 0xC2; }
+
+// The first byte at or after `from` that may need an escape in TSV.
+std::size_t nextTsvSpecial(std::string_view cell, std::size_t from) {
+    return scan::findFirst(
+        cell, from,
+        [](std::uint64_t bytes) {
+            return (scan::below(bytes, 0x20) | scan::equalTo(bytes, 0x7F) |
+                    scan::equalTo(bytes, '\\') | scan::equalTo(bytes, 0xC2)) != 0;
+        },
+        tsvSpecial);
+}
 
 class TsvWriter : public DelimitedWriter {
 public:
@@ -420,32 +531,42 @@ private:
     // control character could drive the terminal the output is shown on:
     // tab, LF and CR are written as \t, \n and \r, a backslash as \\, and the
     // other controls (C0, DEL and C1) as \u and four hex digits (\u001b for
-    // ESC), so that every cell reads back exactly.
-    void appendCell(std::string& text, const std::string& cell, bool) const override {
-        for (std::size_t i = 0; i < cell.size(); ++i) {
-            const char ch = cell[i];
-            switch (ch) {
+    // ESC), so that every cell reads back exactly. The bytes between are
+    // copied a run at a time.
+    void appendCell(std::string& text, std::string_view cell, bool) override {
+        std::size_t run = 0;
+        for (std::size_t i = nextTsvSpecial(cell, 0); i < cell.size();
+             i = nextTsvSpecial(cell, i)) {
+            text.append(cell.data() + run, i - run);
+            switch (cell[i]) {
                 case '\t':
                     text += "\\t";
+                    ++i;
                     break;
                 case '\n':
                     text += "\\n";
+                    ++i;
                     break;
                 case '\r':
                     text += "\\r";
+                    ++i;
                     break;
                 case '\\':
                     text += "\\\\";
+                    ++i;
                     break;
                 default:
                     if (const Control control = controlAt(cell, i); control.length > 0) {
                         appendCodeEscape(text, control.code);
-                        i += control.length - 1;
+                        i += control.length;
                     } else {
-                        text += ch;
+                        text += cell[i];
+                        ++i;
                     }
             }
+            run = i;
         }
+        text.append(cell.data() + run, cell.size() - run);
     }
 
     static void appendCodeEscape(std::string& text, unsigned code) {
@@ -461,18 +582,11 @@ private:
 // doc/quorbel-check.schema.json.
 class JsonLinesWriter : public StreamWriter {
 public:
-    using StreamWriter::StreamWriter;
-
-    void write(const Row& row) override {
-        std::string text = "{\"tipo\":";
-        appendJsonString(text, kindName(row.tipo));
+    JsonLinesWriter(RuleSet rules, std::ostream& out, std::ostream& log)
+        : StreamWriter(rules, out, log) {
         for (const Column column : kJsonColumns) {
-            text += ",\"";
-            text += columnName(column);
-            text += "\":";
-            appendJsonString(text, cellOf(row, column));
+            m_keys.push_back(std::string(",\"") + columnName(column) + "\":");
         }
-        m_out << text << "}\n";
     }
 
     void finish(const Summary& summary) override {
@@ -498,12 +612,25 @@ public:
     }
 
 private:
+    void appendRow(std::string& text, const Row& row) override {
+        text += "{\"tipo\":";
+        appendJsonString(text, kindName(row.tipo));
+        NumberText number;
+        for (std::size_t c = 0; c < std::size(kJsonColumns); ++c) {
+            text += m_keys[c];
+            appendJsonString(text, cellText(row, kJsonColumns[c], number));
+        }
+        text += "}\n";
+    }
+
     static constexpr Column kJsonColumns[] = {
         Column::Arquivo,  Column::Documento, Column::Chave,  Column::Emitente, Column::NomeEmitente,
         Column::NNF,      Column::Serie,     Column::DhEmi,  Column::NItem,    Column::CProd,
         Column::Id,       Column::Campo,     Column::Barras, Column::Nome,     Column::Codigo,
         Column::Mensagem, Column::Motivo,
     };
+    // ,"name": before each column's value.
+    std::vector<std::string> m_keys;
 };
 
 }  // namespace
@@ -524,8 +651,13 @@ std::string_view kindName(RowKind kind) {
 
 std::string terminalText(std::string_view text) {
     // Malformed UTF-8 first becomes U+FFFD: a stray byte of 80 to 9F is a C1
-    // control to a terminal that reads bytes one by one.
-    const std::string valid = IsValidUtf8(text) ? std::string(text) : ToUtf8(FromUtf8(text));
+    // control to a terminal that reads bytes one by one. ASCII is valid as
+    // it stands.
+    std::string valid = nextNonAscii(text) == text.size() || IsValidUtf8(text)
+                            ? std::string(text)
+                            : ToUtf8(FromUtf8(text));
+    // Most texts hold no control character and are shown as they are.
+    if (nextControl(valid, 0) == valid.size()) return valid;
     std::string out;
     out.reserve(valid.size());
     for (std::size_t i = 0; i < valid.size(); ++i) {

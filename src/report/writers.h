@@ -35,6 +35,11 @@ class RowWriter {
 public:
     virtual ~RowWriter() = default;
     virtual void write(const Row& row) = 0;
+    // The rows one after another, as write() writes each; a format that
+    // streams its rows puts them on its stream in a few large writes.
+    virtual void writeAll(const std::vector<Row>& rows) {
+        for (const Row& row : rows) write(row);
+    }
     // Ends the output; the table writes its rows and the summary here.
     virtual void finish(const Summary& summary) = 0;
 };

@@ -7,6 +7,7 @@
 #include "cli/csv_reader.h"
 #include "cli/json_value.h"
 #include "core/text.h"
+#include "report/findings.h"
 #include "report/json_schema_check.h"
 
 namespace quorbel::report {
@@ -88,6 +89,10 @@ TEST(ExcelOutput, ReadsBackAsOneCellPerFieldWithCodesKeptAsText) {
     Row formula = product("=HYPERLINK(\"http://x\";\"y\")", "-5", false);
     formula.barras = "";
     Row longFormula = product("+" + std::string(300, 'a'));
+    Row quotedCodes = product("x", "A\"1", false);
+    quotedCodes.barras = "78\"91";
+    Row longCode = product("x");
+    longCode.barras = std::string(300, '9');
     const Case cases[] = {
         {"a numeric product code stays a number; the barcode keeps its leading zero",
          leadingZero,
@@ -101,6 +106,12 @@ TEST(ExcelOutput, ReadsBackAsOneCellPerFieldWithCodesKeptAsText) {
         {"text too long for a formula is kept from running by an apostrophe",
          longFormula,
          {"n.xml", "NFe1", "2", "123", "7891000100104", "'+" + std::string(300, 'a')}},
+        {"a quote inside a code is kept, in the formula and in the quoted cell",
+         quotedCodes,
+         {"n.xml", "NFe1", "2", "A\"1", "78\"91", "x"}},
+        {"a code too long for a formula is a plain cell",
+         longCode,
+         {"n.xml", "NFe1", "2", "123", std::string(300, '9'), "x"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -173,6 +184,121 @@ TEST(TsvOutput, WritesEveryControlCharacterAsAnEscape) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         EXPECT_EQ(tsvNome(c.nome), c.written);
+    }
+}
+
+// A TSV cell read back: \t, \n, \r, \\ and \u00XX undone.
+std::string tsvUnescaped(const std::string& cell) {
+    std::string text;
+    for (std::size_t i = 0; i < cell.size(); ++i) {
+        if (cell[i] != '\\') {
+            text += cell[i];
+            continue;
+        }
+        const char next = cell.at(++i);
+        if (next == 'u') {
+            const auto code = static_cast<unsigned>(std::stoul(cell.substr(i + 1, 4), nullptr, 16));
+            i += 4;
+            if (code < 0x80) {
+                text += static_cast<char>(code);
+            } else {
+                text += static_cast<char>(0xC0 | (code >> 6));
+                text += static_cast<char>(0x80 | (code & 0x3F));
+            }
+        } else {
+            text += next == 't' ? '\t' : next == 'n' ? '\n' : next == 'r' ? '\r' : next;
+        }
+    }
+    return text;
+}
+
+// Whether TSV text holds a control character as it stands (C0, DEL or C1).
+bool holdsControl(std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte < 0x20 || byte == 0x7F) return true;
+        if (byte == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) < 0xA0)
+            return true;
+    }
+    return false;
+}
+
+// Cells are scanned eight bytes at a time: an escape is found wherever it
+// falls, at the start, inside or at the end of a block, or in the bytes after
+// the last whole block.
+TEST(TsvOutput, EscapesACharacterWhereverItFallsInTheCell) {
+    const std::string specials[] = {"\t", "\n", "\r", "\\", "\x1b", "\x7f", "\xC2\x9D"};
+    const std::string plain = "Parafuso sextavado M8";
+    for (const std::string& special : specials) {
+        for (std::size_t at = 0; at <= plain.size(); ++at) {
+            std::string nome = plain;
+            nome.insert(at, special);
+            SCOPED_TRACE(testing::Message() << "byte " << int(special[0] & 0xFF) << " at " << at);
+            const std::string written = tsvNome(nome);
+            EXPECT_FALSE(holdsControl(written)) << written;
+            EXPECT_EQ(tsvUnescaped(written), nome) << written;
+            EXPECT_EQ(written.find('\t'), std::string::npos);
+        }
+    }
+    // The C2 of a character that is no control is kept, wherever it falls.
+    for (std::size_t at = 0; at <= plain.size(); ++at) {
+        std::string nome = plain;
+        nome.insert(at, "\xC2\xA0");
+        EXPECT_EQ(tsvNome(nome), nome) << "at " << at;
+    }
+}
+
+TEST(CsvOutput, QuotesACellWhateverPlaceItsSpecialCharacterHas) {
+    const char specials[] = {',', '"', '\r', '\n'};
+    const std::string plain = "Parafuso sextavado M8";
+    for (const char special : specials) {
+        for (std::size_t at = 0; at <= plain.size(); ++at) {
+            std::string nome = plain;
+            nome.insert(at, 1, special);
+            SCOPED_TRACE(testing::Message() << "byte " << int(special) << " at " << at);
+            const Written w = writeRows(OutputFormat::Csv, RuleSet::Window, {product(nome)});
+            const auto rows = test::readCsv(w.out, ',');
+            ASSERT_EQ(rows.size(), 2u) << w.out;
+            EXPECT_EQ(rows[1][5], nome);
+            EXPECT_NE(w.out.find("\"" + nome.substr(0, at)), std::string::npos) << w.out;
+        }
+    }
+    const Written w = writeRows(OutputFormat::Csv, RuleSet::Window, {product(plain)});
+    EXPECT_NE(w.out.find("," + plain + ","), std::string::npos) << "no quotes without a need";
+}
+
+// The run writes each file's rows with writeAll, the browser page and the
+// window row by row: both give the same bytes, also past the buffer that
+// writeAll fills before it writes (a few hundred long rows).
+TEST(StreamedOutput, RowsWrittenTogetherAreTheRowsWrittenOneByOne) {
+    std::vector<Row> rows;
+    for (int i = 0; i < 400; ++i) {
+        Row row = product("Produto " + std::to_string(i) + " \"tipo\"; a,b\t\\ " +
+                              std::string(static_cast<std::size_t>(i % 300), 'x'),
+                          i % 3 == 0 ? "A-" + std::to_string(i) : std::to_string(i), i % 3 != 0);
+        if (i % 5 == 0) {
+            row.tipo = RowKind::Rejeicao;
+            row.codigo = 611 + i;
+            row.mensagem = "GTIN (cEAN) inválido";
+        }
+        rows.push_back(std::move(row));
+    }
+    rows.push_back(FailedFileRow("ruim.xml", "XML malformado"));
+    const Summary summary{3, 3, 900, 400, 0, 1};
+    for (const OutputFormat format :
+         {OutputFormat::Csv, OutputFormat::Tsv, OutputFormat::Json, OutputFormat::Excel}) {
+        for (const RuleSet rules : {RuleSet::Window, RuleSet::Sefaz}) {
+            SCOPED_TRACE(testing::Message() << "format " << int(format) << " rules " << int(rules));
+            std::ostringstream out, log;
+            auto writer = makeRowWriter(format, rules, out, log);
+            writer->writeAll(rows);
+            EXPECT_GT(out.str().size(), 100'000u) << "every row is on the stream after writeAll";
+            writer->writeAll({});
+            writer->finish(summary);
+            const Written oneByOne = writeRows(format, rules, rows, summary);
+            EXPECT_EQ(out.str(), oneByOne.out);
+            EXPECT_EQ(log.str(), oneByOne.log);
+        }
     }
 }
 
@@ -322,6 +448,14 @@ TEST(TerminalText, ShowsControlCharactersAsBlanks) {
          "a\xEF\xBF\xBD"
          "31m"},
         {"accents and a no-break space stay", "Pão\xC2\xA0kg", "Pão\xC2\xA0kg"},
+        {"plain text of many bytes stays", "Parafuso sextavado M8 zincado",
+         "Parafuso sextavado M8 zincado"},
+        {"controls far into a long text", "Parafuso sextavado\x1b[2J M8 zincado\x7f",
+         "Parafuso sextavado [2J M8 zincado "},
+        {"a C1 control after accents",
+         "Pão de açúcar integral\xC2\x85"
+         "fim",
+         "Pão de açúcar integral fim"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
