@@ -65,6 +65,30 @@ constexpr std::array<bool, 256> MakeLandmarkStarts() {
 
 constexpr std::array<bool, 256> kLandmarkStarts = MakeLandmarkStarts();
 
+// Whether the bytes after a "<" may start a landmark, by the two or three
+// that follow the "<": what passes is left to Mark. At least three bytes
+// follow `after`.
+inline bool MayStartLandmark(const char* after) {
+    switch (after[0]) {
+        case '/':
+            return (after[1] == 'N' && after[2] == 'F') || (after[1] == 'n' && after[2] == 'f') ||
+                   (after[1] == 'p' && after[2] == 'r');
+        case 'N':
+            return after[1] == 'F';
+        case 'n':
+            return after[1] == 'f';
+        case 'p':
+            return after[1] == 'r';
+        case 'i':
+            return after[1] == 'n';
+        case 's':
+        case 'S':
+            return after[1] == 'i' || after[1] == 'I';
+        default:
+            return false;
+    }
+}
+
 // The first byte at or after `at` that ends a run of plain content or
 // attribute value (`kStop` says which); `n` when none does. Four bytes a step
 // while four are left, one test each.
@@ -475,7 +499,7 @@ std::size_t WellFormedScan::Inside(std::size_t at) {
             if (c == '/') {
                 // Of the end tags, only those of NFe and its envelopes are landmarks.
                 const char d = p[at + 2];
-                if (d == 'N' || d == 'n' || d == 'p') Mark(at);
+                if ((d == 'N' || d == 'n' || d == 'p') && MayStartLandmark(p + at + 1)) Mark(at);
                 const OpenElement& open = m_open.back();
                 const std::size_t length = open.name.size();
                 if ((Word(p + at + 2) & open.mask) == open.key &&
@@ -489,7 +513,8 @@ std::size_t WellFormedScan::Inside(std::size_t at) {
                 }
                 at = EndTag(at);
             } else {
-                if (kLandmarkStarts[static_cast<unsigned char>(c)]) Mark(at);
+                if (kLandmarkStarts[static_cast<unsigned char>(c)] && MayStartLandmark(p + at + 1))
+                    Mark(at);
                 if (Is(c, kNameStart)) {
                     std::size_t end = at + 2;
                     while (Is(p[end], kNameChar)) ++end;
