@@ -65,9 +65,9 @@ constexpr std::array<bool, 256> MakeLandmarkStarts() {
 
 constexpr std::array<bool, 256> kLandmarkStarts = MakeLandmarkStarts();
 
-// Whether the bytes after a "<" may start a landmark, by the two or three
-// that follow the "<": what passes is left to Mark. At least three bytes
-// follow `after`.
+// Whether the bytes after a "<" may start a landmark, by the first two of
+// them, three for an end tag: what passes is left to Mark. Three bytes from
+// `after` are read.
 inline bool MayStartLandmark(const char* after) {
     switch (after[0]) {
         case '/':
@@ -213,13 +213,13 @@ Text HexByte(char c) {
     return Text(u"0x") + char16_t(kDigits[b >> 4]) + char16_t(kDigits[b & 15]);
 }
 
+constexpr std::size_t kNoBindings = npos;
+
 // An element left open, and the namespace bindings in scope before it:
 // kNoBindings when it declared none, and has none to put out of scope.
 // `key` holds the first bytes of its end tag after the "</": the name and
 // the ">" after it, cut at eight bytes and `mask` telling which; an end tag
 // that closes it as usual is then found with one load and one comparison.
-constexpr std::size_t kNoBindings = npos;
-
 struct OpenElement {
     std::string_view name;
     std::size_t offset;
@@ -228,6 +228,7 @@ struct OpenElement {
     std::uint64_t mask;
 };
 
+// The open element of that name, its key made from the name's bytes.
 OpenElement Opened(std::string_view name, std::size_t offset, std::size_t bindingsBefore) {
     std::uint64_t key = 0;
     const std::size_t inKey = std::min(name.size(), kWord);
@@ -519,7 +520,8 @@ std::size_t WellFormedScan::Inside(std::size_t at) {
                     std::size_t end = at + 2;
                     while (Is(p[end], kNameChar)) ++end;
                     if (p[end] == '>') {
-                        // The name and its ">" are the first bytes of the word after "<".
+                        // The key Opened makes: the name and its ">" are the
+                        // first bytes of the word after the "<".
                         const std::size_t length = end - at - 1;
                         const std::uint64_t mask = FirstBytes(length + 1);
                         m_open.push_back(
