@@ -65,6 +65,30 @@ constexpr std::array<bool, 256> MakeLandmarkStarts() {
 
 constexpr std::array<bool, 256> kLandmarkStarts = MakeLandmarkStarts();
 
+// Whether the bytes after a "<" may start a landmark, by the first two of
+// them, three for an end tag: what passes is left to Mark. Three bytes from
+// `after` are read.
+inline bool MayStartLandmark(const char* after) {
+    switch (after[0]) {
+        case '/':
+            return (after[1] == 'N' && after[2] == 'F') || (after[1] == 'n' && after[2] == 'f') ||
+                   (after[1] == 'p' && after[2] == 'r');
+        case 'N':
+            return after[1] == 'F';
+        case 'n':
+            return after[1] == 'f';
+        case 'p':
+            return after[1] == 'r';
+        case 'i':
+            return after[1] == 'n';
+        case 's':
+        case 'S':
+            return after[1] == 'i' || after[1] == 'I';
+        default:
+            return false;
+    }
+}
+
 // The first byte at or after `at` that ends a run of plain content or
 // attribute value (`kStop` says which); `n` when none does. Four bytes a step
 // while four are left, one test each.
@@ -78,6 +102,66 @@ inline std::size_t RunEnd(const char* p, std::size_t at, std::size_t n) {
     }
     while (at < n && !Is(p[at], kStop)) ++at;
     return at;
+}
+
+constexpr std::size_t kWord = 8;
+
+// The eight bytes at `at` as one number, the first byte lowest, whatever the
+// machine's byte order.
+inline std::uint64_t Word(const char* at) {
+    std::uint64_t word;
+    std::memcpy(&word, at, kWord);
+    if constexpr (std::endian::native == std::endian::big) {
+        word = (word & 0x00000000FFFFFFFFu) << 32 | word >> 32;
+        word = (word & 0x0000FFFF0000FFFFu) << 16 | (word >> 16 & 0x0000FFFF0000FFFFu);
+        word = (word & 0x00FF00FF00FF00FFu) << 8 | (word >> 8 & 0x00FF00FF00FF00FFu);
+    }
+    return word;
+}
+
+// The mask of a Word's first `count` bytes, 1 to 8 (any count from 8 up).
+constexpr std::array<std::uint64_t, kWord + 1> kFirstBytes = [] {
+    std::array<std::uint64_t, kWord + 1> masks{};
+    for (std::size_t count = 1; count < kWord; ++count)
+        masks[count] = (std::uint64_t(1) << (8 * count)) - 1;
+    masks[kWord] = ~std::uint64_t(0);
+    return masks;
+}();
+
+inline std::uint64_t FirstBytes(std::size_t count) { return kFirstBytes[std::min(count, kWord)]; }
+
+// RunEnd where a byte that ends the run is known to come before the end of
+// the text.
+template <std::uint8_t kStop>
+inline std::size_t GuardedRunEnd(const char* p, std::size_t at) {
+    for (;; at += 4) {
+        if (Is(p[at], kStop)) return at;
+        if (Is(p[at + 1], kStop)) return at + 1;
+        if (Is(p[at + 2], kStop)) return at + 2;
+        if (Is(p[at + 3], kStop)) return at + 3;
+    }
+}
+
+// The first byte at or after `at` that ends a run of plain element content;
+// `n` when none does. The byte at `lastLt` is a "<", which ends the run:
+// from before it no byte is tested for the text's end. An indented file
+// spends most of its content on a line break and the blanks after it: those
+// blanks, all spaces or all tabs, are crossed a word at a time, and the
+// first other byte is where the markup that follows usually starts.
+inline std::size_t ContentEnd(const char* p, std::size_t at, std::size_t n, std::size_t lastLt) {
+    if (at >= lastLt) return RunEnd<kContentStop>(p, at, n);
+    std::size_t pos = at;
+    if (p[pos] == '\r') ++pos;
+    if (p[pos] == '\n' && (p[pos + 1] == ' ' || p[pos + 1] == '\t')) {
+        const std::uint64_t indent = 0x0101010101010101u * static_cast<unsigned char>(p[pos + 1]);
+        for (pos += 2; pos + kWord <= n; pos += kWord) {
+            if (const std::uint64_t other = Word(p + pos) ^ indent; other != 0) {
+                pos += static_cast<std::size_t>(std::countr_zero(other)) / 8;
+                break;
+            }
+        }
+    }
+    return GuardedRunEnd<kContentStop>(p, pos);
 }
 
 // Whether the bytes at `written` are those of `name`, both inside `text`
@@ -129,12 +213,30 @@ Text HexByte(char c) {
     return Text(u"0x") + char16_t(kDigits[b >> 4]) + char16_t(kDigits[b & 15]);
 }
 
-// An element left open, and the namespace bindings in scope before it.
+constexpr std::size_t kNoBindings = npos;
+
+// An element left open, and the namespace bindings in scope before it:
+// kNoBindings when it declared none, and has none to put out of scope.
+// `key` holds the first bytes of its end tag after the "</": the name and
+// the ">" after it, cut at eight bytes and `mask` telling which; an end tag
+// that closes it as usual is then found with one load and one comparison.
 struct OpenElement {
     std::string_view name;
     std::size_t offset;
     std::size_t bindingsBefore;
+    std::uint64_t key;
+    std::uint64_t mask;
 };
+
+// The open element of that name, its key made from the name's bytes.
+OpenElement Opened(std::string_view name, std::size_t offset, std::size_t bindingsBefore) {
+    std::uint64_t key = 0;
+    const std::size_t inKey = std::min(name.size(), kWord);
+    for (std::size_t i = 0; i < inKey; ++i)
+        key |= std::uint64_t(static_cast<unsigned char>(name[i])) << (8 * i);
+    if (name.size() < kWord) key |= std::uint64_t('>') << (8 * name.size());
+    return {name, offset, bindingsBefore, key, FirstBytes(name.size() + 1)};
+}
 
 // A prefix declared by an xmlns:prefix attribute.
 struct Binding {
@@ -149,15 +251,20 @@ struct Attribute {
     std::string_view uri;  // of its prefix; empty without one
 };
 
-// One pass over the text. Plain content and the text between documents are
-// crossed a byte at a time through the class table; only markup and
-// references are looked at closer. Nothing is allocated per tag: the open
-// elements, the prefixes in scope and a tag's attributes are views into the
-// text kept in vectors that are reused.
+std::size_t LastLt(std::string_view text) {
+    const std::size_t last = text.rfind('<');
+    return last == npos ? 0 : last;
+}
+
+// One pass over the text. Plain content is crossed a byte at a time through
+// the class table, indentation a word at a time, and the text between
+// documents with memchr; only markup and references are looked at closer.
+// Nothing is allocated per tag: the open elements, the prefixes in scope and
+// a tag's attributes are views into the text kept in vectors that are reused.
 class WellFormedScan {
 public:
     WellFormedScan(std::string_view text, XmlLandmarks& landmarks)
-        : m_text(text), m_landmarks(landmarks) {}
+        : m_text(text), m_landmarks(landmarks), m_lastLt(LastLt(text)) {}
 
     std::optional<XmlFault> Run();
 
@@ -179,6 +286,7 @@ private:
     }
     // Markup that is neither a start nor an end tag.
     std::size_t OtherMarkup(std::size_t at, char c);
+    std::size_t Inside(std::size_t at);
     std::size_t StartTag(std::size_t at);
     std::size_t AttributeValue(std::size_t at, std::string_view name, std::string_view& value);
     std::size_t EndTag(std::size_t at);
@@ -222,7 +330,7 @@ private:
     std::size_t QNameWithColonEnd(std::size_t at, std::size_t& colon, bool& valid) const;
     // Where an element closes: the prefixes it declared go out of scope.
     void Close(const OpenElement& element) {
-        if (m_bindings.size() != element.bindingsBefore) m_bindings.resize(element.bindingsBefore);
+        if (element.bindingsBefore != kNoBindings) m_bindings.resize(element.bindingsBefore);
         m_open.pop_back();
         if (m_open.empty()) TopLevelElementClosed();
     }
@@ -277,6 +385,10 @@ private:
     std::size_t m_noInstructionEndFrom = npos;
     std::size_t m_noDashesFrom = npos;
     std::size_t m_noCDataEndFrom = npos;
+    // The offset of the text's last "<", 0 when it has none. A run of
+    // content, a name or a value that starts before it ends at it at the
+    // latest: scans from there need not test for the text's end.
+    std::size_t m_lastLt;
 };
 
 // A name with namespaces: one part, or a prefix and a local part around a
@@ -344,23 +456,7 @@ std::optional<XmlFault> WellFormedScan::Run() {
                 next = at + 1;
             }
         } else {
-            at = RunEnd<kContentStop>(p, at, n);
-            if (at == n) break;
-            switch (p[at]) {
-                case '<':
-                    next = Markup(at);
-                    break;
-                case '&':
-                    next = at + 1 < n && p[at + 1] == '#' ? CharacterReference(at) : at + 1;
-                    break;
-                case ']':
-                    next = StartsWith(at, "]]>") ? Fail(at, T("']]>' fora de uma seção CDATA"))
-                                                 : at + 1;
-                    break;
-                default:
-                    next = Fail(at, T("caractere de controle ") + HexByte(p[at]) +
-                                        T(" que o XML não permite"));
-            }
+            next = Inside(at);
         }
         if (next == npos) break;
         at = next;
@@ -379,6 +475,88 @@ std::optional<XmlFault> WellFormedScan::Run() {
     const std::size_t lineStart = before.rfind('\n');
     fault.column = fault.offset - (lineStart == npos ? 0 : lineStart + 1) + 1;
     return fault;
+}
+
+// Content and markup inside elements, up to where the element open at `at`
+// closes, or the text ends; returns where the scan goes on, or npos after
+// recording a fault. The two tags nearly all of a file is made of are read
+// here at a few operations each, as StartTag and EndTag would read them: a
+// start tag of a name without prefix and no attribute, and the end tag that
+// closes the element left open, written without blanks. Anything else takes
+// the full reading. Inside an element the first element's bookkeeping in
+// StartTag is settled: there is no pending fault and no declaration waiting
+// for its element.
+std::size_t WellFormedScan::Inside(std::size_t at) {
+    const std::size_t n = m_text.size();
+    const char* const p = m_text.data();
+    // A tag before here has two bytes and a word after its "<", and the
+    // text's last "<" after it to end a name: no test of the end below.
+    const std::size_t lastLt = m_lastLt;
+    const std::size_t quickEnd = std::min(lastLt, n > kWord + 1 ? n - kWord - 1 : 0);
+    for (;;) {
+        at = ContentEnd(p, at, n, lastLt);
+        if (at < quickEnd && p[at] == '<') {
+            const char c = p[at + 1];
+            if (c == '/') {
+                // Of the end tags, only those of NFe and its envelopes are landmarks.
+                const char d = p[at + 2];
+                if ((d == 'N' || d == 'n' || d == 'p') && MayStartLandmark(p + at + 1)) Mark(at);
+                const OpenElement& open = m_open.back();
+                const std::size_t length = open.name.size();
+                if ((Word(p + at + 2) & open.mask) == open.key &&
+                    (length < kWord || (n - at > length + 2 && p[at + 2 + length] == '>' &&
+                                        std::memcmp(p + at + 2 + kWord, open.name.data() + kWord,
+                                                    length - kWord) == 0))) {
+                    Close(open);
+                    at += 3 + length;
+                    if (m_open.empty()) return at;
+                    continue;
+                }
+                at = EndTag(at);
+            } else {
+                if (kLandmarkStarts[static_cast<unsigned char>(c)] && MayStartLandmark(p + at + 1))
+                    Mark(at);
+                if (Is(c, kNameStart)) {
+                    std::size_t end = at + 2;
+                    while (Is(p[end], kNameChar)) ++end;
+                    if (p[end] == '>') {
+                        // The key Opened makes: the name and its ">" are the
+                        // first bytes of the word after the "<".
+                        const std::size_t length = end - at - 1;
+                        const std::uint64_t mask = FirstBytes(length + 1);
+                        m_open.push_back(
+                            {{p + at + 1, length}, at, kNoBindings, Word(p + at + 1) & mask, mask});
+                        at = end + 1;
+                        continue;
+                    }
+                    // An empty element: nothing is left open, no prefix declared.
+                    if (end + 1 < n && p[end] == '/' && p[end + 1] == '>') {
+                        at = end + 2;
+                        continue;
+                    }
+                }
+                at = Is(c, kNameFirst) ? StartTag(at) : OtherMarkup(at, c);
+            }
+        } else {
+            if (at == n) return n;
+            switch (p[at]) {
+                case '<':
+                    at = Markup(at);
+                    break;
+                case '&':
+                    at = at + 1 < n && p[at + 1] == '#' ? CharacterReference(at) : at + 1;
+                    break;
+                case ']':
+                    at = StartsWith(at, "]]>") ? Fail(at, T("']]>' fora de uma seção CDATA"))
+                                               : at + 1;
+                    break;
+                default:
+                    return Fail(at, T("caractere de controle ") + HexByte(p[at]) +
+                                        T(" que o XML não permite"));
+            }
+        }
+        if (at == npos || m_open.empty()) return at;
+    }
 }
 
 void WellFormedScan::Mark(std::size_t at) {
@@ -548,7 +726,8 @@ std::size_t WellFormedScan::StartTag(std::size_t at) {
         m_bindings.resize(bindingsBefore);
         if (m_open.empty()) TopLevelElementClosed();
     } else {
-        m_open.push_back({name, at, bindingsBefore});
+        m_open.push_back(
+            Opened(name, at, m_bindings.size() == bindingsBefore ? kNoBindings : bindingsBefore));
     }
     return pos;
 }

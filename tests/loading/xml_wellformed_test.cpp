@@ -57,6 +57,30 @@ TEST(XmlWellFormed, FaultsComeWithTheirReasonAndPlace) {
         {"name starting with a colon", "<:a/>", "nome de tag malformado: <:a>", 1, 1},
         {"local part starting with a digit", "<p:1 xmlns:p='u'/>", "nome de tag malformado: <p:1>",
          1, 1},
+        // Tags inside an indented document, which the scan reads in its own loop
+        {"end tag differing after its eighth byte",
+         "<NFe>\n  <enderEmitX>\n  </enderEmitY>\n</NFe>\n",
+         "tag <enderEmitX> fechada por </enderEmitY>", 3, 3},
+        {"end tag one byte longer than a name of eight",
+         "<NFe>\n  <abcdefgh>\n  </abcdefghi>\n</NFe>\n", "tag <abcdefgh> fechada por </abcdefghi>",
+         3, 3},
+        {"end tag cut short of the name", "<NFe>\n  <infAdic>\n  </infAd>\n</NFe>\n",
+         "tag <infAdic> fechada por </infAd>", 3, 3},
+        {"'/' and a blank ending an empty element", "<NFe>\n    <a/ >\n</NFe>\n",
+         "a tag <a não termina com '>'", 2, 5},
+        {"'<' and a blank after the indentation", "<NFe>\n    < a/>\n</NFe>\n",
+         "'<' que não inicia uma tag", 2, 5},
+        {"']]>' after the indentation", "<NFe>\n  <det>\n  ]]>\n</NFe>\n",
+         "']]>' fora de uma seção CDATA", 3, 3},
+        {"control character after the indentation", "<NFe>\n    \x01<a/>\n</NFe>\n",
+         "caractere de controle 0x01 que o XML não permite", 2, 5},
+        {"control character after tabs and CRLF", "<NFe>\r\n\t\t\x02</NFe>\r\n",
+         "caractere de controle 0x02 que o XML não permite", 2, 3},
+        {"a declaration ends with its element in a document",
+         "<NFe>\n  <det xmlns:p='u'>\n    <p:a/>\n  </det>\n  <p:b/>\n</NFe>\n",
+         "prefixo 'p' não declarado", 5, 3},
+        {"the last end tag cut by the end of the text", "<NFe>\n  <det>x</det>\n</NFe",
+         "a tag </NFe não termina com '>'", 3, 1},
         // Attributes
         {"value without quotes", "<det nItem=1>", "valor do atributo 'nItem' sem aspas", 1, 12},
         {"attribute without a value", "<a b>", "atributo 'b' sem valor", 1, 4},
@@ -253,6 +277,11 @@ TEST(XmlWellFormed, AcceptsWhatNFeFilesCarry) {
          "CAR</Descri\xE7\xE3o>"},
         {"UTF-8 bytes left as they are", "<a>\xC3\xA7\xE2\x82\xAC</a>"},
         {"blanks inside tags", "<a \t\r\nb = '1'\n></a\r\n>"},
+        // Indented documents
+        {"blanks before the '>' of end tags", "<NFe>\n  <det>\n  </det >\n</NFe>\n"},
+        {"tabs and CRLF", "<NFe>\r\n\t<det>\r\n\t\t<prod>1</prod>\r\n\t</det \r\n>\r\n</NFe>\r\n"},
+        {"a long indentation before text",
+         "<NFe>\n                    text &amp; more ]] >\n  <a/>\n  <b />\n</NFe>\n"},
         // Texts with no element
         {"empty text", ""},
         {"text without markup", "Relatório de vendas"},
@@ -353,6 +382,9 @@ TEST(XmlWellFormed, LandmarksAreWhereASearchOfTheBytesFindsThem) {
         {"look-alike names",
          "<NFeX><nfeProcX><procNFeX><infNFeSupl/><infNFe-a/><infNFe\t/><infNFe/><signatures/>"
          "<SIGNATUREx/><signatur/></procNFeX></nfeProcX></NFeX>"},
+        {"end tags and tags that begin as landmarks do",
+         "<NFe>\n  <NFeX></NFeX>\n  <nfeProcX></nfeProcX>\n  <procNFeX></procNFeX>\n"
+         "  <nfe></nfe><pr></pr><in/><Sinal/><sIGNATURE/>\n</NFe>\n"},
         {"prefixed tags", "<n:NFe xmlns:n='u'><n:infNFe/><ds:Signature xmlns:ds='d'/></n:NFe>"},
         {"tags inside comments",
          "<!-- <NFe></NFe> --><a><!--</NFe><infNFe><signature<nfeProc</procNFe>--></a>"
