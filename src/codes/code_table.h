@@ -130,8 +130,23 @@ constexpr bool AllIdentifiers(const std::array<std::string_view, N>& names) {
 template <class E, std::size_t N>
 constexpr E StrToEnumerado(bool& ok, TextView s, const CodeRow<E> (&rows)[N]) {
     static_assert(N > 0, "a code table has at least one row");
-    // No two rows share a code in any letter case (checked with the table),
-    // so the first match is also the last.
+    ok = false;
+    E result = rows[0].value;
+    for (const auto& row : rows) {
+        if (EqualsIgnoringAsciiCase(s, row.code)) {
+            result = row.value;
+            ok = true;
+        }
+    }
+    return result;
+}
+
+// StrToEnumerado for a table whose codes are unique in any letter case, as
+// every declared table's are (checked with it): the first match is then the
+// last, and the search stops there.
+template <class E, std::size_t N>
+constexpr E StrToUniqueEnumerado(bool& ok, TextView s, const CodeRow<E> (&rows)[N]) {
+    static_assert(N > 0, "a code table has at least one row");
     for (const auto& row : rows) {
         if (EqualsIgnoringAsciiCase(s, row.code)) {
             ok = true;
@@ -198,9 +213,9 @@ constexpr std::string_view EnumName(E value) {
     static_assert(true)
 
 // Declares the code table and its conversion `Enumeration Conversion(bool& ok, TextView s)`.
-#define QUORBEL_CODES(Conversion, Enumeration, ...)                 \
-    QUORBEL_CODE_TABLE(Enumeration, __VA_ARGS__);                   \
-    inline Enumeration Conversion(bool& ok, TextView s) {           \
-        return StrToEnumerado(ok, s, CodeTable<Enumeration>::rows); \
-    }                                                               \
+#define QUORBEL_CODES(Conversion, Enumeration, ...)                       \
+    QUORBEL_CODE_TABLE(Enumeration, __VA_ARGS__);                         \
+    inline Enumeration Conversion(bool& ok, TextView s) {                 \
+        return StrToUniqueEnumerado(ok, s, CodeTable<Enumeration>::rows); \
+    }                                                                     \
     static_assert(true)

@@ -158,20 +158,31 @@ void TagPositions::Build(TextView text) {
     // A document repeats the same run of tags from item to item: the form
     // that followed a form last time is tried first, by comparing its name
     // and closing in place, before the name is scanned and looked up.
-    std::vector<std::uint32_t> spellingOfForm;
     std::vector<std::uint32_t> followerOf(1, NameTable::kNone);
+    // What the guess compares, per form: where its spelling's name lies
+    // among the interned names, its length, whether an end tag, and the
+    // character after the name (only forms followed by one are guessed).
+    struct Guess {
+        std::uint32_t nameOffset;
+        std::uint32_t nameSize;
+        std::uint32_t closing;
+        bool endTag;
+    };
+    std::vector<Guess> guessOf;
+    const std::size_t tagCount = starts.size();
+    const std::uint32_t* const tagStarts = starts.data();
+    const char16_t* const chars = text.data();
+    const std::size_t size = text.size();
     std::uint32_t previous = 0;  // index into followerOf: 0 before the first tag, form + 1 after
-    for (std::size_t i = 0; i < starts.size(); ++i) {
-        std::size_t nameAt = starts[i] + 1;
-        const bool endTag = nameAt < text.size() && text[nameAt] == u'/';
+    for (std::size_t i = 0; i < tagCount; ++i) {
+        std::size_t nameAt = tagStarts[i] + 1;
+        const bool endTag = nameAt < size && chars[nameAt] == u'/';
         if (endTag) ++nameAt;
         if (const std::uint32_t guess = followerOf[previous]; guess != NameTable::kNone) {
-            const Form& form = m_forms[guess];
-            const TextView name = m_spellings.NameAt(spellingOfForm[guess]);
-            const std::size_t end = nameAt + name.size();
-            if (form.endTag == endTag && end <= text.size() &&
-                (end < text.size() ? text[end] == form.closing : form.closing == kTextEnd) &&
-                SameChars(text.data() + nameAt, name.data(), name.size())) {
+            const Guess& g = guessOf[guess];
+            const std::size_t end = nameAt + g.nameSize;
+            if (g.endTag == endTag && end < size && chars[end] == g.closing &&
+                SameChars(chars + nameAt, m_spellings.Chars() + g.nameOffset, g.nameSize)) {
                 ++m_forms[guess].last;
                 formOfTag[i] = guess;
                 previous = guess + 1;
@@ -179,7 +190,7 @@ void TagPositions::Build(TextView text) {
             }
         }
         std::size_t p = nameAt;
-        while (p < text.size() && !IsNameEnd(text[p])) ++p;
+        while (p < size && !IsNameEnd(chars[p])) ++p;
         const TextView name = text.substr(nameAt, p - nameAt);
         const std::uint32_t hash = HashOf(name);
         std::uint32_t spelling = m_spellings.Find<false>(name, hash);
@@ -198,14 +209,15 @@ void TagPositions::Build(TextView text) {
             m_nameOfSpelling.push_back(nameId);
             m_spellingForms.push_back(NameTable::kNone);
         }
-        const std::uint32_t closing = p < text.size() ? text[p] : kTextEnd;
+        const std::uint32_t closing = p < size ? chars[p] : kTextEnd;
         std::uint32_t form = FormOf(m_spellingForms[spelling], endTag, closing);
         if (form == NameTable::kNone) {
             form = static_cast<std::uint32_t>(m_forms.size());
             m_forms.push_back({m_spellingForms[spelling], closing, endTag, 0, 0, 0});
             m_spellingForms[spelling] = form;
-            spellingOfForm.push_back(spelling);
             followerOf.push_back(NameTable::kNone);
+            guessOf.push_back({m_spellings.OffsetOf(spelling),
+                               static_cast<std::uint32_t>(name.size()), closing, endTag});
         }
         ++m_forms[form].last;
         formOfTag[i] = form;
@@ -333,7 +345,8 @@ std::size_t TagPositions::FindTag(TextView text, const Name& name, bool endTag, 
             if (at != npos) return at;
             continue;
         }
-        const std::uint32_t form = FormOf(name.m_forms, endTag, closing);
+        const std::uint32_t form = closing == u'>' ? (endTag ? name.m_endForm : name.m_startForm)
+                                                   : FormOf(name.m_forms, endTag, closing);
         if (form == NameTable::kNone) continue;
         const std::size_t i = FirstAtOrAfter(form, from);
         if (i < m_forms[form].last && m_places[i] + size <= limit) return m_places[i];

@@ -62,6 +62,10 @@ public:
     // Adds `name`, absent so far; its new id.
     std::uint32_t Add(TextView name, std::uint32_t hash);
     std::size_t Size() const { return m_names.size(); }
+    // The interned names' characters, and where a name's lie among them:
+    // good until the next Add.
+    const char16_t* Chars() const { return m_chars.data(); }
+    std::uint32_t OffsetOf(std::uint32_t id) const { return m_names[id].offset; }
     TextView NameAt(std::uint32_t id) const {
         return TextView(m_chars).substr(m_names[id].offset, m_names[id].size);
     }

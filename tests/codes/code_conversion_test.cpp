@@ -170,6 +170,29 @@ TEST(CodeConversion, LastMatchingRowWins) {
     EXPECT_FALSE(ok);
 }
 
+// A declared table's codes are unique in any letter case, so stopping at the
+// first match reads every code, in either case, as the last-match rule does.
+template <class E>
+void ExpectFirstMatchAgrees() {
+    const auto& rows = CodeTable<E>::rows;
+    for (const auto& row : rows)
+        for (const Text& code : {Widen(row.code), UpperAscii(Widen(row.code)),
+                                 LowerAscii(Widen(row.code)), Widen(row.code) + u"?"}) {
+            bool uniqueOk = false;
+            bool lastOk = true;
+            EXPECT_EQ(StrToUniqueEnumerado(uniqueOk, code, rows),
+                      StrToEnumerado(lastOk, code, rows))
+                << U8(code);
+            EXPECT_EQ(uniqueOk, lastOk) << U8(code);
+        }
+}
+
+TEST(CodeConversion, DeclaredTablesStopAtTheirOnlyMatch) {
+    ExpectFirstMatchAgrees<TTipoAmbiente>();
+    ExpectFirstMatchAgrees<TOrigemMercadoria>();
+    ExpectFirstMatchAgrees<TCSTIcms>();
+}
+
 // Asserted outside the declaring macros, so that a refusal can be shown.
 TEST(CodeConversion, EveryEnumeratorHasARowOrIsDeclaredUncoded) {
     using enum TTrioTeste;
