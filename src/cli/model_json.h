@@ -6,6 +6,7 @@
 #include <cmath>
 #include <concepts>
 #include <cstdint>
+#include <cstring>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -181,7 +182,16 @@ private:
             return;
         }
         *p++ = '\n';
-        p = std::fill_n(p, indent, ' ');
+        // The indentation from a constant run of spaces, copied at one fixed
+        // length (the line has room) and kept to its own.
+        static constexpr char kSpaces[] =
+            "                                                                ";
+        if (indent <= sizeof kSpaces - 1 && p + sizeof kSpaces <= line + sizeof line) {
+            std::memcpy(p, kSpaces, sizeof kSpaces - 1);
+            p += indent;
+        } else {
+            p = std::fill_n(p, indent, ' ');
+        }
         *p++ = '"';
         p = std::copy(name.begin(), name.end(), p);
         *p++ = '"';

@@ -18,6 +18,11 @@ Currency Currency::FromDouble(double value) {
 }
 
 void Currency::AppendTo(std::string& out) const {
+    // Most amounts of a model are the zero of a field left out.
+    if (m_raw == 0) {
+        out += '0';
+        return;
+    }
     const bool negative = m_raw < 0;
     const std::uint64_t magnitude =
         negative ? static_cast<std::uint64_t>(-(m_raw + 1)) + 1 : static_cast<std::uint64_t>(m_raw);
