@@ -47,24 +47,11 @@ TextView LoadedValue(TextView written, Text& buffer, bool asWritten) {
 
 // Pos(needle, text, from): the 1-based position of the first needle at or
 // after the 1-based `from`, 0 when none. An attribute is looked for in as
-// much as a whole document (the signature's Reference URI): a longer needle
-// in a long text is looked for a needle's length at a time (Horspool's
-// skips, by the low byte of the character under the needle's end).
+// much as a whole document (the signature's Reference URI); the search
+// passes over stretches without the needle's first character a few blocks
+// at a time.
 std::size_t PosSkipping(TextView needle, TextView text, std::size_t from = 1) {
-    const std::size_t m = needle.size();
-    if (m < 4 || text.size() < 1024 || from == 0) return Pos(needle, text, from);
-    std::array<std::size_t, 256> skip;
-    skip.fill(m);
-    for (std::size_t i = 0; i + 1 < m; ++i) skip[needle[i] & 0xFFu] = m - 1 - i;
-    const char16_t last = needle[m - 1];
-    for (std::size_t at = from - 1; at + m <= text.size();) {
-        const char16_t c = text[at + m - 1];
-        if (c == last &&
-            std::memcmp(text.data() + at, needle.data(), (m - 1) * sizeof(char16_t)) == 0)
-            return at + 1;
-        at += skip[c & 0xFFu];
-    }
-    return 0;
+    return Pos(needle, text, from);
 }
 
 // Copy(s, from, count) with a 1-based start: past the end gives empty text.
