@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cfloat>
 #include <charconv>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -16,6 +18,19 @@ namespace quorbel {
 namespace {
 
 constexpr char32_t kNotACharacter = 0xFFFFFFFF;
+
+// Whole numbers up to 2^53 and the powers of ten up to 10^22 (5^22 < 2^53)
+// are doubles exactly, so one division of the one by the other is correctly
+// rounded: it gives what from_chars gives. That holds only when double
+// arithmetic is done in double, not in a wider format.
+static_assert(FLT_EVAL_METHOD == 0, "double arithmetic must round to double");
+constexpr std::uint64_t kExactWhole = std::uint64_t{1} << 53;
+// A plain decimal has at most 19 digits (so at most 19 decimals): below
+// 10^19 < 2^64, their whole number cannot overflow as it is read.
+constexpr std::ptrdiff_t kMostPlainDigits = 19;
+constexpr std::array<double, kMostPlainDigits + 1> kExactPowersOfTen = {
+    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,
+    1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19};
 
 bool IsCharacterCode(char32_t code) {
     return code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF);
@@ -190,7 +205,7 @@ Text DecodeHexReferences(Text text) {
 }
 
 Text ReverterFiltroTextoXML(TextView aTexto) {
-    if (aTexto.find(u'&') == TextView::npos) return Trim(aTexto);
+    if (const auto plain = RevertedWithoutEscapes(aTexto)) return Text(*plain);
     Text text(aTexto);
     // The ampersand goes first on purpose: "&amp;lt;" is reverted twice.
     text = ReplaceAll(std::move(text), u"&amp;", u"&");
@@ -210,11 +225,59 @@ Text SomenteNumeros(TextView s) {
     return out;
 }
 
+std::int32_t ValueOfDigits(TextView s) {
+    // As TryStrToInt reads the digits SomenteNumeros keeps: leading zeros
+    // count for nothing, a value past int32 is none.
+    std::int64_t value = 0;
+    for (const char16_t c : s) {
+        if (!IsAsciiDigit(c)) continue;
+        value = value * 10 + (c - u'0');
+        if (value > std::numeric_limits<std::int32_t>::max()) return 0;
+    }
+    return static_cast<std::int32_t>(value);
+}
+
 Text OnlyNumber(TextView AValue) { return SomenteNumeros(AValue); }
 
 bool EstaVazio(TextView AValue) { return AValue.empty(); }
 
+bool ReadPlainDecimal(TextView text, double& value) {
+    const char16_t* p = text.data();
+    const char16_t* const end = p + text.size();
+    const bool negative = p != end && *p == u'-';
+    if (p != end && (negative || *p == u'+')) ++p;
+    // Longer texts (many leading zeros, say) take the general path.
+    const char16_t* const digits = p;
+    if (end - digits > kMostPlainDigits + 1) return false;
+    std::uint64_t whole = 0;
+    const char16_t* separator = nullptr;
+    for (; p != end; ++p) {
+        const auto digit = static_cast<unsigned>(*p) - u'0';
+        if (digit <= 9) {
+            whole = whole * 10 + digit;
+        } else if ((*p == u'.' || *p == u',') && !separator) {
+            separator = p;
+        } else {
+            return false;
+        }
+    }
+    // A sign or a separator alone is no number.
+    if (p - digits == (separator ? 1 : 0)) return false;
+    if (whole > kExactWhole) return false;
+    const auto decimals = static_cast<std::size_t>(separator ? end - separator - 1 : 0);
+    const double magnitude = static_cast<double>(whole) / kExactPowersOfTen[decimals];
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+
 DecimalRead ReadDecimal(TextView NumString, double& value) {
+    // Amounts, quantities and rates are plain decimals of a few digits: read
+    // exactly without the general path.
+    if (ReadPlainDecimal(TrimView(NumString), value)) return DecimalRead::Number;
+    return ReadDecimalByChars(NumString, value);
+}
+
+DecimalRead ReadDecimalByChars(TextView NumString, double& value) {
     value = 0;
     const TextView text = TrimView(NumString);
     // The engine's number format uses "." as its decimal separator, so a

@@ -80,6 +80,13 @@ TDateTime TimeOf(TextView content, std::size_t hourAt, std::size_t minuteAt, std
     return EncodeTime(hour, minute, second, 0);
 }
 
+// ReverterFiltroTextoXML of a value as a field value; a value without escapes
+// (most are) is copied once, straight into place.
+FieldValue RevertedText(TextView value) {
+    if (const auto plain = RevertedWithoutEscapes(value)) return FieldValue::FromTextView(*plain);
+    return FieldValue::FromText(ReverterFiltroTextoXML(value));
+}
+
 const char16_t* KindName(FieldValue::Kind kind) {
     switch (kind) {
         case FieldValue::Kind::Text:
@@ -137,20 +144,35 @@ Text JoinLinesWithCrLf(TextView text) {
 
 }  // namespace
 
-FieldValue::FieldValue(Kind kind, Text text, std::int32_t integer, double real)
-    : m_kind(kind), m_text(std::move(text)), m_integer(integer), m_real(real) {}
+FieldValue FieldValue::FromText(Text value) {
+    FieldValue v(Kind::Text);
+    v.m_text = std::move(value);
+    return v;
+}
 
-FieldValue FieldValue::FromText(Text value) { return {Kind::Text, std::move(value), 0, 0}; }
+FieldValue FieldValue::FromTextView(TextView value) { return {Kind::Text, value}; }
 
-FieldValue FieldValue::FromInteger(std::int32_t value) { return {Kind::Integer, {}, value, 0}; }
+FieldValue FieldValue::FromInteger(std::int32_t value) {
+    FieldValue v(Kind::Integer);
+    v.m_integer = value;
+    return v;
+}
 
-FieldValue FieldValue::FromReal(double value) { return {Kind::Real, {}, 0, value}; }
+FieldValue FieldValue::FromReal(double value) {
+    FieldValue v(Kind::Real);
+    v.m_real = value;
+    return v;
+}
 
-FieldValue FieldValue::FromDate(TDateTime value) { return {Kind::Date, {}, 0, value}; }
+FieldValue FieldValue::FromDate(TDateTime value) {
+    FieldValue v(Kind::Date);
+    v.m_real = value;
+    return v;
+}
 
-Text FieldValue::AsString() && {
-    if (m_kind == Kind::Text) return std::move(m_text);
-    return std::as_const(*this).AsString();
+Text&& FieldValue::AsString() && {
+    if (m_kind != Kind::Text) m_text = std::as_const(*this).AsString();
+    return std::move(m_text);
 }
 
 Text FieldValue::AsString() const& {
@@ -386,15 +408,14 @@ FieldValue TLeitor::rCampo(TTipoCampo Tipo, TextView TAG, TextView TAGparada) {
 
     if (Tipo > tcDatHorCFe)
         throw Exception(u"Tag <" + UpperAscii(tag) + u"> com conteúdo inválido. " + Text(content));
-    if (Tipo == tcStr) return FieldValue::FromText(ReverterFiltroTextoXML(content));
-    if (Tipo == tcEsp) return FieldValue::FromText(Text(content));
+    if (Tipo == tcStr) return RevertedText(content);
+    if (Tipo == tcEsp) return FieldValue::FromTextView(content);
     if (content.empty()) return FieldValue::FromInteger(0);
 
     switch (Tipo) {
-        case tcInt: {
+        case tcInt:
             // Only the digits count: "-5" reads 5 and "1.000" reads 1000.
-            return FieldValue::FromInteger(TryStrToInt(SomenteNumeros(content)).value_or(0));
-        }
+            return FieldValue::FromInteger(ValueOfDigits(content));
         case tcDe2:
         case tcDe3:
         case tcDe4:
@@ -458,8 +479,7 @@ FieldValue TLeitor::rAtributo(TextView Atributo, TextView Tag) {
     const auto f = rest.find(quote);
     if (f == npos || f == 0) return FieldValue::FromText({});
     Text decoded;
-    return FieldValue::FromText(
-        ReverterFiltroTextoXML(LoadedValue(rest.substr(0, f), decoded, m_asWritten)));
+    return RevertedText(LoadedValue(rest.substr(0, f), decoded, m_asWritten));
 }
 
 std::size_t TLeitor::PosLast(TextView SubStr, TextView S) {

@@ -53,6 +53,9 @@ public:
 #pragma GCC diagnostic pop
 
     static FieldValue FromText(Text value);
+    // A text value copied straight from the text it lies in: made once, in
+    // place, with no text in between.
+    static FieldValue FromTextView(TextView value);
     static FieldValue FromInteger(std::int32_t value);
     static FieldValue FromReal(double value);
     static FieldValue FromDate(TDateTime value);
@@ -60,8 +63,11 @@ public:
     Kind GetKind() const { return m_kind; }
     // Integer: decimal digits; real: shortest form ("1" for 1.0), "." separator.
     Text AsString() const&;
-    // The same, handing over the text of a value that is going away.
-    Text AsString() &&;
+    // The same, handed over from a value that is going away, as
+    // std::optional's value() does: good until the end of the full
+    // expression, so `member = rCampo(...).AsString()` moves the one text
+    // rCampo made into the member.
+    Text&& AsString() &&;
     // Text: a decimal integer, anything else (the empty text too) raises.
     std::int32_t AsInteger() const;
     // Integer, real or date as a double.
@@ -72,12 +78,14 @@ public:
     Currency AsCurrency() const;
 
 private:
-    FieldValue(Kind kind, Text text, std::int32_t integer, double real);
+    explicit FieldValue(Kind kind) : m_kind(kind) {}
+    FieldValue(Kind kind, TextView text) : m_kind(kind), m_text(text) {}
 
     Kind m_kind;
+    // Only for Kind::Text, but as AsString() && leaves it.
     Text m_text;
-    std::int32_t m_integer;
-    double m_real;
+    std::int32_t m_integer = 0;
+    double m_real = 0;
 };
 
 // Where the last skipping over a level's repeated groups stopped, so that

@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <cstdio>
 #include <random>
 #include <string>
+#include <system_error>
 
+#include "core/double_chars.h"
 #include "core/errors.h"
+#include "core/strconv.h"
 #include "reader/hex_reference_steps.h"
 #include "test_support.h"
 
@@ -209,6 +214,228 @@ TEST(StringToFloat, ErrorShowsTheNormalisedText) {
               "'1.234.56' is not a valid floating point value");
     EXPECT_EQ(ErrorOf([] { StringToFloat(u""); }), "'' is not a valid floating point value");
     EXPECT_THROW(StringToFloat(u"4.00a"), EConvertError);
+}
+
+// What from_chars reads in a plain decimal as ReadDecimal hands it over: the
+// comma taken as the point, no "+". Fails unless it reads the whole text.
+::testing::AssertionResult FromCharsReads(const std::string& text, double& value, bool portable) {
+    std::string number = text;
+    for (char& c : number)
+        if (c == ',') c = '.';
+    if (!number.empty() && number[0] == '+') number.erase(0, 1);
+    const char* const end = number.data() + number.size();
+    const auto [stop, error] = portable ? portable::DoubleFromChars(number.data(), end, value)
+                                        : DoubleFromChars(number.data(), end, value);
+    if (error != std::errc() || stop != end)
+        return ::testing::AssertionFailure() << "from_chars does not read all of " << number;
+    return ::testing::AssertionSuccess();
+}
+
+std::uint64_t BitsOf(double value) { return std::bit_cast<std::uint64_t>(value); }
+
+// Holds the shortcut's reading of `text` to from_chars', bit for bit (so the
+// sign of a zero counts), and ReadDecimal's whole reading to the general
+// one's. Returns whether the shortcut took the text.
+bool CheckDecimal(const std::string& text) {
+    SCOPED_TRACE(text);
+    const Text wide = W(text);
+    double fast = 7;
+    const bool taken = ReadPlainDecimal(wide, fast);
+    if (taken) {
+        for (const bool portable : {false, true}) {
+            double expected = 0;
+            EXPECT_TRUE(FromCharsReads(text, expected, portable));
+            EXPECT_EQ(BitsOf(fast), BitsOf(expected))
+                << fast << " against " << expected << (portable ? " (strtod)" : "");
+        }
+    } else {
+        EXPECT_EQ(fast, 7) << "the value is left alone when the shortcut is not taken";
+    }
+    double value = 0;
+    double general = 0;
+    EXPECT_EQ(ReadDecimal(wide, value), ReadDecimalByChars(wide, general));
+    EXPECT_EQ(BitsOf(value), BitsOf(general));
+    return taken;
+}
+
+TEST(ReadPlainDecimal, GivesWhatFromCharsGivesOnTrickyCases) {
+    struct Row {
+        const char* why;
+        const char* input;
+        bool taken;
+    } rows[] = {
+        {"zero", "0", true},
+        {"negative zero keeps its sign", "-0", true},
+        {"negative zero with decimals", "-0.000", true},
+        {"positive sign", "+0,5", true},
+        {"comma", "3,10", true},
+        {"point", "3.10", true},
+        {"one tenth is rounded", "0.1", true},
+        {"three tenths is rounded", "0.3", true},
+        {"leading separator", ".5", true},
+        {"leading separator with a sign", "-,5", true},
+        {"trailing separator", "5.", true},
+        {"leading zeros", "0001.25", true},
+        {"19 digits, leading zeros among them", "00000000000000001.25", true},
+        {"20 digits, leading zeros among them", "000000000000000001.25", false},
+        {"18 decimals after a zero", "0.000000000000000001", true},
+        {"19 decimals without the zero before the separator", ",0000000000000000012", true},
+        {"20 decimals", "0.00000000000000000001", false},
+        {"19 decimals, a sign too", "-.0000000000000000012", true},
+        {"ten decimals as tcDe10 writes them", "123.4567890123", true},
+        {"the largest exact whole number", "9007199254740992", true},
+        {"just past it", "9007199254740993", false},
+        {"one below it", "9007199254740991", true},
+        {"2^53 with a separator inside", "900719925474099.2", true},
+        {"2^53 + 1 with a separator inside", "90071992547409.93", false},
+        {"2^53 - 1 with every decimal", "0.9007199254740991", true},
+        {"15 significant digits", "123456789012.345", true},
+        {"16 significant digits", "1234567890123.456", true},
+        {"17 significant digits", "12345678901234.567", false},
+        {"the largest double's digits", "1.7976931348623157", false},
+        {"trailing zeros cost digits", "1.000000000000000000", false},
+        {"past 2^64 when read whole", "99999999999999999999", false},
+        {"trailing zeros within reach", "1.00000000000000", true},
+        {"a halfway case of doubles", "4503599627370496.5", false},
+        {"exponent", "1e5", false},
+        {"exponent after decimals", "2.5E-3", false},
+        {"two separators", "1.234,56", false},
+        {"blank inside", "1 000", false},
+        {"blank around", " 1", false},
+        {"sign alone", "-", false},
+        {"separator alone", ".", false},
+        {"empty", "", false},
+        {"two signs", "+-1", false},
+        {"sign after digits", "1-", false},
+        {"full-width digit", "１", false},
+        {"infinity", "inf", false},
+        {"hexadecimal", "0x10", false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.why);
+        EXPECT_EQ(CheckDecimal(row.input), row.taken);
+    }
+}
+
+// Plain decimals drawn from a fixed seed (the engine's own bits, no library
+// distribution, so every platform draws the same): many and few digits and
+// decimals, leading and trailing zeros, signs, either separator, whole
+// numbers on both sides of 2^53.
+TEST(ReadPlainDecimal, GivesWhatFromCharsGivesOnASweep) {
+    std::mt19937_64 random(53);
+    const auto below = [&](std::uint64_t n) { return random() % n; };
+    const auto digitsOf = [&](std::size_t count) {
+        std::string digits;
+        for (std::size_t k = 0; k < count; ++k) digits += static_cast<char>('0' + below(10));
+        return digits;
+    };
+    const auto decorate = [&](std::string digits, std::size_t point) {
+        const char* const signs[] = {"", "", "-", "+"};
+        std::string text = signs[below(4)];
+        text += std::string(below(4) == 0 ? below(6) : 0, '0');
+        text += digits.substr(0, point);
+        if (point < digits.size() || below(8) == 0) text += below(2) ? '.' : ',';
+        text += digits.substr(point);
+        return text;
+    };
+    std::size_t taken = 0;
+    std::size_t total = 0;
+    const auto check = [&](const std::string& text) {
+        ++total;
+        if (CheckDecimal(text)) ++taken;
+    };
+    for (int n = 0; n < 200000; ++n) {
+        // Any number of digits, the separator anywhere among them.
+        const std::string digits = digitsOf(1 + below(24));
+        check(decorate(digits, below(digits.size() + 1)));
+    }
+    for (int n = 0; n < 200000; ++n) {
+        // Whole numbers up to just past 2^53, with up to 20 decimals.
+        const std::uint64_t whole = below((std::uint64_t{1} << 53) + 64);
+        const std::string digits = std::to_string(whole);
+        const std::size_t decimals = below(21);
+        const std::string padded =
+            std::string(decimals > digits.size() ? decimals - digits.size() : 0, '0') + digits;
+        check(decorate(padded, padded.size() - decimals));
+    }
+    for (std::uint64_t whole = (std::uint64_t{1} << 53) - 40;
+         whole <= (std::uint64_t{1} << 53) + 40; ++whole) {
+        // Either side of 2^53, the separator at every place.
+        const std::string digits = std::to_string(whole);
+        for (std::size_t point = 0; point <= digits.size(); ++point) check(decorate(digits, point));
+    }
+    for (int n = 0; n < 50000; ++n) {
+        // Few digits after many zeros: tiny values, down to 19 decimals and past.
+        const std::size_t zeros = below(20);
+        const std::string digits = std::string(zeros, '0') + digitsOf(1 + below(3));
+        check(decorate(digits, below(2)));
+    }
+    // Most of the sweep is within the shortcut's reach, and some is not.
+    EXPECT_GT(taken, total / 2);
+    EXPECT_LT(taken, total);
+}
+
+// Texts that are no plain decimal, or are around one: the whole reading
+// gives what the general path gives, whichever way it goes.
+TEST(ReadDecimal, GivesWhatTheGeneralPathGives) {
+    std::mt19937_64 random(7);
+    const std::string pieces[] = {
+        "0", "1", "5",  "9",  "12", "000", ".", ",",   "-",   "+",
+        "e", "E", "e-", "e+", " ",  "\t",  "x", "inf", "nan", "9007199254740993"};
+    for (int n = 0; n < 100000; ++n) {
+        std::string text;
+        for (std::uint64_t k = 1 + random() % 8; k > 0; --k)
+            text += pieces[random() % std::size(pieces)];
+        CheckDecimal(text);
+    }
+    for (const char* text : {"1e400", "-1e400", "1e-400", "-1e-400", " 2,5 ", "\r\n7\r\n"})
+        CheckDecimal(text);
+}
+
+TEST(ValueOfDigits, ReadsTheDigitsSomenteNumerosKeeps) {
+    struct Row {
+        const char* why;
+        const char* input;
+        std::int32_t expected;
+    } rows[] = {
+        {"plain", "123", 123},
+        {"signs and separators go", "-1.000", 1000},
+        {"no digit", "abc", 0},
+        {"empty", "", 0},
+        {"leading zeros", "0000000000000000000042", 42},
+        {"the largest int32", "2147483647", 2147483647},
+        {"past the largest int32", "2147483648", 0},
+        {"far past it", "99999999999999999999999", 0},
+        {"full-width digits are not ASCII", "１2", 2},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.why);
+        const Text input = W(row.input);
+        EXPECT_EQ(ValueOfDigits(input), row.expected);
+        EXPECT_EQ(ValueOfDigits(input), TryStrToInt(SomenteNumeros(input)).value_or(0));
+    }
+}
+
+TEST(RevertedWithoutEscapes, IsTheRevertedTextWhenThereIsNothingToRevert) {
+    struct Row {
+        const char* why;
+        const char* input;
+        bool plain;
+    } rows[] = {
+        {"plain text", "CAIXA", true},          {"trimmed", " \t CAIXA 12 \r\n", true},
+        {"blanks only", "   ", true},           {"empty", "", true},
+        {"an escape", "A &amp; B", false},      {"a reference", "VEDA&#199;&#195;O", false},
+        {"an ampersand alone", "A & B", false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.why);
+        const Text input = W(row.input);
+        const auto plain = RevertedWithoutEscapes(input);
+        ASSERT_EQ(plain.has_value(), row.plain);
+        if (plain) {
+            EXPECT_EQ(U8(*plain), U8(ReverterFiltroTextoXML(input)));
+        }
+    }
 }
 
 TEST(RetornarPosEx, SearchesFromTheOffset) {
