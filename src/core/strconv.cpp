@@ -78,6 +78,10 @@ Text FloatToText(double value) {
     // field of 100000 must read back as "100000", never "1e+05". Only very
     // large or very small values take an exponent, as "1E15" or "2.5E-5".
     const double magnitude = std::fabs(value);
+    // A whole number in that range (an indicator read as a real, a count) is
+    // its digits, as an integer's text; -0 keeps its sign the long way.
+    if (magnitude < 1e15 && value == std::trunc(value) && !(value == 0 && std::signbit(value)))
+        return IntToText(static_cast<long long>(value));
     char buffer[64];
     if (value == 0 || (magnitude >= 1e-4 && magnitude < 1e15)) {
         const auto fixed =

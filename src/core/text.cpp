@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 
@@ -574,8 +575,9 @@ Text ReplaceAll(Text text, TextView from, TextView to) {
 }
 
 Text IntToText(long long value) {
-    const std::string s = std::to_string(value);
-    return Text(s.begin(), s.end());
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    return Text(digits, end);
 }
 
 void AppendCodePoint(Text& out, char32_t codePoint) {

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "core/collection.h"
 #include "core/currency.h"
 #include "core/datetime.h"
+#include "core/double_chars.h"
 #include "core/errors.h"
 #include "core/strconv.h"
 #include "test_support.h"
@@ -148,6 +153,32 @@ TEST(FloatText, ShortestFormWithoutExponentForOrdinaryValues) {
         SCOPED_TRACE(row.why);
         EXPECT_EQ(U8(FloatToText(row.value)), row.expected);
     }
+}
+
+TEST(FloatText, WholeNumbersAsTheFixedFormWritesThem) {
+    const auto fixed = [](double value) {
+        char buffer[64];
+        const auto end =
+            DoubleToChars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed).ptr;
+        return std::string(buffer, end);
+    };
+    std::vector<double> values = {0.0,  -0.0, 1.0,      -1.0,     10.0,      100000.0,
+                                  1e14, 1e15, 1e15 - 1, 1e15 + 2, -1e15 + 1, 9007199254740992.0};
+    std::mt19937_64 random(15);
+    for (int n = 0; n < 20000; ++n) {
+        const double whole = static_cast<double>(random() % 1000000000000000);
+        values.push_back(n % 2 ? -whole : whole);
+        values.push_back(static_cast<double>(random() % 100000));
+    }
+    for (const double value : values) {
+        SCOPED_TRACE(value);
+        if (std::fabs(value) < 1e15) {
+            EXPECT_EQ(U8(FloatToText(value)), fixed(value));
+        }
+        const auto whole = static_cast<long long>(value);
+        EXPECT_EQ(U8(IntToText(whole)), std::to_string(whole));
+    }
+    EXPECT_EQ(U8(FloatToText(-0.0)), "-0");
 }
 
 TEST(OwnedCollectionTest, IndexOutsideRaisesListError) {

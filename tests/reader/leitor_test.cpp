@@ -7,6 +7,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/datetime.h"
@@ -653,6 +654,22 @@ TEST(FieldValue, ConvertsAsTheModelNeeds) {
               "'' is not a valid integer value");
     EXPECT_THROW(FieldValue::FromText(u"1.5").AsInteger(), EConvertError);
     EXPECT_THROW(FieldValue::FromText(u"1").AsDouble(), EConvertError);
+}
+
+TEST(FieldValue, HandsItsOneTextOverToTheMember) {
+    // Too long for the string's own buffer: made once, then only moved.
+    const TextView content = u"ÁGUA MINERAL SEM GÁS 1,5L";
+    FieldValue value = FieldValue::FromTextView(content);
+    Text&& handed = std::move(value).AsString();
+    const char16_t* const made = handed.data();
+    const Text member = std::move(handed);
+    EXPECT_EQ(member.data(), made);
+    EXPECT_EQ(member, content);
+    EXPECT_EQ(FieldValue::FromTextView(u"").AsString(), u"");
+    EXPECT_EQ(FieldValue::FromTextView(u"12").AsInteger(), 12);
+    // A value of another kind hands over its text form.
+    FieldValue real = FieldValue::FromReal(2.5);
+    EXPECT_EQ(std::move(real).AsString(), u"2.5");
 }
 
 class TLeitorFile : public ::testing::Test {
