@@ -61,7 +61,8 @@ constexpr std::array<WidenedSequence, 256> kWidenedUtf8 = [] {
 // widen or narrow a whole block in a few vector instructions.
 constexpr std::size_t kBlock = 16;
 constexpr std::uint64_t kHighBytes = 0x8080808080808080;
-constexpr std::uint64_t kHighChars = 0xFF80FF80FF80FF80;
+// Only the blocks written without SSE2 use it.
+[[maybe_unused]] constexpr std::uint64_t kHighChars = 0xFF80FF80FF80FF80;
 
 bool IsAsciiBlock(const std::array<std::uint64_t, 2>& words) {
     return ((words[0] | words[1]) & kHighBytes) == 0;
