@@ -261,8 +261,10 @@ bool ReadPlainDecimal(TextView text, double& value) {
             return false;
         }
     }
-    // A sign or a separator alone is no number.
-    if (p - digits == (separator ? 1 : 0)) return false;
+    // A sign or a separator alone is no number; twenty digits may have
+    // wrapped around as they were read.
+    const std::ptrdiff_t digitCount = (p - digits) - (separator ? 1 : 0);
+    if (digitCount == 0 || digitCount > kMostPlainDigits) return false;
     if (whole > kExactWhole) return false;
     const auto decimals = static_cast<std::size_t>(separator ? end - separator - 1 : 0);
     const double magnitude = static_cast<double>(whole) / kExactPowersOfTen[decimals];

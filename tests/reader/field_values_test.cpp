@@ -295,6 +295,8 @@ TEST(ReadPlainDecimal, GivesWhatFromCharsGivesOnTrickyCases) {
         {"the largest double's digits", "1.7976931348623157", false},
         {"trailing zeros cost digits", "1.000000000000000000", false},
         {"past 2^64 when read whole", "99999999999999999999", false},
+        {"2^64, which wraps around to zero when read whole", "18446744073709551616", false},
+        {"2^64 + 3, which wraps around to three", "18446744073709551619", false},
         {"trailing zeros within reach", "1.00000000000000", true},
         {"a halfway case of doubles", "4503599627370496.5", false},
         {"exponent", "1e5", false},
