@@ -111,25 +111,19 @@ bool IsAsciiCharBlocks(const char16_t* in, std::size_t blocks) {
 
 // Narrows the block of characters at `in` when it is all ASCII.
 bool NarrowAsciiBlock(const char16_t* in, char* out) {
+    if (!IsAsciiCharBlocks(in, 1)) return false;
 #if defined(__SSE2__)
     const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
     const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 8));
-    const __m128i beyond =
-        _mm_and_si128(_mm_or_si128(low, high), _mm_set1_epi16(static_cast<short>(0xFF80)));
-    if (_mm_movemask_epi8(_mm_cmpeq_epi8(beyond, _mm_setzero_si128())) != 0xFFFF) return false;
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(low, high));
-    return true;
 #else
-    std::array<std::uint64_t, kBlock / 4> words;
-    std::memcpy(words.data(), in, sizeof words);
-    if (((words[0] | words[1] | words[2] | words[3]) & kHighChars) != 0) return false;
     std::array<char16_t, kBlock> chars;
     std::memcpy(chars.data(), in, sizeof chars);
     std::array<char, kBlock> bytes;
     for (std::size_t k = 0; k < kBlock; ++k) bytes[k] = static_cast<char>(chars[k]);
     std::memcpy(out, bytes.data(), kBlock);
-    return true;
 #endif
+    return true;
 }
 
 // One bit per character of a block, bit k set where character k is `c`.

@@ -45,15 +45,6 @@ TextView LoadedValue(TextView written, Text& buffer, bool asWritten) {
     return buffer;
 }
 
-// Pos(needle, text, from): the 1-based position of the first needle at or
-// after the 1-based `from`, 0 when none. An attribute is looked for in as
-// much as a whole document (the signature's Reference URI); the search
-// passes over stretches without the needle's first character a few blocks
-// at a time.
-std::size_t PosSkipping(TextView needle, TextView text, std::size_t from = 1) {
-    return Pos(needle, text, from);
-}
-
 // Copy(s, from, count) with a 1-based start: past the end gives empty text.
 TextView Piece(TextView s, std::size_t from, std::size_t count) {
     if (from == 0 || from > s.size()) return {};
@@ -463,10 +454,10 @@ FieldValue TLeitor::rAtributo(TextView Atributo, TextView Tag) {
     const TextView atributo = TrimView(Atributo);
     const TextView tag = TrimView(Tag);
     const TextView grupo = m_grupoRange.View();
-    const std::size_t pTag = PosSkipping(tag, grupo);
-    std::size_t inicio = PosSkipping(atributo, grupo);
+    const std::size_t pTag = Pos(tag, grupo);
+    std::size_t inicio = Pos(atributo, grupo);
     // Skips an attribute of the same name on an enclosing element before Tag.
-    if (pTag > 0 && pTag > inicio) inicio = PosSkipping(atributo, grupo, pTag);
+    if (pTag > 0 && pTag > inicio) inicio = Pos(atributo, grupo, pTag);
     if (inicio == 0) return FieldValue::FromText({});
 
     TextView rest = TrimView(grupo.substr(inicio - 1 + atributo.size()));
