@@ -17,49 +17,49 @@ bool LayoutThreeOrLater(TNFe& nfe) { return nfe.infNFe.Versao() >= 3; }
 // a paper invoice lands in RefECF.modelo as an unlisted code.
 void ReadNFref(TLeitor& l, TNFrefCollectionItem& ref) {
     bool ok = false;  // an unlisted code is no error: the conversion's fallback stands
-    ref.refNFe = l.rCampo(tcEsp, u"refNFe").AsString();
+    ref.refNFe = l.rCampo(tcEsp, u"refNFe"_tag).AsString();
 
     // Field contents come trimmed: an element of blanks counts as empty.
-    if (!l.rCampo(tcEsp, u"refNF").AsString().empty()) {
+    if (!l.rCampo(tcEsp, u"refNF"_tag).AsString().empty()) {
         TRefNF& nf = ref.RefNF;
-        nf.cUF = l.rCampo(tcInt, u"cUF").AsInteger();
-        nf.AAMM = l.rCampo(tcEsp, u"AAMM").AsString();
-        nf.CNPJ = l.rCampo(tcEsp, u"CNPJ").AsString();
-        nf.modelo = l.rCampo(tcInt, u"mod").AsInteger();
-        nf.serie = l.rCampo(tcInt, u"serie").AsInteger();
-        nf.nNF = l.rCampo(tcInt, u"nNF").AsInteger();
+        nf.cUF = l.rCampo(tcInt, u"cUF"_tag).AsInteger();
+        nf.AAMM = l.rCampo(tcEsp, u"AAMM"_tag).AsString();
+        nf.CNPJ = l.rCampo(tcEsp, u"CNPJ"_tag).AsString();
+        nf.modelo = l.rCampo(tcInt, u"mod"_tag).AsInteger();
+        nf.serie = l.rCampo(tcInt, u"serie"_tag).AsInteger();
+        nf.nNF = l.rCampo(tcInt, u"nNF"_tag).AsInteger();
     }
 
-    if (!l.rCampo(tcEsp, u"refNFP").AsString().empty()) {
+    if (!l.rCampo(tcEsp, u"refNFP"_tag).AsString().empty()) {
         TRefNFP& nfp = ref.RefNFP;
-        nfp.cUF = l.rCampo(tcInt, u"cUF").AsInteger();
-        nfp.AAMM = l.rCampo(tcEsp, u"AAMM").AsString();
+        nfp.cUF = l.rCampo(tcInt, u"cUF"_tag).AsInteger();
+        nfp.AAMM = l.rCampo(tcEsp, u"AAMM"_tag).AsString();
         nfp.CNPJCPF = l.rCampoCNPJCPF();
-        nfp.IE = l.rCampo(tcEsp, u"IE").AsString();
+        nfp.IE = l.rCampo(tcEsp, u"IE"_tag).AsString();
         // The number's decimal text: "04" is kept as "4", an absent mod as "0".
-        nfp.modelo = l.rCampo(tcInt, u"mod").AsString();
-        nfp.serie = l.rCampo(tcInt, u"serie").AsInteger();
-        nfp.nNF = l.rCampo(tcInt, u"nNF").AsInteger();
+        nfp.modelo = l.rCampo(tcInt, u"mod"_tag).AsString();
+        nfp.serie = l.rCampo(tcInt, u"serie"_tag).AsInteger();
+        nfp.nNF = l.rCampo(tcInt, u"nNF"_tag).AsInteger();
     }
 
-    ref.refCTe = l.rCampo(tcEsp, u"refCTe").AsString();
+    ref.refCTe = l.rCampo(tcEsp, u"refCTe"_tag).AsString();
 
-    ref.RefECF.modelo = StrToECFModRef(ok, l.rCampo(tcStr, u"mod").AsString());
-    ref.RefECF.nECF = l.rCampo(tcStr, u"nECF").AsString();
-    ref.RefECF.nCOO = l.rCampo(tcStr, u"nCOO").AsString();
+    ref.RefECF.modelo = StrToECFModRef(ok, l.rCampo(tcStr, u"mod"_tag).AsString());
+    ref.RefECF.nECF = l.rCampo(tcStr, u"nECF"_tag).AsString();
+    ref.RefECF.nCOO = l.rCampo(tcStr, u"nCOO"_tag).AsString();
 }
 
 // Street, number, complement, district, municipality and state, which an
 // address and a pick-up or delivery place share.
 template <class Place>
 void ReadLogradouro(TLeitor& l, Place& place) {
-    place.xLgr = l.rCampo(tcStr, u"xLgr").AsString();
-    place.nro = l.rCampo(tcStr, u"nro").AsString();
-    place.xCpl = l.rCampo(tcStr, u"xCpl").AsString();
-    place.xBairro = l.rCampo(tcStr, u"xBairro").AsString();
-    place.cMun = l.rCampo(tcInt, u"cMun").AsInteger();
-    place.xMun = l.rCampo(tcStr, u"xMun").AsString();
-    place.UF = l.rCampo(tcStr, u"UF").AsString();
+    place.xLgr = l.rCampo(tcStr, u"xLgr"_tag).AsString();
+    place.nro = l.rCampo(tcStr, u"nro"_tag).AsString();
+    place.xCpl = l.rCampo(tcStr, u"xCpl"_tag).AsString();
+    place.xBairro = l.rCampo(tcStr, u"xBairro"_tag).AsString();
+    place.cMun = l.rCampo(tcInt, u"cMun"_tag).AsInteger();
+    place.xMun = l.rCampo(tcStr, u"xMun"_tag).AsString();
+    place.UF = l.rCampo(tcStr, u"UF"_tag).AsString();
 }
 
 // The party's address (enderEmit inside emit, enderDest inside dest), when
@@ -68,12 +68,12 @@ template <class Endereco>
 void ReadEndereco(TLeitor& l, TextView party, TextView tag, Endereco& ender) {
     if (l.rExtrai(1, party).empty() || l.rExtrai(2, tag).empty()) return;
     ReadLogradouro(l, ender);
-    ender.CEP = l.rCampo(tcInt, u"CEP").AsInteger();
-    ender.cPais = l.rCampo(tcInt, u"cPais").AsInteger();
+    ender.CEP = l.rCampo(tcInt, u"CEP"_tag).AsInteger();
+    ender.cPais = l.rCampo(tcInt, u"cPais"_tag).AsInteger();
     if (ender.cPais == 0) ender.cPais = 1058;
-    ender.xPais = l.rCampo(tcStr, u"xPais").AsString();
+    ender.xPais = l.rCampo(tcStr, u"xPais"_tag).AsString();
     if (ender.xPais.empty()) ender.xPais = u"BRASIL";
-    ender.fone = l.rCampo(tcStr, u"fone").AsString();
+    ender.fone = l.rCampo(tcStr, u"fone"_tag).AsString();
 }
 
 // A pick-up or delivery place, when the document holds its group.
@@ -88,7 +88,7 @@ void ReadLocal(TLeitor& l, TextView tag, Local& local) {
 
 void TNFeR::ReadIde() {
     TLeitor& l = m_leitor;
-    const TextView group = l.rExtrai(1, u"ide");
+    const TextView group = l.rExtrai(1, u"ide"_tag);
     if (group.empty()) return;
     // The issue date as written, for the rows that show it: dhEmi, or the
     // 2.00 layout's dEmi.
@@ -105,85 +105,85 @@ void TNFeR::ReadIde() {
     const bool v3 = LayoutThreeOrLater(NFe());
     bool ok = false;  // an unlisted code is no error: the conversion's fallback stands
 
-    ide.cUF = l.rCampo(tcInt, u"cUF").AsInteger();
+    ide.cUF = l.rCampo(tcInt, u"cUF"_tag).AsInteger();
     // The access key's code is never 0; absent, empty or unreadable is -2.
-    ide.cNF = l.rCampo(tcInt, u"cNF").AsInteger();
+    ide.cNF = l.rCampo(tcInt, u"cNF"_tag).AsInteger();
     if (ide.cNF == 0) ide.cNF = -2;
-    ide.natOp = l.rCampo(tcStr, u"natOp").AsString();
-    ide.indPag = StrToIndpag(ok, l.rCampo(tcStr, u"indPag").AsString());
-    ide.modelo = l.rCampo(tcInt, u"mod").AsInteger();
-    ide.serie = l.rCampo(tcInt, u"serie").AsInteger();
-    ide.nNF = l.rCampo(tcInt, u"nNF").AsInteger();
+    ide.natOp = l.rCampo(tcStr, u"natOp"_tag).AsString();
+    ide.indPag = StrToIndpag(ok, l.rCampo(tcStr, u"indPag"_tag).AsString());
+    ide.modelo = l.rCampo(tcInt, u"mod"_tag).AsInteger();
+    ide.serie = l.rCampo(tcInt, u"serie"_tag).AsInteger();
+    ide.nNF = l.rCampo(tcInt, u"nNF"_tag).AsInteger();
     if (v3) {
         // The time-zone offset is dropped: the time as written.
-        ide.dEmi = l.rCampo(tcDatHor, u"dhEmi").AsDateTime();
-        ide.dSaiEnt = l.rCampo(tcDatHor, u"dhSaiEnt").AsDateTime();
+        ide.dEmi = l.rCampo(tcDatHor, u"dhEmi"_tag).AsDateTime();
+        ide.dSaiEnt = l.rCampo(tcDatHor, u"dhSaiEnt"_tag).AsDateTime();
     } else {
-        ide.dEmi = l.rCampo(tcDat, u"dEmi").AsDateTime();
-        ide.dSaiEnt = l.rCampo(tcDat, u"dSaiEnt").AsDateTime();
-        ide.hSaiEnt = l.rCampo(tcHor, u"hSaiEnt").AsDateTime();
+        ide.dEmi = l.rCampo(tcDat, u"dEmi"_tag).AsDateTime();
+        ide.dSaiEnt = l.rCampo(tcDat, u"dSaiEnt"_tag).AsDateTime();
+        ide.hSaiEnt = l.rCampo(tcHor, u"hSaiEnt"_tag).AsDateTime();
     }
-    ide.tpNF = StrToTpNF(ok, l.rCampo(tcStr, u"tpNF").AsString());
-    if (v3) ide.idDest = StrToDestinoOperacao(ok, l.rCampo(tcStr, u"idDest").AsString());
-    ide.cMunFG = l.rCampo(tcInt, u"cMunFG").AsInteger();
-    ide.tpImp = StrToTpImp(ok, l.rCampo(tcStr, u"tpImp").AsString());
-    ide.tpEmis = StrToTpEmis(ok, l.rCampo(tcStr, u"tpEmis").AsString());
-    ide.cDV = l.rCampo(tcInt, u"cDV").AsInteger();
-    ide.tpAmb = StrToTpAmb(ok, l.rCampo(tcStr, u"tpAmb").AsString());
-    ide.finNFe = StrToFinNFe(ok, l.rCampo(tcStr, u"finNFe").AsString());
+    ide.tpNF = StrToTpNF(ok, l.rCampo(tcStr, u"tpNF"_tag).AsString());
+    if (v3) ide.idDest = StrToDestinoOperacao(ok, l.rCampo(tcStr, u"idDest"_tag).AsString());
+    ide.cMunFG = l.rCampo(tcInt, u"cMunFG"_tag).AsInteger();
+    ide.tpImp = StrToTpImp(ok, l.rCampo(tcStr, u"tpImp"_tag).AsString());
+    ide.tpEmis = StrToTpEmis(ok, l.rCampo(tcStr, u"tpEmis"_tag).AsString());
+    ide.cDV = l.rCampo(tcInt, u"cDV"_tag).AsInteger();
+    ide.tpAmb = StrToTpAmb(ok, l.rCampo(tcStr, u"tpAmb"_tag).AsString());
+    ide.finNFe = StrToFinNFe(ok, l.rCampo(tcStr, u"finNFe"_tag).AsString());
     if (v3) {
-        ide.indFinal = StrToConsumidorFinal(ok, l.rCampo(tcStr, u"indFinal").AsString());
-        ide.indPres = StrToPresencaComprador(ok, l.rCampo(tcStr, u"indPres").AsString());
+        ide.indFinal = StrToConsumidorFinal(ok, l.rCampo(tcStr, u"indFinal"_tag).AsString());
+        ide.indPres = StrToPresencaComprador(ok, l.rCampo(tcStr, u"indPres"_tag).AsString());
     }
-    ide.procEmi = StrToprocEmi(ok, l.rCampo(tcStr, u"procEmi").AsString());
-    ide.verProc = l.rCampo(tcStr, u"verProc").AsString();
-    ide.dhCont = l.rCampo(tcDatHor, u"dhCont").AsDateTime();
-    ide.xJust = l.rCampo(tcStr, u"xJust").AsString();
+    ide.procEmi = StrToprocEmi(ok, l.rCampo(tcStr, u"procEmi"_tag).AsString());
+    ide.verProc = l.rCampo(tcStr, u"verProc"_tag).AsString();
+    ide.dhCont = l.rCampo(tcDatHor, u"dhCont"_tag).AsDateTime();
+    ide.xJust = l.rCampo(tcStr, u"xJust"_tag).AsString();
 
     // The ide-level mod, serie, nNF and cUF come before NFref in the layout,
     // so the searches above find those and not a reference's.
-    l.rExtrai(1, u"ide");
-    ReadRepeatedGroup(l, 2, u"NFref", ide.NFref, [&](auto& ref) { ReadNFref(l, ref); });
+    l.rExtrai(1, u"ide"_tag);
+    ReadRepeatedGroup(l, 2, u"NFref"_tag, ide.NFref, [&](auto& ref) { ReadNFref(l, ref); });
 }
 
 void TNFeR::ReadEmit() {
     TLeitor& l = m_leitor;
-    if (!l.rExtrai(1, u"emit").empty()) {
+    if (!l.rExtrai(1, u"emit"_tag).empty()) {
         TEmit& emit = NFe().Emit;
         bool ok = false;  // an unlisted code is no error: the conversion's fallback stands
         emit.CNPJCPF = l.rCampoCNPJCPF();
-        emit.xNome = l.rCampo(tcStr, u"xNome").AsString();
-        emit.xFant = l.rCampo(tcStr, u"xFant").AsString();
-        emit.IE = l.rCampo(tcStr, u"IE").AsString();
-        emit.IEST = l.rCampo(tcStr, u"IEST").AsString();
-        emit.IM = l.rCampo(tcStr, u"IM").AsString();
-        emit.CNAE = l.rCampo(tcStr, u"CNAE").AsString();
-        emit.CRT = StrToCRT(ok, l.rCampo(tcStr, u"CRT").AsString());
+        emit.xNome = l.rCampo(tcStr, u"xNome"_tag).AsString();
+        emit.xFant = l.rCampo(tcStr, u"xFant"_tag).AsString();
+        emit.IE = l.rCampo(tcStr, u"IE"_tag).AsString();
+        emit.IEST = l.rCampo(tcStr, u"IEST"_tag).AsString();
+        emit.IM = l.rCampo(tcStr, u"IM"_tag).AsString();
+        emit.CNAE = l.rCampo(tcStr, u"CNAE"_tag).AsString();
+        emit.CRT = StrToCRT(ok, l.rCampo(tcStr, u"CRT"_tag).AsString());
     }
     ReadEndereco(l, u"emit", u"enderEmit", NFe().Emit.EnderEmit);
 }
 
 void TNFeR::ReadAvulsa() {
     TLeitor& l = m_leitor;
-    if (l.rExtrai(1, u"avulsa").empty()) return;
+    if (l.rExtrai(1, u"avulsa"_tag).empty()) return;
     TAvulsa& avulsa = NFe().Avulsa;
-    avulsa.CNPJ = l.rCampo(tcStr, u"CNPJ").AsString();
-    avulsa.xOrgao = l.rCampo(tcStr, u"xOrgao").AsString();
-    avulsa.matr = l.rCampo(tcStr, u"matr").AsString();
-    avulsa.xAgente = l.rCampo(tcStr, u"xAgente").AsString();
-    avulsa.fone = l.rCampo(tcStr, u"fone").AsString();
-    avulsa.UF = l.rCampo(tcStr, u"UF").AsString();
-    avulsa.nDAR = l.rCampo(tcStr, u"nDAR").AsString();
-    avulsa.dEmi = l.rCampo(tcDat, u"dEmi").AsDateTime();
-    avulsa.vDAR = l.rCampo(tcDe2, u"vDAR").AsCurrency();
-    avulsa.repEmi = l.rCampo(tcStr, u"repEmi").AsString();
-    avulsa.dPag = l.rCampo(tcDat, u"dPag").AsDateTime();
+    avulsa.CNPJ = l.rCampo(tcStr, u"CNPJ"_tag).AsString();
+    avulsa.xOrgao = l.rCampo(tcStr, u"xOrgao"_tag).AsString();
+    avulsa.matr = l.rCampo(tcStr, u"matr"_tag).AsString();
+    avulsa.xAgente = l.rCampo(tcStr, u"xAgente"_tag).AsString();
+    avulsa.fone = l.rCampo(tcStr, u"fone"_tag).AsString();
+    avulsa.UF = l.rCampo(tcStr, u"UF"_tag).AsString();
+    avulsa.nDAR = l.rCampo(tcStr, u"nDAR"_tag).AsString();
+    avulsa.dEmi = l.rCampo(tcDat, u"dEmi"_tag).AsDateTime();
+    avulsa.vDAR = l.rCampo(tcDe2, u"vDAR"_tag).AsCurrency();
+    avulsa.repEmi = l.rCampo(tcStr, u"repEmi"_tag).AsString();
+    avulsa.dPag = l.rCampo(tcDat, u"dPag"_tag).AsDateTime();
 }
 
 void TNFeR::ReadDest() {
     TLeitor& l = m_leitor;
     TDest& dest = NFe().Dest;
-    if (l.rExtrai(1, u"dest").empty()) {
+    if (l.rExtrai(1, u"dest"_tag).empty()) {
         // No recipient (a consumer's NFC-e): not a taxpayer.
         dest.indIEDest = TindIEDest::inNaoContribuinte;
         return;
@@ -191,13 +191,13 @@ void TNFeR::ReadDest() {
     const bool v3 = LayoutThreeOrLater(NFe());
     bool ok = false;  // an unlisted code is no error: the conversion's fallback stands
     dest.CNPJCPF = l.rCampoCNPJCPF();
-    if (v3) dest.idEstrangeiro = l.rCampo(tcStr, u"idEstrangeiro").AsString();
-    dest.xNome = l.rCampo(tcStr, u"xNome").AsString();
-    if (v3) dest.indIEDest = StrToindIEDest(ok, l.rCampo(tcStr, u"indIEDest").AsString());
-    dest.IE = l.rCampo(tcStr, u"IE").AsString();
-    dest.ISUF = l.rCampo(tcStr, u"ISUF").AsString();
-    if (v3) dest.IM = l.rCampo(tcStr, u"IM").AsString();
-    dest.Email = l.rCampo(tcStr, u"email").AsString();
+    if (v3) dest.idEstrangeiro = l.rCampo(tcStr, u"idEstrangeiro"_tag).AsString();
+    dest.xNome = l.rCampo(tcStr, u"xNome"_tag).AsString();
+    if (v3) dest.indIEDest = StrToindIEDest(ok, l.rCampo(tcStr, u"indIEDest"_tag).AsString());
+    dest.IE = l.rCampo(tcStr, u"IE"_tag).AsString();
+    dest.ISUF = l.rCampo(tcStr, u"ISUF"_tag).AsString();
+    if (v3) dest.IM = l.rCampo(tcStr, u"IM"_tag).AsString();
+    dest.Email = l.rCampo(tcStr, u"email"_tag).AsString();
 
     ReadEndereco(l, u"dest", u"enderDest", dest.EnderDest);
 }
@@ -209,7 +209,7 @@ void TNFeR::ReadEntrega() { ReadLocal(m_leitor, u"entrega", NFe().Entrega); }
 void TNFeR::ReadAutXML() {
     TLeitor& l = m_leitor;
     // Counted over the whole document, not inside any group.
-    ReadRepeatedGroup(l, 1, u"autXML", NFe().autXML,
+    ReadRepeatedGroup(l, 1, u"autXML"_tag, NFe().autXML,
                       [&](auto& aut) { aut.CNPJCPF = l.rCampoCNPJCPF(); });
 }
 

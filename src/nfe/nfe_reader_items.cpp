@@ -250,13 +250,13 @@ TextView TNFeR::ReadItem(int index, std::int32_t number) {
     // own start tag. The item is then taken as the one det group of its text,
     // rather than from whatever group level 1 still holds (the previous
     // item's, whose data it would repeat).
-    if (m_leitor.rExtrai(1, tag, u"det", 1).empty()) m_leitor.rExtrai(1, u"det");
+    if (m_leitor.rExtrai(1, tag, u"det", 1).empty()) m_leitor.rExtrai(1, u"det"_tag);
 
     TDetCollectionItem& det = NFe().Det.Add();
     det.Prod.nItem = index + 1;
-    det.infAdProd = m_leitor.rCampo(TTipoCampo::tcStr, u"infAdProd").AsString();
+    det.infAdProd = m_leitor.rCampo(TTipoCampo::tcStr, u"infAdProd"_tag).AsString();
 
-    const TextView prod = m_leitor.rExtrai(2, u"prod");
+    const TextView prod = m_leitor.rExtrai(2, u"prod"_tag);
     const bool ownProd = !prod.empty();
     ReadProd(det.Prod);
     // Without a prod of its own, level 2 still holds the previous item's
@@ -271,36 +271,36 @@ void TNFeR::ReadProd(TProd& Prod) {
     TLeitor& l = m_leitor;
     bool ok = false;  // an unlisted code is no error: the conversion's fallback stands
 
-    Prod.cProd = l.rCampo(tcStr, u"cProd").AsString();
-    Prod.cEAN = l.rCampo(tcStr, u"cEAN").AsString();
-    Prod.xProd = l.rCampo(tcStr, u"xProd").AsString();
-    Prod.NCM = l.rCampo(tcStr, u"NCM").AsString();
-    Prod.CEST = l.rCampo(tcStr, u"CEST").AsString();
+    Prod.cProd = l.rCampo(tcStr, u"cProd"_tag).AsString();
+    Prod.cEAN = l.rCampo(tcStr, u"cEAN"_tag).AsString();
+    Prod.xProd = l.rCampo(tcStr, u"xProd"_tag).AsString();
+    Prod.NCM = l.rCampo(tcStr, u"NCM"_tag).AsString();
+    Prod.CEST = l.rCampo(tcStr, u"CEST"_tag).AsString();
     if (NFe().infNFe.Versao() >= 4) {
-        Prod.indEscala = StrToIndEscala(ok, l.rCampo(tcStr, u"indEscala").AsString());
-        Prod.CNPJFab = l.rCampo(tcStr, u"CNPJFab").AsString();
-        Prod.cBenef = l.rCampo(tcStr, u"cBenef").AsString();
+        Prod.indEscala = StrToIndEscala(ok, l.rCampo(tcStr, u"indEscala"_tag).AsString());
+        Prod.CNPJFab = l.rCampo(tcStr, u"CNPJFab"_tag).AsString();
+        Prod.cBenef = l.rCampo(tcStr, u"cBenef"_tag).AsString();
     }
-    Prod.EXTIPI = l.rCampo(tcStr, u"EXTIPI").AsString();
-    Prod.CFOP = l.rCampo(tcEsp, u"CFOP").AsString();
-    Prod.uCom = l.rCampo(tcStr, u"uCom").AsString();
-    Prod.qCom = l.rCampo(tcDe4, u"qCom").AsCurrency();
-    Prod.vUnCom = l.rCampo(tcDe10, u"vUnCom").AsDouble();
-    Prod.vProd = l.rCampo(tcDe2, u"vProd").AsCurrency();
-    Prod.cEANTrib = l.rCampo(tcStr, u"cEANTrib").AsString();
-    Prod.uTrib = l.rCampo(tcStr, u"uTrib").AsString();
-    Prod.qTrib = l.rCampo(tcDe4, u"qTrib").AsCurrency();
-    Prod.vUnTrib = l.rCampo(tcDe10, u"vUnTrib").AsDouble();
-    Prod.vFrete = l.rCampo(tcDe2, u"vFrete").AsCurrency();
-    Prod.vSeg = l.rCampo(tcDe2, u"vSeg").AsCurrency();
-    Prod.vDesc = l.rCampo(tcDe2, u"vDesc").AsCurrency();
-    Prod.vOutro = l.rCampo(tcDe2, u"vOutro").AsCurrency();
+    Prod.EXTIPI = l.rCampo(tcStr, u"EXTIPI"_tag).AsString();
+    Prod.CFOP = l.rCampo(tcEsp, u"CFOP"_tag).AsString();
+    Prod.uCom = l.rCampo(tcStr, u"uCom"_tag).AsString();
+    Prod.qCom = l.rCampo(tcDe4, u"qCom"_tag).AsCurrency();
+    Prod.vUnCom = l.rCampo(tcDe10, u"vUnCom"_tag).AsDouble();
+    Prod.vProd = l.rCampo(tcDe2, u"vProd"_tag).AsCurrency();
+    Prod.cEANTrib = l.rCampo(tcStr, u"cEANTrib"_tag).AsString();
+    Prod.uTrib = l.rCampo(tcStr, u"uTrib"_tag).AsString();
+    Prod.qTrib = l.rCampo(tcDe4, u"qTrib"_tag).AsCurrency();
+    Prod.vUnTrib = l.rCampo(tcDe10, u"vUnTrib"_tag).AsDouble();
+    Prod.vFrete = l.rCampo(tcDe2, u"vFrete"_tag).AsCurrency();
+    Prod.vSeg = l.rCampo(tcDe2, u"vSeg"_tag).AsCurrency();
+    Prod.vDesc = l.rCampo(tcDe2, u"vDesc"_tag).AsCurrency();
+    Prod.vOutro = l.rCampo(tcDe2, u"vOutro"_tag).AsCurrency();
     // Read as a number: the code is its decimal text, "0" when absent.
-    Prod.IndTot = StrToindTot(ok, l.rCampo(tcDe2, u"indTot").AsString());
-    Prod.xPed = l.rCampo(tcStr, u"xPed").AsString();
-    Prod.nItemPed = l.rCampo(tcStr, u"nItemPed").AsString();
-    Prod.nRECOPI = l.rCampo(tcStr, u"nRECOPI").AsString();
-    Prod.nFCI = l.rCampo(tcStr, u"nFCI").AsString();
+    Prod.IndTot = StrToindTot(ok, l.rCampo(tcDe2, u"indTot"_tag).AsString());
+    Prod.xPed = l.rCampo(tcStr, u"xPed"_tag).AsString();
+    Prod.nItemPed = l.rCampo(tcStr, u"nItemPed"_tag).AsString();
+    Prod.nRECOPI = l.rCampo(tcStr, u"nRECOPI"_tag).AsString();
+    Prod.nFCI = l.rCampo(tcStr, u"nFCI"_tag).AsString();
 }
 
 }  // namespace quorbel

@@ -27,33 +27,33 @@ void TNFeR::ReadSignature() {
     TSignature& signature = NFe().signature;
     // Plain text: found inside a prefixed Reference element too.
     signature.URI = m_leitor.rAtributo(u"Reference URI=").AsString();
-    signature.DigestValue = m_leitor.rCampo(tcStr, u"DigestValue").AsString();
-    signature.SignatureValue = m_leitor.rCampo(tcStr, u"SignatureValue").AsString();
-    signature.X509Certificate = m_leitor.rCampo(tcStr, u"X509Certificate").AsString();
+    signature.DigestValue = m_leitor.rCampo(tcStr, u"DigestValue"_tag).AsString();
+    signature.SignatureValue = m_leitor.rCampo(tcStr, u"SignatureValue"_tag).AsString();
+    signature.X509Certificate = m_leitor.rCampo(tcStr, u"X509Certificate"_tag).AsString();
 }
 
 void TNFeR::ReadInfNFeSupl() {
-    if (m_leitor.rExtrai(1, u"infNFeSupl").empty()) return;
+    if (m_leitor.rExtrai(1, u"infNFeSupl"_tag).empty()) return;
     TinfNFeSupl& supl = NFe().infNFeSupl;
-    supl.qrCode = m_leitor.rCampo(tcStr, u"qrCode").AsString();
+    supl.qrCode = m_leitor.rCampo(tcStr, u"qrCode"_tag).AsString();
     RemoveFirst(supl.qrCode, u"<![CDATA[");
     RemoveFirst(supl.qrCode, u"]]>");
-    supl.urlChave = m_leitor.rCampo(tcStr, u"urlChave").AsString();
+    supl.urlChave = m_leitor.rCampo(tcStr, u"urlChave"_tag).AsString();
 }
 
 void TNFeR::ReadProtNFe() {
     TLeitor& l = m_leitor;
-    if (l.rExtrai(1, u"protNFe").empty()) return;
+    if (l.rExtrai(1, u"protNFe"_tag).empty()) return;
     TProcNFe& prot = NFe().procNFe;
     bool ok = false;
-    prot.tpAmb = StrToTpAmb(ok, l.rCampo(tcStr, u"tpAmb").AsString());
-    prot.verAplic = l.rCampo(tcStr, u"verAplic").AsString();
-    prot.chNFe = l.rCampo(tcStr, u"chNFe").AsString();
-    prot.dhRecbto = l.rCampo(tcDatHor, u"dhRecbto").AsDateTime();
-    prot.nProt = l.rCampo(tcStr, u"nProt").AsString();
-    prot.digVal = l.rCampo(tcStr, u"digVal").AsString();
-    prot.cStat = l.rCampo(tcInt, u"cStat").AsInteger();
-    prot.xMotivo = l.rCampo(tcStr, u"xMotivo").AsString();
+    prot.tpAmb = StrToTpAmb(ok, l.rCampo(tcStr, u"tpAmb"_tag).AsString());
+    prot.verAplic = l.rCampo(tcStr, u"verAplic"_tag).AsString();
+    prot.chNFe = l.rCampo(tcStr, u"chNFe"_tag).AsString();
+    prot.dhRecbto = l.rCampo(tcDatHor, u"dhRecbto"_tag).AsDateTime();
+    prot.nProt = l.rCampo(tcStr, u"nProt"_tag).AsString();
+    prot.digVal = l.rCampo(tcStr, u"digVal"_tag).AsString();
+    prot.cStat = l.rCampo(tcInt, u"cStat"_tag).AsInteger();
+    prot.xMotivo = l.rCampo(tcStr, u"xMotivo"_tag).AsString();
 }
 
 }  // namespace quorbel

@@ -293,14 +293,22 @@ bool TLeitor::CarregarArquivo(std::istream& Stream) {
 }
 
 TextView TLeitor::rExtrai(int nivel, TextView TagInicio, TextView TagFim, int item) {
+    const TextView S = TrimView(TagInicio);
+    const TextView F = TrimView(TagFim);
+    return Extract(nivel, S, F.empty() ? S : F, nullptr, item);
+}
+
+TextView TLeitor::rExtrai(int nivel, const TagKey& TagInicio, TextView TagFim, int item) {
+    const TextView F = TrimView(TagFim);
+    return Extract(nivel, TagInicio.Name(), F.empty() ? TagInicio.Name() : F, &TagInicio, item);
+}
+
+TextView TLeitor::Extract(int nivel, TextView S, TextView F, const TagKey* key, int item) {
     if (m_nivel[0] != m_arquivo) {
         m_nivel[0] = m_arquivo;
         m_nivelText[0].Forget();
         m_skips.LevelChanged(0);
     }
-    const TextView S = TrimView(TagInicio);
-    TextView F = TrimView(TagFim);
-    if (F.empty()) F = S;
 
     if (nivel - 1 < 0 || nivel - 1 >= static_cast<int>(m_nivel.size()))
         throw ListIndexError(nivel - 1);
@@ -314,8 +322,10 @@ TextView TLeitor::rExtrai(int nivel, TextView TagInicio, TextView TagFim, int it
     // The end tag is "</F>", failing that the prefixed "</F:"; the start tag
     // "<S>", failing that "<S " (attributes), failing that "<S:". Each name
     // is looked up once for all its searches.
-    const TagPositions::Name endName = parentRange.TagName(F, false);
-    const TagPositions::Name startName = parentRange.TagName(S, false);
+    const TagPositions::Name startName =
+        key ? parentRange.TagName(*key, false) : parentRange.TagName(S, false);
+    const TagPositions::Name endName =
+        F.data() == S.data() && F.size() == S.size() ? startName : parentRange.TagName(F, false);
     // Most groups asked for are optional ones the text does not hold: a name
     // written nowhere in it has no start tag to find.
     if (startName.AbsentFromText()) return {};
@@ -376,12 +386,20 @@ TextView TLeitor::rExtrai(int nivel, TextView TagInicio, TextView TagFim, int it
 }
 
 FieldValue TLeitor::rCampo(TTipoCampo Tipo, TextView TAG, TextView TAGparada) {
-    using enum TTipoCampo;
     const TextView tag = TrimView(TAG);
+    return ReadField(Tipo, tag, m_grupoRange.TagName(tag, true), TAGparada);
+}
 
+FieldValue TLeitor::rCampo(TTipoCampo Tipo, const TagKey& TAG, TextView TAGparada) {
+    return ReadField(Tipo, TAG.Name(), m_grupoRange.TagName(TAG, true), TAGparada);
+}
+
+FieldValue TLeitor::ReadField(TTipoCampo Tipo, TextView tag, const TagPositions::Name& name,
+                              TextView TAGparada) {
+    using enum TTipoCampo;
     TextView content;
     Text decoded;
-    if (const auto place = m_grupoRange.FindField(tag)) {
+    if (const auto place = m_grupoRange.FindField(name)) {
         // Places in the group, from 1 as Pos gives them.
         const std::size_t from = place->contentBegin - m_grupoRange.begin + 1;
         const std::size_t inicio = from - tag.size() - 2;
@@ -445,8 +463,9 @@ FieldValue TLeitor::rCampo(TTipoCampo Tipo, TextView TAG, TextView TAGparada) {
 }
 
 Text TLeitor::rCampoCNPJCPF(TextView TAGparada) {
-    Text result = rCampo(TTipoCampo::tcStr, u"CNPJ", TAGparada).AsString();
-    if (TrimView(result).empty()) result = rCampo(TTipoCampo::tcStr, u"CPF", TAGparada).AsString();
+    Text result = rCampo(TTipoCampo::tcStr, u"CNPJ"_tag, TAGparada).AsString();
+    if (TrimView(result).empty())
+        result = rCampo(TTipoCampo::tcStr, u"CPF"_tag, TAGparada).AsString();
     return result;
 }
 

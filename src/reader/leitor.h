@@ -13,6 +13,7 @@
 #include "core/currency.h"
 #include "core/datetime.h"
 #include "core/text.h"
+#include "reader/tag_key.h"
 #include "reader/tag_positions.h"
 
 namespace quorbel {
@@ -154,6 +155,8 @@ public:
     // Levels outside 1..9 raise "List index out of bounds (%d)".
     // The result is Grupo's text, good until the reader next changes.
     TextView rExtrai(int nivel, TextView TagInicio, TextView TagFim = {}, int item = 1);
+    // The same for a group name of the reader's code (u"ICMS"_tag).
+    TextView rExtrai(int nivel, const TagKey& TagInicio, TextView TagFim = {}, int item = 1);
 
     // The trimmed content of the first TAG field (case-insensitive name, plain
     // start tag only) of Grupo, converted by Tipo. A field after the first
@@ -161,6 +164,8 @@ public:
     // malformed dates and times raise EConvertError; tcBoolStr and later
     // types always raise "Tag <TAG> com conteúdo inválido. " + content.
     FieldValue rCampo(TTipoCampo Tipo, TextView TAG, TextView TAGparada = {});
+    // The same for a name of the reader's code (u"vBC"_tag).
+    FieldValue rCampo(TTipoCampo Tipo, const TagKey& TAG, TextView TAGparada = {});
 
     // The CNPJ of Grupo, or its CPF when the CNPJ is absent or blank.
     Text rCampoCNPJCPF(TextView TAGparada = {});
@@ -175,6 +180,11 @@ public:
     static std::size_t PosLast(TextView SubStr, TextView S);
 
 private:
+    // rExtrai of start tag S and end tag F, S looked up by `key` when given.
+    TextView Extract(int nivel, TextView S, TextView F, const TagKey* key, int item);
+    // rCampo of `tag`, looked up in Grupo's text as `name`.
+    FieldValue ReadField(TTipoCampo Tipo, TextView tag, const TagPositions::Name& name,
+                         TextView TAGparada);
     // 1-based position in Grupo of the first "<name>", or "</name>" for an
     // end tag, the name (looked up in Grupo's text, letter case ignored)
     // matched without regard to ASCII letter case; 0 when absent.

@@ -141,8 +141,13 @@ void TagPositions::Build(TextView text) {
     m_spellingForms.clear();
     m_nameForms.clear();
     m_remembered.assign(kRememberedCount, Remembered{});
+    ++m_buildNumber;
+    m_walkFrom = npos;
+    m_tagStarts.clear();
+    m_tagFields.clear();
     if (text.size() >= UINT32_MAX) return;
-    const std::vector<std::uint32_t> starts = TagStartsOf(text);
+    m_tagStarts = TagStartsOf(text);
+    const std::vector<std::uint32_t>& starts = m_tagStarts;
     // A document's tags have a few hundred names.
     const std::size_t expectedNames = std::min<std::size_t>(starts.size(), 256);
     m_spellings.Clear(expectedNames);
@@ -169,6 +174,8 @@ void TagPositions::Build(TextView text) {
         bool endTag;
     };
     std::vector<Guess> guessOf;
+    // Per form, the field of its tags (see m_tagFields).
+    std::vector<std::uint32_t> fieldOfForm;
     const std::size_t tagCount = starts.size();
     const std::uint32_t* const tagStarts = starts.data();
     const char16_t* const chars = text.data();
@@ -218,6 +225,8 @@ void TagPositions::Build(TextView text) {
             followerOf.push_back(NameTable::kNone);
             guessOf.push_back({m_spellings.OffsetOf(spelling),
                                static_cast<std::uint32_t>(name.size()), closing, endTag});
+            fieldOfForm.push_back(closing == u'>' ? m_nameOfSpelling[spelling] * 2 + endTag
+                                                  : NameTable::kNone);
         }
         ++m_forms[form].last;
         formOfTag[i] = form;
@@ -272,6 +281,12 @@ void TagPositions::Build(TextView text) {
                 m_places[m_forms[g].last++] = starts[i];
     }
     for (Form& form : m_forms) form.lastStop = form.first;
+
+    for (std::uint32_t& form : formOfTag) form = fieldOfForm[form];
+    m_tagFields = std::move(formOfTag);
+    m_fieldPlace.assign(m_nameForms.size() * 2, 0);
+    m_fieldWalk.assign(m_nameForms.size() * 2, 0);
+    m_walkNumber = 0;
     m_built = true;
 }
 
@@ -284,19 +299,21 @@ std::size_t TagPositions::PlainFind(TextView text, TextView needle, std::size_t 
     return npos;
 }
 
-std::uint32_t TagPositions::FormsOf(TextView name, bool ignoreCase, bool& found) const {
+std::uint32_t TagPositions::FormsOf(TextView name, bool ignoreCase, bool& found,
+                                    std::uint32_t* nameId) const {
     // Names are mostly written as the document writes them: the spelling
     // first, a spelling in another letter case only when letter case is
     // ignored and the spelling is not known.
     const std::uint32_t hash = HashOf(name);
     found = true;
-    if (const auto id = m_spellings.Find<false>(name, hash); id != NameTable::kNone)
-        return ignoreCase ? m_nameForms[m_nameOfSpelling[id]] : m_spellingForms[id];
-    if (ignoreCase)
-        if (const auto id = m_spellings.Find<true>(name, hash); id != NameTable::kNone)
-            return m_nameForms[m_nameOfSpelling[id]];
-    found = false;
-    return NameTable::kNone;
+    std::uint32_t id = m_spellings.Find<false>(name, hash);
+    if (id == NameTable::kNone && ignoreCase) id = m_spellings.Find<true>(name, hash);
+    if (id == NameTable::kNone) {
+        found = false;
+        return NameTable::kNone;
+    }
+    if (nameId) *nameId = m_nameOfSpelling[id];
+    return ignoreCase ? m_nameForms[m_nameOfSpelling[id]] : m_spellingForms[id];
 }
 
 TagPositions::Name TagPositions::LookupAndRemember(TextView name, bool ignoreCase) const {
@@ -313,7 +330,9 @@ TagPositions::Name TagPositions::LookupAndRemember(TextView name, bool ignoreCas
         remembered[1] = remembered[0];
     }
     bool found = false;
-    result.m_forms = FormsOf(name, ignoreCase, found);
+    std::uint32_t nameId = NameTable::kNone;
+    result.m_forms = FormsOf(name, ignoreCase, found, &nameId);
+    if (ignoreCase) result.m_nameId = nameId;
     result.m_startForm = FormOf(result.m_forms, false, u'>');
     result.m_endForm = FormOf(result.m_forms, true, u'>');
     // A name the text lacks has no tag there, unless the name holds what
@@ -327,9 +346,44 @@ TagPositions::Name TagPositions::LookupAndRemember(TextView name, bool ignoreCas
         remembered->forms = result.m_forms;
         remembered->startForm = result.m_startForm;
         remembered->endForm = result.m_endForm;
+        remembered->nameId = result.m_nameId;
         std::copy(name.begin(), name.end(), remembered->chars.begin());
     }
     return result;
+}
+
+TagPositions::Name TagPositions::LookupKey(const TagKey& key, bool ignoreCase,
+                                           std::size_t slot) const {
+    const Name name = LookupAndRemember(key.Name(), ignoreCase);
+    if (!m_built) return name;
+    if (slot >= m_keyed.size()) m_keyed.resize(std::max<std::size_t>(slot + 1, 1024));
+    m_keyed[slot] = {m_buildNumber, name};
+    return name;
+}
+
+bool TagPositions::WalkNewGroup(std::size_t from, std::size_t limit) const {
+    // Most groups are an item's: tens of tags. A group of most of a large
+    // document is read for a few fields only.
+    constexpr std::size_t kMostTagsWalked = 2048;
+    m_walkTried = true;
+    if (!m_built) return false;
+    if (++m_walkNumber == 0) {
+        std::fill(m_fieldWalk.begin(), m_fieldWalk.end(), 0);
+        m_walkNumber = 1;
+    }
+    const std::uint32_t* const starts = m_tagStarts.data();
+    const std::uint32_t* const fields = m_tagFields.data();
+    std::size_t i = static_cast<std::size_t>(
+        std::lower_bound(m_tagStarts.begin(), m_tagStarts.end(), from) - m_tagStarts.begin());
+    const std::size_t end = std::min(m_tagStarts.size(), i + kMostTagsWalked);
+    for (; i < end && starts[i] < limit; ++i) {
+        const std::uint32_t field = fields[i];
+        if (field == NameTable::kNone || m_fieldWalk[field] == m_walkNumber) continue;
+        m_fieldWalk[field] = m_walkNumber;
+        m_fieldPlace[field] = starts[i];
+    }
+    m_walkDone = i == m_tagStarts.size() || starts[i] >= limit;
+    return m_walkDone;
 }
 
 std::size_t TagPositions::FindTag(TextView text, const Name& name, bool endTag, TextView closings,

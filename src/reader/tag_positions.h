@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/text.h"
+#include "reader/tag_key.h"
 
 namespace quorbel {
 
@@ -140,6 +141,7 @@ public:
     public:
         // Whether no tag of the text has this name, whatever follows it.
         bool AbsentFromText() const { return m_indexed && m_forms == NameTable::kNone; }
+        std::size_t Size() const { return m_text.size(); }
 
     private:
         friend class TagPositions;
@@ -148,6 +150,9 @@ public:
         // Its forms "<name>" and "</name>", the ones fields are read by.
         std::uint32_t m_startForm = NameTable::kNone;
         std::uint32_t m_endForm = NameTable::kNone;
+        // The name in any letter case, for the field search; kNone when the
+        // text lacks it or letter case counts.
+        std::uint32_t m_nameId = NameTable::kNone;
         bool m_ignoreCase = false;
         // Looked up in the index; otherwise searched as text.
         bool m_indexed = false;
@@ -168,6 +173,7 @@ public:
                     result.m_forms = remembered.forms;
                     result.m_startForm = remembered.startForm;
                     result.m_endForm = remembered.endForm;
+                    result.m_nameId = remembered.nameId;
                     result.m_ignoreCase = ignoreCase;
                     result.m_indexed = remembered.indexed;
                     return result;
@@ -175,6 +181,36 @@ public:
             }
         }
         return LookupAndRemember(name, ignoreCase);
+    }
+    // The same for a name of the reader's code, remembered in its key's slot.
+    Name Lookup(const TagKey& key, bool ignoreCase) const {
+        const std::size_t slot = std::size_t{key.Number()} * 2 + (ignoreCase ? 1 : 0);
+        if (slot < m_keyed.size() && m_keyed[slot].build == m_buildNumber)
+            return m_keyed[slot].name;
+        return LookupKey(key, ignoreCase, slot);
+    }
+
+    // Where a group's field stands: the first "<name>" and the first
+    // "</name>" in [from, limit), the name looked up in any letter case; npos
+    // for either when absent. A tag counts only when it ends by limit.
+    struct FieldTags {
+        std::size_t start;
+        std::size_t end;
+    };
+    FieldTags FindFieldTags(TextView text, const Name& name, std::size_t from,
+                            std::size_t limit) const {
+        if (name.AbsentFromText()) return {TextView::npos, TextView::npos};
+        if (name.m_nameId == NameTable::kNone || !WalkGroup(from, limit))
+            return {FindTag(text, name, false, u'>', from, limit),
+                    FindTag(text, name, true, u'>', from, limit)};
+        const std::size_t size = name.m_text.size();
+        limit = std::min(limit, text.size());
+        const auto placeOf = [&](std::uint32_t field, std::size_t tagSize) {
+            if (m_fieldWalk[field] != m_walkNumber) return TextView::npos;
+            const std::size_t at = m_fieldPlace[field];
+            return at + tagSize <= limit ? at : TextView::npos;
+        };
+        return {placeOf(name.m_nameId * 2, size + 2), placeOf(name.m_nameId * 2 + 1, size + 3)};
     }
     // Find of "<" + name + closings[0] ("</" for an end tag), failing that of
     // the tag with closings[1], and so on.
@@ -198,6 +234,24 @@ public:
 
 private:
     Name LookupAndRemember(TextView name, bool ignoreCase) const;
+    [[gnu::noinline]] Name LookupKey(const TagKey& key, bool ignoreCase, std::size_t slot) const;
+    // Records, for each name in any letter case, the first "<name>" and
+    // "</name>" that start in [from, limit), once the same group is asked
+    // for a second field in a row: a group read for one field only (an
+    // item's det or imposto) is cheaper searched. False, recording nothing,
+    // until then, and for a group of too many tags: its fields are searched
+    // one by one.
+    bool WalkGroup(std::size_t from, std::size_t limit) const {
+        if (from == m_walkFrom && limit == m_walkLimit) {
+            if (m_walkDone || m_walkTried) return m_walkDone;
+            return WalkNewGroup(from, limit);
+        }
+        m_walkFrom = from;
+        m_walkLimit = limit;
+        m_walkDone = m_walkTried = false;
+        return false;
+    }
+    bool WalkNewGroup(std::size_t from, std::size_t limit) const;
     static std::size_t PlainFind(TextView text, TextView needle, std::size_t from,
                                  std::size_t limit, bool ignoreCase);
     // FindTag by plain searches for each whole tag.
@@ -208,8 +262,10 @@ private:
     std::size_t FindNamePrefix(TextView needle, bool endTag, TextView prefix, std::size_t from,
                                std::size_t limit, bool ignoreCase) const;
     // The first form of `name`, as written or in any letter case; kNone,
-    // with `found` false, when the text has no such name.
-    std::uint32_t FormsOf(TextView name, bool ignoreCase, bool& found) const;
+    // with `found` false, when the text has no such name. `nameId`, when
+    // given, gets the id of the name in any letter case.
+    std::uint32_t FormsOf(TextView name, bool ignoreCase, bool& found,
+                          std::uint32_t* nameId = nullptr) const;
     // The form of the name whose forms start at `forms`; kNone when absent.
     std::uint32_t FormOf(std::uint32_t forms, bool endTag, std::uint32_t closing) const {
         for (std::uint32_t f = forms; f != NameTable::kNone; f = m_forms[f].next)
@@ -286,9 +342,33 @@ private:
         std::uint32_t forms = NameTable::kNone;
         std::uint32_t startForm = NameTable::kNone;
         std::uint32_t endForm = NameTable::kNone;
+        std::uint32_t nameId = NameTable::kNone;
         std::array<char16_t, kRememberedSize> chars{};
     };
     mutable std::vector<Remembered> m_remembered;
+    // Names of the reader's code by key, each with the build it was looked
+    // up in.
+    struct Keyed {
+        std::uint32_t build = 0;
+        Name name;
+    };
+    mutable std::vector<Keyed> m_keyed;
+    std::uint32_t m_buildNumber = 0;
+
+    // Every tag in the order of the text: its place and, for "<name>" and
+    // "</name>", its field: the name's id in any letter case, times two,
+    // plus one for the end tag (kNone for other tags).
+    std::vector<std::uint32_t> m_tagStarts;
+    std::vector<std::uint32_t> m_tagFields;
+    // The last group walked: by field, the first place met and the walk
+    // that met it.
+    mutable std::vector<std::uint32_t> m_fieldPlace;
+    mutable std::vector<std::uint32_t> m_fieldWalk;
+    mutable std::uint32_t m_walkNumber = 0;
+    mutable std::size_t m_walkFrom = TextView::npos;
+    mutable std::size_t m_walkLimit = 0;
+    mutable bool m_walkDone = false;
+    mutable bool m_walkTried = false;
     static std::size_t RememberedSlot(TextView name) {
         // The names lie close together among the program's constants: a
         // multiplicative hash spreads them over the slots.
@@ -333,6 +413,9 @@ struct TextRange {
     TagPositions::Name TagName(TextView name, bool ignoreCase) const {
         return text->Tags().Lookup(name, ignoreCase);
     }
+    TagPositions::Name TagName(const TagKey& key, bool ignoreCase) const {
+        return text->Tags().Lookup(key, ignoreCase);
+    }
     // FindGroupTag of "<" + name + closings[0] ("</" for an end tag), failing
     // that of the tag with closings[1]...; letter case ignored as the name was
     // looked up.
@@ -356,13 +439,14 @@ struct TextRange {
         std::size_t endTag = 0;
     };
     std::optional<FieldPlace> FindField(TextView name) const {
-        const TagPositions::Name tag = TagName(name, true);
-        const std::size_t start = FindTag(tag, false, u'>', 0, size);
-        if (start == TextView::npos) return std::nullopt;
+        return FindField(TagName(name, true));
+    }
+    // The same for a name looked up in any letter case.
+    std::optional<FieldPlace> FindField(const TagPositions::Name& name) const {
         // The end tag is looked for from the start of the group, not from the field.
-        const std::size_t end = FindTag(tag, true, u'>', 0, size);
-        if (end == TextView::npos) return std::nullopt;
-        return FieldPlace{begin + start + name.size() + 2, begin + end};
+        const auto tags = text->Tags().FindFieldTags(text->Get(), name, begin, begin + size);
+        if (tags.start == TextView::npos || tags.end == TextView::npos) return std::nullopt;
+        return FieldPlace{tags.start + name.Size() + 2, tags.end};
     }
 
 private:

@@ -536,6 +536,38 @@ TEST(TLeitorCampo, FollowsEveryChangeOfTheGroup) {
     EXPECT_EQ(leitor.rCampo(tcInt, u"a").AsInteger(), 0);
 }
 
+// Names of the reader's code are keyed, each group's fields found in one walk
+// of its tags (or one by one in a group of very many): every way reads as
+// the name given as text does.
+TEST(TLeitorCampo, KeyedNamesReadAsNamesGivenAsText) {
+    EXPECT_EQ(&u"cEAN"_tag, &u"cEAN"_tag);
+    EXPECT_NE(u"cEAN"_tag.Number(), u"CEAN"_tag.Number());
+    std::string many;
+    for (int i = 0; i < 3000; ++i) many += "<x>" + std::to_string(i) + "</x>";
+    const std::string small = "<det><prod><CEAN>1</CEAN><med><cEAN>2</cEAN></med></prod></det>";
+    for (const std::string& document :
+         {small, "<det><prod>" + many + "<cEAN>3</cEAN><vProd>4</vProd></prod></det>"}) {
+        SCOPED_TRACE(document.substr(0, 40));
+        TLeitor byText = ReaderOf(document.c_str());
+        TLeitor byKey = ReaderOf(document.c_str());
+        for (int level = 1; level <= 2; ++level) {
+            const char16_t* group = level == 1 ? u"det" : u"prod";
+            EXPECT_EQ(byText.rExtrai(level, group),
+                      level == 1 ? byKey.rExtrai(1, u"det"_tag) : byKey.rExtrai(2, u"prod"_tag));
+            for (int round = 0; round < 2; ++round) {
+                EXPECT_EQ(byKey.rCampo(tcStr, u"cEAN"_tag).AsString(),
+                          byText.rCampo(tcStr, u"cEAN").AsString());
+                EXPECT_EQ(byKey.rCampo(tcStr, u"CEAN"_tag).AsString(),
+                          byText.rCampo(tcStr, u"CEAN").AsString());
+                EXPECT_EQ(byKey.rCampo(tcDe2, u"vProd"_tag).AsCurrency(),
+                          byText.rCampo(tcDe2, u"vProd").AsCurrency());
+                EXPECT_EQ(byKey.rCampo(tcStr, u"absent"_tag).AsString(), u"");
+            }
+        }
+        EXPECT_EQ(U8(byKey.rCampo(tcStr, u"cEAN"_tag).AsString()), document == small ? "1" : "3");
+    }
+}
+
 TEST(TLeitorCampo, CnpjFirstElseCpf) {
     struct Row {
         const char* why;
