@@ -17,49 +17,49 @@ bool LayoutThreeOrLater(TNFe& nfe) { return nfe.infNFe.Versao() >= 3; }
 // a paper invoice lands in RefECF.modelo as an unlisted code.
 void ReadNFref(TLeitor& l, TNFrefCollectionItem& ref) {
     bool ok = false;  // an unlisted code is no error: the conversion's fallback stands
-    ref.refNFe = l.rCampo(tcEsp, u"refNFe"_tag).AsString();
+    ref.refNFe = l.FieldText(tcEsp, u"refNFe"_tag);
 
     // Field contents come trimmed: an element of blanks counts as empty.
-    if (!l.rCampo(tcEsp, u"refNF"_tag).AsString().empty()) {
+    if (!l.FieldText(tcEsp, u"refNF"_tag).empty()) {
         TRefNF& nf = ref.RefNF;
-        nf.cUF = l.rCampo(tcInt, u"cUF"_tag).AsInteger();
-        nf.AAMM = l.rCampo(tcEsp, u"AAMM"_tag).AsString();
-        nf.CNPJ = l.rCampo(tcEsp, u"CNPJ"_tag).AsString();
-        nf.modelo = l.rCampo(tcInt, u"mod"_tag).AsInteger();
-        nf.serie = l.rCampo(tcInt, u"serie"_tag).AsInteger();
-        nf.nNF = l.rCampo(tcInt, u"nNF"_tag).AsInteger();
+        nf.cUF = l.FieldInteger(tcInt, u"cUF"_tag);
+        nf.AAMM = l.FieldText(tcEsp, u"AAMM"_tag);
+        nf.CNPJ = l.FieldText(tcEsp, u"CNPJ"_tag);
+        nf.modelo = l.FieldInteger(tcInt, u"mod"_tag);
+        nf.serie = l.FieldInteger(tcInt, u"serie"_tag);
+        nf.nNF = l.FieldInteger(tcInt, u"nNF"_tag);
     }
 
-    if (!l.rCampo(tcEsp, u"refNFP"_tag).AsString().empty()) {
+    if (!l.FieldText(tcEsp, u"refNFP"_tag).empty()) {
         TRefNFP& nfp = ref.RefNFP;
-        nfp.cUF = l.rCampo(tcInt, u"cUF"_tag).AsInteger();
-        nfp.AAMM = l.rCampo(tcEsp, u"AAMM"_tag).AsString();
+        nfp.cUF = l.FieldInteger(tcInt, u"cUF"_tag);
+        nfp.AAMM = l.FieldText(tcEsp, u"AAMM"_tag);
         nfp.CNPJCPF = l.rCampoCNPJCPF();
-        nfp.IE = l.rCampo(tcEsp, u"IE"_tag).AsString();
+        nfp.IE = l.FieldText(tcEsp, u"IE"_tag);
         // The number's decimal text: "04" is kept as "4", an absent mod as "0".
         nfp.modelo = l.rCampo(tcInt, u"mod"_tag).AsString();
-        nfp.serie = l.rCampo(tcInt, u"serie"_tag).AsInteger();
-        nfp.nNF = l.rCampo(tcInt, u"nNF"_tag).AsInteger();
+        nfp.serie = l.FieldInteger(tcInt, u"serie"_tag);
+        nfp.nNF = l.FieldInteger(tcInt, u"nNF"_tag);
     }
 
-    ref.refCTe = l.rCampo(tcEsp, u"refCTe"_tag).AsString();
+    ref.refCTe = l.FieldText(tcEsp, u"refCTe"_tag);
 
-    ref.RefECF.modelo = StrToECFModRef(ok, l.rCampo(tcStr, u"mod"_tag).AsString());
-    ref.RefECF.nECF = l.rCampo(tcStr, u"nECF"_tag).AsString();
-    ref.RefECF.nCOO = l.rCampo(tcStr, u"nCOO"_tag).AsString();
+    ref.RefECF.modelo = StrToECFModRef(ok, l.FieldText(tcStr, u"mod"_tag));
+    ref.RefECF.nECF = l.FieldText(tcStr, u"nECF"_tag);
+    ref.RefECF.nCOO = l.FieldText(tcStr, u"nCOO"_tag);
 }
 
 // Street, number, complement, district, municipality and state, which an
 // address and a pick-up or delivery place share.
 template <class Place>
 void ReadLogradouro(TLeitor& l, Place& place) {
-    place.xLgr = l.rCampo(tcStr, u"xLgr"_tag).AsString();
-    place.nro = l.rCampo(tcStr, u"nro"_tag).AsString();
-    place.xCpl = l.rCampo(tcStr, u"xCpl"_tag).AsString();
-    place.xBairro = l.rCampo(tcStr, u"xBairro"_tag).AsString();
-    place.cMun = l.rCampo(tcInt, u"cMun"_tag).AsInteger();
-    place.xMun = l.rCampo(tcStr, u"xMun"_tag).AsString();
-    place.UF = l.rCampo(tcStr, u"UF"_tag).AsString();
+    place.xLgr = l.FieldText(tcStr, u"xLgr"_tag);
+    place.nro = l.FieldText(tcStr, u"nro"_tag);
+    place.xCpl = l.FieldText(tcStr, u"xCpl"_tag);
+    place.xBairro = l.FieldText(tcStr, u"xBairro"_tag);
+    place.cMun = l.FieldInteger(tcInt, u"cMun"_tag);
+    place.xMun = l.FieldText(tcStr, u"xMun"_tag);
+    place.UF = l.FieldText(tcStr, u"UF"_tag);
 }
 
 // The party's address (enderEmit inside emit, enderDest inside dest), when
@@ -68,12 +68,12 @@ template <class Endereco>
 void ReadEndereco(TLeitor& l, TextView party, TextView tag, Endereco& ender) {
     if (l.rExtrai(1, party).empty() || l.rExtrai(2, tag).empty()) return;
     ReadLogradouro(l, ender);
-    ender.CEP = l.rCampo(tcInt, u"CEP"_tag).AsInteger();
-    ender.cPais = l.rCampo(tcInt, u"cPais"_tag).AsInteger();
+    ender.CEP = l.FieldInteger(tcInt, u"CEP"_tag);
+    ender.cPais = l.FieldInteger(tcInt, u"cPais"_tag);
     if (ender.cPais == 0) ender.cPais = 1058;
-    ender.xPais = l.rCampo(tcStr, u"xPais"_tag).AsString();
+    ender.xPais = l.FieldText(tcStr, u"xPais"_tag);
     if (ender.xPais.empty()) ender.xPais = u"BRASIL";
-    ender.fone = l.rCampo(tcStr, u"fone"_tag).AsString();
+    ender.fone = l.FieldText(tcStr, u"fone"_tag);
 }
 
 // A pick-up or delivery place, when the document holds its group.
@@ -105,15 +105,15 @@ void TNFeR::ReadIde() {
     const bool v3 = LayoutThreeOrLater(NFe());
     bool ok = false;  // an unlisted code is no error: the conversion's fallback stands
 
-    ide.cUF = l.rCampo(tcInt, u"cUF"_tag).AsInteger();
+    ide.cUF = l.FieldInteger(tcInt, u"cUF"_tag);
     // The access key's code is never 0; absent, empty or unreadable is -2.
-    ide.cNF = l.rCampo(tcInt, u"cNF"_tag).AsInteger();
+    ide.cNF = l.FieldInteger(tcInt, u"cNF"_tag);
     if (ide.cNF == 0) ide.cNF = -2;
-    ide.natOp = l.rCampo(tcStr, u"natOp"_tag).AsString();
-    ide.indPag = StrToIndpag(ok, l.rCampo(tcStr, u"indPag"_tag).AsString());
-    ide.modelo = l.rCampo(tcInt, u"mod"_tag).AsInteger();
-    ide.serie = l.rCampo(tcInt, u"serie"_tag).AsInteger();
-    ide.nNF = l.rCampo(tcInt, u"nNF"_tag).AsInteger();
+    ide.natOp = l.FieldText(tcStr, u"natOp"_tag);
+    ide.indPag = StrToIndpag(ok, l.FieldText(tcStr, u"indPag"_tag));
+    ide.modelo = l.FieldInteger(tcInt, u"mod"_tag);
+    ide.serie = l.FieldInteger(tcInt, u"serie"_tag);
+    ide.nNF = l.FieldInteger(tcInt, u"nNF"_tag);
     if (v3) {
         // The time-zone offset is dropped: the time as written.
         ide.dEmi = l.rCampo(tcDatHor, u"dhEmi"_tag).AsDateTime();
@@ -123,22 +123,22 @@ void TNFeR::ReadIde() {
         ide.dSaiEnt = l.rCampo(tcDat, u"dSaiEnt"_tag).AsDateTime();
         ide.hSaiEnt = l.rCampo(tcHor, u"hSaiEnt"_tag).AsDateTime();
     }
-    ide.tpNF = StrToTpNF(ok, l.rCampo(tcStr, u"tpNF"_tag).AsString());
-    if (v3) ide.idDest = StrToDestinoOperacao(ok, l.rCampo(tcStr, u"idDest"_tag).AsString());
-    ide.cMunFG = l.rCampo(tcInt, u"cMunFG"_tag).AsInteger();
-    ide.tpImp = StrToTpImp(ok, l.rCampo(tcStr, u"tpImp"_tag).AsString());
-    ide.tpEmis = StrToTpEmis(ok, l.rCampo(tcStr, u"tpEmis"_tag).AsString());
-    ide.cDV = l.rCampo(tcInt, u"cDV"_tag).AsInteger();
-    ide.tpAmb = StrToTpAmb(ok, l.rCampo(tcStr, u"tpAmb"_tag).AsString());
-    ide.finNFe = StrToFinNFe(ok, l.rCampo(tcStr, u"finNFe"_tag).AsString());
+    ide.tpNF = StrToTpNF(ok, l.FieldText(tcStr, u"tpNF"_tag));
+    if (v3) ide.idDest = StrToDestinoOperacao(ok, l.FieldText(tcStr, u"idDest"_tag));
+    ide.cMunFG = l.FieldInteger(tcInt, u"cMunFG"_tag);
+    ide.tpImp = StrToTpImp(ok, l.FieldText(tcStr, u"tpImp"_tag));
+    ide.tpEmis = StrToTpEmis(ok, l.FieldText(tcStr, u"tpEmis"_tag));
+    ide.cDV = l.FieldInteger(tcInt, u"cDV"_tag);
+    ide.tpAmb = StrToTpAmb(ok, l.FieldText(tcStr, u"tpAmb"_tag));
+    ide.finNFe = StrToFinNFe(ok, l.FieldText(tcStr, u"finNFe"_tag));
     if (v3) {
-        ide.indFinal = StrToConsumidorFinal(ok, l.rCampo(tcStr, u"indFinal"_tag).AsString());
-        ide.indPres = StrToPresencaComprador(ok, l.rCampo(tcStr, u"indPres"_tag).AsString());
+        ide.indFinal = StrToConsumidorFinal(ok, l.FieldText(tcStr, u"indFinal"_tag));
+        ide.indPres = StrToPresencaComprador(ok, l.FieldText(tcStr, u"indPres"_tag));
     }
-    ide.procEmi = StrToprocEmi(ok, l.rCampo(tcStr, u"procEmi"_tag).AsString());
-    ide.verProc = l.rCampo(tcStr, u"verProc"_tag).AsString();
+    ide.procEmi = StrToprocEmi(ok, l.FieldText(tcStr, u"procEmi"_tag));
+    ide.verProc = l.FieldText(tcStr, u"verProc"_tag);
     ide.dhCont = l.rCampo(tcDatHor, u"dhCont"_tag).AsDateTime();
-    ide.xJust = l.rCampo(tcStr, u"xJust"_tag).AsString();
+    ide.xJust = l.FieldText(tcStr, u"xJust"_tag);
 
     // The ide-level mod, serie, nNF and cUF come before NFref in the layout,
     // so the searches above find those and not a reference's.
@@ -152,13 +152,13 @@ void TNFeR::ReadEmit() {
         TEmit& emit = NFe().Emit;
         bool ok = false;  // an unlisted code is no error: the conversion's fallback stands
         emit.CNPJCPF = l.rCampoCNPJCPF();
-        emit.xNome = l.rCampo(tcStr, u"xNome"_tag).AsString();
-        emit.xFant = l.rCampo(tcStr, u"xFant"_tag).AsString();
-        emit.IE = l.rCampo(tcStr, u"IE"_tag).AsString();
-        emit.IEST = l.rCampo(tcStr, u"IEST"_tag).AsString();
-        emit.IM = l.rCampo(tcStr, u"IM"_tag).AsString();
-        emit.CNAE = l.rCampo(tcStr, u"CNAE"_tag).AsString();
-        emit.CRT = StrToCRT(ok, l.rCampo(tcStr, u"CRT"_tag).AsString());
+        emit.xNome = l.FieldText(tcStr, u"xNome"_tag);
+        emit.xFant = l.FieldText(tcStr, u"xFant"_tag);
+        emit.IE = l.FieldText(tcStr, u"IE"_tag);
+        emit.IEST = l.FieldText(tcStr, u"IEST"_tag);
+        emit.IM = l.FieldText(tcStr, u"IM"_tag);
+        emit.CNAE = l.FieldText(tcStr, u"CNAE"_tag);
+        emit.CRT = StrToCRT(ok, l.FieldText(tcStr, u"CRT"_tag));
     }
     ReadEndereco(l, u"emit", u"enderEmit", NFe().Emit.EnderEmit);
 }
@@ -167,16 +167,16 @@ void TNFeR::ReadAvulsa() {
     TLeitor& l = m_leitor;
     if (l.rExtrai(1, u"avulsa"_tag).empty()) return;
     TAvulsa& avulsa = NFe().Avulsa;
-    avulsa.CNPJ = l.rCampo(tcStr, u"CNPJ"_tag).AsString();
-    avulsa.xOrgao = l.rCampo(tcStr, u"xOrgao"_tag).AsString();
-    avulsa.matr = l.rCampo(tcStr, u"matr"_tag).AsString();
-    avulsa.xAgente = l.rCampo(tcStr, u"xAgente"_tag).AsString();
-    avulsa.fone = l.rCampo(tcStr, u"fone"_tag).AsString();
-    avulsa.UF = l.rCampo(tcStr, u"UF"_tag).AsString();
-    avulsa.nDAR = l.rCampo(tcStr, u"nDAR"_tag).AsString();
+    avulsa.CNPJ = l.FieldText(tcStr, u"CNPJ"_tag);
+    avulsa.xOrgao = l.FieldText(tcStr, u"xOrgao"_tag);
+    avulsa.matr = l.FieldText(tcStr, u"matr"_tag);
+    avulsa.xAgente = l.FieldText(tcStr, u"xAgente"_tag);
+    avulsa.fone = l.FieldText(tcStr, u"fone"_tag);
+    avulsa.UF = l.FieldText(tcStr, u"UF"_tag);
+    avulsa.nDAR = l.FieldText(tcStr, u"nDAR"_tag);
     avulsa.dEmi = l.rCampo(tcDat, u"dEmi"_tag).AsDateTime();
-    avulsa.vDAR = l.rCampo(tcDe2, u"vDAR"_tag).AsCurrency();
-    avulsa.repEmi = l.rCampo(tcStr, u"repEmi"_tag).AsString();
+    avulsa.vDAR = l.FieldAmount(tcDe2, u"vDAR"_tag);
+    avulsa.repEmi = l.FieldText(tcStr, u"repEmi"_tag);
     avulsa.dPag = l.rCampo(tcDat, u"dPag"_tag).AsDateTime();
 }
 
@@ -191,13 +191,13 @@ void TNFeR::ReadDest() {
     const bool v3 = LayoutThreeOrLater(NFe());
     bool ok = false;  // an unlisted code is no error: the conversion's fallback stands
     dest.CNPJCPF = l.rCampoCNPJCPF();
-    if (v3) dest.idEstrangeiro = l.rCampo(tcStr, u"idEstrangeiro"_tag).AsString();
-    dest.xNome = l.rCampo(tcStr, u"xNome"_tag).AsString();
-    if (v3) dest.indIEDest = StrToindIEDest(ok, l.rCampo(tcStr, u"indIEDest"_tag).AsString());
-    dest.IE = l.rCampo(tcStr, u"IE"_tag).AsString();
-    dest.ISUF = l.rCampo(tcStr, u"ISUF"_tag).AsString();
-    if (v3) dest.IM = l.rCampo(tcStr, u"IM"_tag).AsString();
-    dest.Email = l.rCampo(tcStr, u"email"_tag).AsString();
+    if (v3) dest.idEstrangeiro = l.FieldText(tcStr, u"idEstrangeiro"_tag);
+    dest.xNome = l.FieldText(tcStr, u"xNome"_tag);
+    if (v3) dest.indIEDest = StrToindIEDest(ok, l.FieldText(tcStr, u"indIEDest"_tag));
+    dest.IE = l.FieldText(tcStr, u"IE"_tag);
+    dest.ISUF = l.FieldText(tcStr, u"ISUF"_tag);
+    if (v3) dest.IM = l.FieldText(tcStr, u"IM"_tag);
+    dest.Email = l.FieldText(tcStr, u"email"_tag);
 
     ReadEndereco(l, u"dest", u"enderDest", dest.EnderDest);
 }

@@ -254,7 +254,7 @@ TextView TNFeR::ReadItem(int index, std::int32_t number) {
 
     TDetCollectionItem& det = NFe().Det.Add();
     det.Prod.nItem = index + 1;
-    det.infAdProd = m_leitor.rCampo(TTipoCampo::tcStr, u"infAdProd"_tag).AsString();
+    det.infAdProd = m_leitor.FieldText(TTipoCampo::tcStr, u"infAdProd"_tag);
 
     const TextView prod = m_leitor.rExtrai(2, u"prod"_tag);
     const bool ownProd = !prod.empty();
@@ -271,36 +271,36 @@ void TNFeR::ReadProd(TProd& Prod) {
     TLeitor& l = m_leitor;
     bool ok = false;  // an unlisted code is no error: the conversion's fallback stands
 
-    Prod.cProd = l.rCampo(tcStr, u"cProd"_tag).AsString();
-    Prod.cEAN = l.rCampo(tcStr, u"cEAN"_tag).AsString();
-    Prod.xProd = l.rCampo(tcStr, u"xProd"_tag).AsString();
-    Prod.NCM = l.rCampo(tcStr, u"NCM"_tag).AsString();
-    Prod.CEST = l.rCampo(tcStr, u"CEST"_tag).AsString();
+    Prod.cProd = l.FieldText(tcStr, u"cProd"_tag);
+    Prod.cEAN = l.FieldText(tcStr, u"cEAN"_tag);
+    Prod.xProd = l.FieldText(tcStr, u"xProd"_tag);
+    Prod.NCM = l.FieldText(tcStr, u"NCM"_tag);
+    Prod.CEST = l.FieldText(tcStr, u"CEST"_tag);
     if (NFe().infNFe.Versao() >= 4) {
-        Prod.indEscala = StrToIndEscala(ok, l.rCampo(tcStr, u"indEscala"_tag).AsString());
-        Prod.CNPJFab = l.rCampo(tcStr, u"CNPJFab"_tag).AsString();
-        Prod.cBenef = l.rCampo(tcStr, u"cBenef"_tag).AsString();
+        Prod.indEscala = StrToIndEscala(ok, l.FieldText(tcStr, u"indEscala"_tag));
+        Prod.CNPJFab = l.FieldText(tcStr, u"CNPJFab"_tag);
+        Prod.cBenef = l.FieldText(tcStr, u"cBenef"_tag);
     }
-    Prod.EXTIPI = l.rCampo(tcStr, u"EXTIPI"_tag).AsString();
-    Prod.CFOP = l.rCampo(tcEsp, u"CFOP"_tag).AsString();
-    Prod.uCom = l.rCampo(tcStr, u"uCom"_tag).AsString();
-    Prod.qCom = l.rCampo(tcDe4, u"qCom"_tag).AsCurrency();
+    Prod.EXTIPI = l.FieldText(tcStr, u"EXTIPI"_tag);
+    Prod.CFOP = l.FieldText(tcEsp, u"CFOP"_tag);
+    Prod.uCom = l.FieldText(tcStr, u"uCom"_tag);
+    Prod.qCom = l.FieldAmount(tcDe4, u"qCom"_tag);
     Prod.vUnCom = l.rCampo(tcDe10, u"vUnCom"_tag).AsDouble();
-    Prod.vProd = l.rCampo(tcDe2, u"vProd"_tag).AsCurrency();
-    Prod.cEANTrib = l.rCampo(tcStr, u"cEANTrib"_tag).AsString();
-    Prod.uTrib = l.rCampo(tcStr, u"uTrib"_tag).AsString();
-    Prod.qTrib = l.rCampo(tcDe4, u"qTrib"_tag).AsCurrency();
+    Prod.vProd = l.FieldAmount(tcDe2, u"vProd"_tag);
+    Prod.cEANTrib = l.FieldText(tcStr, u"cEANTrib"_tag);
+    Prod.uTrib = l.FieldText(tcStr, u"uTrib"_tag);
+    Prod.qTrib = l.FieldAmount(tcDe4, u"qTrib"_tag);
     Prod.vUnTrib = l.rCampo(tcDe10, u"vUnTrib"_tag).AsDouble();
-    Prod.vFrete = l.rCampo(tcDe2, u"vFrete"_tag).AsCurrency();
-    Prod.vSeg = l.rCampo(tcDe2, u"vSeg"_tag).AsCurrency();
-    Prod.vDesc = l.rCampo(tcDe2, u"vDesc"_tag).AsCurrency();
-    Prod.vOutro = l.rCampo(tcDe2, u"vOutro"_tag).AsCurrency();
+    Prod.vFrete = l.FieldAmount(tcDe2, u"vFrete"_tag);
+    Prod.vSeg = l.FieldAmount(tcDe2, u"vSeg"_tag);
+    Prod.vDesc = l.FieldAmount(tcDe2, u"vDesc"_tag);
+    Prod.vOutro = l.FieldAmount(tcDe2, u"vOutro"_tag);
     // Read as a number: the code is its decimal text, "0" when absent.
     Prod.IndTot = StrToindTot(ok, l.rCampo(tcDe2, u"indTot"_tag).AsString());
-    Prod.xPed = l.rCampo(tcStr, u"xPed"_tag).AsString();
-    Prod.nItemPed = l.rCampo(tcStr, u"nItemPed"_tag).AsString();
-    Prod.nRECOPI = l.rCampo(tcStr, u"nRECOPI"_tag).AsString();
-    Prod.nFCI = l.rCampo(tcStr, u"nFCI"_tag).AsString();
+    Prod.xPed = l.FieldText(tcStr, u"xPed"_tag);
+    Prod.nItemPed = l.FieldText(tcStr, u"nItemPed"_tag);
+    Prod.nRECOPI = l.FieldText(tcStr, u"nRECOPI"_tag);
+    Prod.nFCI = l.FieldText(tcStr, u"nFCI"_tag);
 }
 
 }  // namespace quorbel

@@ -27,18 +27,18 @@ void TNFeR::ReadSignature() {
     TSignature& signature = NFe().signature;
     // Plain text: found inside a prefixed Reference element too.
     signature.URI = m_leitor.rAtributo(u"Reference URI=").AsString();
-    signature.DigestValue = m_leitor.rCampo(tcStr, u"DigestValue"_tag).AsString();
-    signature.SignatureValue = m_leitor.rCampo(tcStr, u"SignatureValue"_tag).AsString();
-    signature.X509Certificate = m_leitor.rCampo(tcStr, u"X509Certificate"_tag).AsString();
+    signature.DigestValue = m_leitor.FieldText(tcStr, u"DigestValue"_tag);
+    signature.SignatureValue = m_leitor.FieldText(tcStr, u"SignatureValue"_tag);
+    signature.X509Certificate = m_leitor.FieldText(tcStr, u"X509Certificate"_tag);
 }
 
 void TNFeR::ReadInfNFeSupl() {
     if (m_leitor.rExtrai(1, u"infNFeSupl"_tag).empty()) return;
     TinfNFeSupl& supl = NFe().infNFeSupl;
-    supl.qrCode = m_leitor.rCampo(tcStr, u"qrCode"_tag).AsString();
+    supl.qrCode = m_leitor.FieldText(tcStr, u"qrCode"_tag);
     RemoveFirst(supl.qrCode, u"<![CDATA[");
     RemoveFirst(supl.qrCode, u"]]>");
-    supl.urlChave = m_leitor.rCampo(tcStr, u"urlChave"_tag).AsString();
+    supl.urlChave = m_leitor.FieldText(tcStr, u"urlChave"_tag);
 }
 
 void TNFeR::ReadProtNFe() {
@@ -46,14 +46,14 @@ void TNFeR::ReadProtNFe() {
     if (l.rExtrai(1, u"protNFe"_tag).empty()) return;
     TProcNFe& prot = NFe().procNFe;
     bool ok = false;
-    prot.tpAmb = StrToTpAmb(ok, l.rCampo(tcStr, u"tpAmb"_tag).AsString());
-    prot.verAplic = l.rCampo(tcStr, u"verAplic"_tag).AsString();
-    prot.chNFe = l.rCampo(tcStr, u"chNFe"_tag).AsString();
+    prot.tpAmb = StrToTpAmb(ok, l.FieldText(tcStr, u"tpAmb"_tag));
+    prot.verAplic = l.FieldText(tcStr, u"verAplic"_tag);
+    prot.chNFe = l.FieldText(tcStr, u"chNFe"_tag);
     prot.dhRecbto = l.rCampo(tcDatHor, u"dhRecbto"_tag).AsDateTime();
-    prot.nProt = l.rCampo(tcStr, u"nProt"_tag).AsString();
-    prot.digVal = l.rCampo(tcStr, u"digVal"_tag).AsString();
-    prot.cStat = l.rCampo(tcInt, u"cStat"_tag).AsInteger();
-    prot.xMotivo = l.rCampo(tcStr, u"xMotivo"_tag).AsString();
+    prot.nProt = l.FieldText(tcStr, u"nProt"_tag);
+    prot.digVal = l.FieldText(tcStr, u"digVal"_tag);
+    prot.cStat = l.FieldInteger(tcInt, u"cStat"_tag);
+    prot.xMotivo = l.FieldText(tcStr, u"xMotivo"_tag);
 }
 
 }  // namespace quorbel

@@ -9,8 +9,8 @@ namespace {
 
 using enum TTipoCampo;
 
-Currency De2(TLeitor& l, const TagKey& tag) { return l.rCampo(tcDe2, tag).AsCurrency(); }
-Text Str(TLeitor& l, const TagKey& tag) { return l.rCampo(tcStr, tag).AsString(); }
+Currency De2(TLeitor& l, const TagKey& tag) { return l.FieldAmount(tcDe2, tag); }
+Text Str(TLeitor& l, const TagKey& tag) { return l.FieldText(tcStr, tag); }
 
 void ReadICMSTot(TLeitor& l, TICMSTot& t) {
     t.vBC = De2(l, u"vBC"_tag);
@@ -80,7 +80,7 @@ void ReadRetTransp(TLeitor& l, TretTransp& t) {
     t.vBCRet = De2(l, u"vBCRet"_tag);
     t.pICMSRet = De2(l, u"pICMSRet"_tag);
     t.vICMSRet = De2(l, u"vICMSRet"_tag);
-    t.CFOP = l.rCampo(tcEsp, u"CFOP"_tag).AsString();
+    t.CFOP = l.FieldText(tcEsp, u"CFOP"_tag);
     // Strict: an absent, empty or non-numeric code raises
     // "'%s' is not a valid integer value" and ends the load.
     t.cMunFG = l.rCampo(tcStr, u"cMunFG"_tag).AsInteger();
@@ -95,12 +95,12 @@ void ReadVehicle(TLeitor& l, Vehicle& v) {
 }
 
 void ReadVol(TLeitor& l, TVolCollectionItem& v) {
-    v.qVol = l.rCampo(tcInt, u"qVol"_tag).AsInteger();
+    v.qVol = l.FieldInteger(tcInt, u"qVol"_tag);
     v.esp = Str(l, u"esp"_tag);
     v.marca = Str(l, u"marca"_tag);
     v.nVol = Str(l, u"nVol"_tag);
-    v.pesoL = l.rCampo(tcDe3, u"pesoL"_tag).AsCurrency();
-    v.pesoB = l.rCampo(tcDe3, u"pesoB"_tag).AsCurrency();
+    v.pesoL = l.FieldAmount(tcDe3, u"pesoL"_tag);
+    v.pesoB = l.FieldAmount(tcDe3, u"pesoB"_tag);
     ReadRepeatedGroup(l, 3, u"lacres"_tag, v.Lacres,
                       [&](TLacresCollectionItem& lacre) { lacre.nLacre = Str(l, u"nLacre"_tag); });
 }

@@ -394,26 +394,58 @@ FieldValue TLeitor::rCampo(TTipoCampo Tipo, const TagKey& TAG, TextView TAGparad
     return ReadField(Tipo, TAG.Name(), m_grupoRange.TagName(TAG, true), TAGparada);
 }
 
+Text TLeitor::FieldText(TTipoCampo Tipo, const TagKey& TAG) {
+    if (Tipo != TTipoCampo::tcStr && Tipo != TTipoCampo::tcEsp) return rCampo(Tipo, TAG).AsString();
+    Text decoded;
+    const TextView content = FieldContent(TAG.Name(), m_grupoRange.TagName(TAG, true), {}, decoded);
+    if (Tipo == TTipoCampo::tcEsp) return Text(content);
+    if (const auto plain = RevertedWithoutEscapes(content)) return Text(*plain);
+    return ReverterFiltroTextoXML(content);
+}
+
+Currency TLeitor::FieldAmount(TTipoCampo Tipo, const TagKey& TAG) {
+    using enum TTipoCampo;
+    if (Tipo != tcDe2 && Tipo != tcDe3 && Tipo != tcDe4 && Tipo != tcDe6 && Tipo != tcDe10)
+        return rCampo(Tipo, TAG).AsCurrency();
+    Text decoded;
+    const TextView content = FieldContent(TAG.Name(), m_grupoRange.TagName(TAG, true), {}, decoded);
+    if (content.empty()) return Currency();
+    double value = 0;
+    if (ReadDecimal(content, value) == DecimalRead::TooLarge) throw InvalidFloatOperationError();
+    return Currency::FromDouble(value);
+}
+
+std::int32_t TLeitor::FieldInteger(TTipoCampo Tipo, const TagKey& TAG) {
+    if (Tipo != TTipoCampo::tcInt) return rCampo(Tipo, TAG).AsInteger();
+    Text decoded;
+    const TextView content = FieldContent(TAG.Name(), m_grupoRange.TagName(TAG, true), {}, decoded);
+    return content.empty() ? 0 : ValueOfDigits(content);
+}
+
+TextView TLeitor::FieldContent(TextView tag, const TagPositions::Name& name, TextView TAGparada,
+                               Text& decoded) const {
+    const auto place = m_grupoRange.FindField(name);
+    if (!place) return {};
+    // Places in the group, from 1 as Pos gives them.
+    const std::size_t from = place->contentBegin - m_grupoRange.begin + 1;
+    const std::size_t inicio = from - tag.size() - 2;
+    const std::size_t fim = place->endTag - m_grupoRange.begin + 1;
+    std::size_t parada = inicio;
+    const TextView stop = TrimView(TAGparada);
+    if (!stop.empty()) {
+        parada = TagPos(m_grupoRange.TagName(stop, true), false);
+        if (parada == 0) parada = inicio;
+    }
+    if (parada < inicio || fim <= from) return {};
+    return LoadedValue(TrimView(m_grupoRange.View().substr(from - 1, fim - from)), decoded,
+                       m_asWritten);
+}
+
 FieldValue TLeitor::ReadField(TTipoCampo Tipo, TextView tag, const TagPositions::Name& name,
                               TextView TAGparada) {
     using enum TTipoCampo;
-    TextView content;
     Text decoded;
-    if (const auto place = m_grupoRange.FindField(name)) {
-        // Places in the group, from 1 as Pos gives them.
-        const std::size_t from = place->contentBegin - m_grupoRange.begin + 1;
-        const std::size_t inicio = from - tag.size() - 2;
-        const std::size_t fim = place->endTag - m_grupoRange.begin + 1;
-        std::size_t parada = inicio;
-        const TextView stop = TrimView(TAGparada);
-        if (!stop.empty()) {
-            parada = TagPos(m_grupoRange.TagName(stop, true), false);
-            if (parada == 0) parada = inicio;
-        }
-        if (parada >= inicio && fim > from)
-            content = LoadedValue(TrimView(m_grupoRange.View().substr(from - 1, fim - from)),
-                                  decoded, m_asWritten);
-    }
+    const TextView content = FieldContent(tag, name, TAGparada, decoded);
 
     if (Tipo > tcDatHorCFe)
         throw Exception(u"Tag <" + UpperAscii(tag) + u"> com conteúdo inválido. " + Text(content));

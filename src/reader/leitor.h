@@ -166,6 +166,11 @@ public:
     FieldValue rCampo(TTipoCampo Tipo, TextView TAG, TextView TAGparada = {});
     // The same for a name of the reader's code (u"vBC"_tag).
     FieldValue rCampo(TTipoCampo Tipo, const TagKey& TAG, TextView TAGparada = {});
+    // rCampo(Tipo, TAG).AsString(), .AsCurrency() and .AsInteger(), the
+    // value made straight from the field's text.
+    Text FieldText(TTipoCampo Tipo, const TagKey& TAG);
+    Currency FieldAmount(TTipoCampo Tipo, const TagKey& TAG);
+    std::int32_t FieldInteger(TTipoCampo Tipo, const TagKey& TAG);
 
     // The CNPJ of Grupo, or its CPF when the CNPJ is absent or blank.
     Text rCampoCNPJCPF(TextView TAGparada = {});
@@ -182,6 +187,11 @@ public:
 private:
     // rExtrai of start tag S and end tag F, S looked up by `key` when given.
     TextView Extract(int nivel, TextView S, TextView F, const TagKey* key, int item);
+    // The trimmed text of Grupo's field `tag` (looked up as `name`) as rCampo
+    // takes it, its character entities decoded into `decoded` if need be;
+    // empty when absent or after the stop tag.
+    TextView FieldContent(TextView tag, const TagPositions::Name& name, TextView TAGparada,
+                          Text& decoded) const;
     // rCampo of `tag`, looked up in Grupo's text as `name`.
     FieldValue ReadField(TTipoCampo Tipo, TextView tag, const TagPositions::Name& name,
                          TextView TAGparada);

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -566,6 +569,45 @@ TEST(TLeitorCampo, KeyedNamesReadAsNamesGivenAsText) {
         }
         EXPECT_EQ(U8(byKey.rCampo(tcStr, u"cEAN"_tag).AsString()), document == small ? "1" : "3");
     }
+}
+
+// The values made straight from a field's text are those rCampo's value
+// converts to, failures included.
+TEST(TLeitorCampo, FieldValuesMadeStraightAreRCamposConverted) {
+    TLeitor leitor = ReaderOnGroup(
+        "<g><t> a &amp;lt; b </t><e>&lt;x&gt;</e><n> 12.345 </n><m>-5</m><x>abc</x>"
+        "<d>1.000</d><big>1e400</big><empty></empty></g>");
+    const std::array keys = {&u"t"_tag, &u"e"_tag,   &u"n"_tag,     &u"m"_tag,     &u"x"_tag,
+                             &u"d"_tag, &u"big"_tag, &u"empty"_tag, &u"absent"_tag};
+    const auto outcome = [](auto read) -> std::string {
+        try {
+            return "= " + read();
+        } catch (const std::exception& e) {
+            return std::string("raises ") + typeid(e).name();
+        }
+    };
+    for (const bool asWritten : {false, true})
+        for (const TagKey* key : keys) {
+            leitor.SetTextAsWritten(asWritten);
+            SCOPED_TRACE(U8(Text(key->Name())) + (asWritten ? " as written" : ""));
+            for (const TTipoCampo tipo : {tcStr, tcEsp, tcInt}) {
+                EXPECT_EQ(outcome([&] { return U8(leitor.FieldText(tipo, *key)); }),
+                          outcome([&] { return U8(leitor.rCampo(tipo, *key).AsString()); }));
+            }
+            for (const TTipoCampo tipo : {tcDe2, tcDe4, tcDe10, tcInt}) {
+                const auto text = [](Currency c) { return std::to_string(c.Raw()); };
+                EXPECT_EQ(outcome([&] { return text(leitor.FieldAmount(tipo, *key)); }),
+                          outcome([&] { return text(leitor.rCampo(tipo, *key).AsCurrency()); }));
+            }
+            for (const TTipoCampo tipo : {tcInt, tcStr}) {
+                EXPECT_EQ(
+                    outcome([&] { return std::to_string(leitor.FieldInteger(tipo, *key)); }),
+                    outcome([&] { return std::to_string(leitor.rCampo(tipo, *key).AsInteger()); }));
+            }
+        }
+    EXPECT_EQ(U8(leitor.FieldText(tcStr, u"t"_tag)), "a < b");
+    EXPECT_EQ(leitor.FieldAmount(tcDe2, u"n"_tag), Currency::FromRaw(123450));
+    EXPECT_EQ(leitor.FieldInteger(tcInt, u"m"_tag), 5);
 }
 
 TEST(TLeitorCampo, CnpjFirstElseCpf) {
