@@ -397,7 +397,7 @@ FieldValue TLeitor::rCampo(TTipoCampo Tipo, const TagKey& TAG, TextView TAGparad
 Text TLeitor::FieldText(TTipoCampo Tipo, const TagKey& TAG) {
     if (Tipo != TTipoCampo::tcStr && Tipo != TTipoCampo::tcEsp) return rCampo(Tipo, TAG).AsString();
     Text decoded;
-    const TextView content = FieldContent(TAG.Name(), m_grupoRange.TagName(TAG, true), {}, decoded);
+    const TextView content = KeyedContent(TAG, decoded);
     if (Tipo == TTipoCampo::tcEsp) return Text(content);
     if (const auto plain = RevertedWithoutEscapes(content)) return Text(*plain);
     return ReverterFiltroTextoXML(content);
@@ -408,7 +408,7 @@ Currency TLeitor::FieldAmount(TTipoCampo Tipo, const TagKey& TAG) {
     if (Tipo != tcDe2 && Tipo != tcDe3 && Tipo != tcDe4 && Tipo != tcDe6 && Tipo != tcDe10)
         return rCampo(Tipo, TAG).AsCurrency();
     Text decoded;
-    const TextView content = FieldContent(TAG.Name(), m_grupoRange.TagName(TAG, true), {}, decoded);
+    const TextView content = KeyedContent(TAG, decoded);
     if (content.empty()) return Currency();
     double value = 0;
     if (ReadDecimal(content, value) == DecimalRead::TooLarge) throw InvalidFloatOperationError();
@@ -418,8 +418,14 @@ Currency TLeitor::FieldAmount(TTipoCampo Tipo, const TagKey& TAG) {
 std::int32_t TLeitor::FieldInteger(TTipoCampo Tipo, const TagKey& TAG) {
     if (Tipo != TTipoCampo::tcInt) return rCampo(Tipo, TAG).AsInteger();
     Text decoded;
-    const TextView content = FieldContent(TAG.Name(), m_grupoRange.TagName(TAG, true), {}, decoded);
+    const TextView content = KeyedContent(TAG, decoded);
     return content.empty() ? 0 : ValueOfDigits(content);
+}
+
+TextView TLeitor::KeyedContent(const TagKey& TAG, Text& decoded) const {
+    const TagPositions::Name& name = m_grupoRange.TagName(TAG, true);
+    if (name.AbsentFromText()) return {};
+    return FieldContent(TAG.Name(), name, {}, decoded);
 }
 
 TextView TLeitor::FieldContent(TextView tag, const TagPositions::Name& name, TextView TAGparada,

@@ -192,6 +192,8 @@ private:
     // empty when absent or after the stop tag.
     TextView FieldContent(TextView tag, const TagPositions::Name& name, TextView TAGparada,
                           Text& decoded) const;
+    // FieldContent of a keyed name: empty at once for a name the text lacks.
+    TextView KeyedContent(const TagKey& TAG, Text& decoded) const;
     // rCampo of `tag`, looked up in Grupo's text as `name`.
     FieldValue ReadField(TTipoCampo Tipo, TextView tag, const TagPositions::Name& name,
                          TextView TAGparada);

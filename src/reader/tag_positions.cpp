@@ -352,13 +352,13 @@ TagPositions::Name TagPositions::LookupAndRemember(TextView name, bool ignoreCas
     return result;
 }
 
-TagPositions::Name TagPositions::LookupKey(const TagKey& key, bool ignoreCase,
-                                           std::size_t slot) const {
+const TagPositions::Name& TagPositions::LookupKey(const TagKey& key, bool ignoreCase,
+                                                  std::size_t slot) const {
     const Name name = LookupAndRemember(key.Name(), ignoreCase);
-    if (!m_built) return name;
+    if (!m_built) return m_unindexedKey = name;
     if (slot >= m_keyed.size()) m_keyed.resize(std::max<std::size_t>(slot + 1, 1024));
     m_keyed[slot] = {m_buildNumber, name};
-    return name;
+    return m_keyed[slot].name;
 }
 
 bool TagPositions::WalkNewGroup(std::size_t from, std::size_t limit) const {

@@ -182,8 +182,9 @@ public:
         }
         return LookupAndRemember(name, ignoreCase);
     }
-    // The same for a name of the reader's code, remembered in its key's slot.
-    Name Lookup(const TagKey& key, bool ignoreCase) const {
+    // The same for a name of the reader's code, remembered in its key's slot:
+    // good until the next look-up of a key.
+    const Name& Lookup(const TagKey& key, bool ignoreCase) const {
         const std::size_t slot = std::size_t{key.Number()} * 2 + (ignoreCase ? 1 : 0);
         if (slot < m_keyed.size() && m_keyed[slot].build == m_buildNumber)
             return m_keyed[slot].name;
@@ -234,7 +235,8 @@ public:
 
 private:
     Name LookupAndRemember(TextView name, bool ignoreCase) const;
-    [[gnu::noinline]] Name LookupKey(const TagKey& key, bool ignoreCase, std::size_t slot) const;
+    [[gnu::noinline]] const Name& LookupKey(const TagKey& key, bool ignoreCase,
+                                            std::size_t slot) const;
     // Records, for each name in any letter case, the first "<name>" and
     // "</name>" that start in [from, limit), once the same group is asked
     // for a second field in a row: a group read for one field only (an
@@ -353,6 +355,8 @@ private:
         Name name;
     };
     mutable std::vector<Keyed> m_keyed;
+    // A key's name while the text is not indexed.
+    mutable Name m_unindexedKey;
     std::uint32_t m_buildNumber = 0;
 
     // Every tag in the order of the text: its place and, for "<name>" and
@@ -413,7 +417,7 @@ struct TextRange {
     TagPositions::Name TagName(TextView name, bool ignoreCase) const {
         return text->Tags().Lookup(name, ignoreCase);
     }
-    TagPositions::Name TagName(const TagKey& key, bool ignoreCase) const {
+    const TagPositions::Name& TagName(const TagKey& key, bool ignoreCase) const {
         return text->Tags().Lookup(key, ignoreCase);
     }
     // FindGroupTag of "<" + name + closings[0] ("</" for an end tag), failing
