@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "core/text.h"
 
@@ -25,6 +26,11 @@ private:
     TextView m_name;
     std::uint32_t m_number;
 };
+
+// How many keys have been made so far, and all of them, by number: a tag
+// index resolves them for its text at once.
+std::uint32_t TagKeyCount();
+std::vector<const TagKey*> AllTagKeys();
 
 // A UTF-16 string literal as a template argument.
 template <std::size_t N>

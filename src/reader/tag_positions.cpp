@@ -79,6 +79,54 @@ TagParts PartsAt(TextView text, std::size_t at) {
     return {endTag, nameAt, p};
 }
 
+// The program's keys by the hash of their names (letter case ignored), for
+// the tag indexes of one thread; made again when keys have been added.
+struct KeyIndex {
+    std::vector<const TagKey*> keys;
+    // Open addressing: (hash, key number) of the keys whose names an index
+    // holds, a power of two of slots at most half full; number kNone where
+    // free. Names that differ in letter case only share a hash and follow
+    // one another.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> byHash;
+    int shift = 32;
+    // Each key's two slots (as written, any letter case) before a text is
+    // looked at: 0, absent, for a name an index holds; unresolved for a name
+    // searched as text.
+    std::vector<std::uint32_t> slots;
+
+    void Refresh() {
+        if (TagKeyCount() == keys.size()) return;
+        keys = AllTagKeys();
+        const int bits = std::max(4, static_cast<int>(std::bit_width(keys.size())) + 1);
+        shift = 32 - bits;
+        byHash.assign(std::size_t{1} << bits, {0, NameTable::kNone});
+        slots.assign(keys.size() * 2, NameTable::kNone);
+        for (const TagKey* key : keys) {
+            const TextView name = key->Name();
+            if (name.empty() || std::any_of(name.begin(), name.end(), IsNameEnd)) continue;
+            const std::uint32_t hash = HashOf(name);
+            std::size_t at = SlotOf(hash);
+            while (byHash[at].second != NameTable::kNone) at = (at + 1) & (byHash.size() - 1);
+            byHash[at] = {hash, key->Number()};
+            slots[std::size_t{key->Number()} * 2] = slots[std::size_t{key->Number()} * 2 + 1] = 0;
+        }
+    }
+    std::size_t SlotOf(std::uint32_t hash) const { return (hash * 0x9E3779B1u) >> shift; }
+    // Calls visit(number) for each key whose name has this hash.
+    template <class Visit>
+    void VisitKeysOf(std::uint32_t hash, Visit&& visit) const {
+        if (byHash.empty()) return;
+        for (std::size_t at = SlotOf(hash); byHash[at].second != NameTable::kNone;
+             at = (at + 1) & (byHash.size() - 1))
+            if (byHash[at].first == hash) visit(byHash[at].second);
+    }
+};
+
+KeyIndex& ThreadKeyIndex() {
+    thread_local KeyIndex index;
+    return index;
+}
+
 }  // namespace
 
 void NameTable::Clear(std::size_t expected) {
@@ -140,8 +188,11 @@ void TagPositions::Build(TextView text) {
     m_places.clear();
     m_spellingForms.clear();
     m_nameForms.clear();
-    m_remembered.assign(kRememberedCount, Remembered{});
-    ++m_buildNumber;
+    // Names looked up are remembered anew for each text, their slots made
+    // on the first look-up.
+    m_remembered.clear();
+    m_keySlots.clear();
+    m_keyNames.clear();
     m_walkFrom = npos;
     m_tagStarts.clear();
     m_tagFields.clear();
@@ -288,6 +339,7 @@ void TagPositions::Build(TextView text) {
     m_fieldWalk.assign(m_nameForms.size() * 2, 0);
     m_walkNumber = 0;
     m_built = true;
+    ResolveKeys();
 }
 
 std::size_t TagPositions::PlainFind(TextView text, TextView needle, std::size_t from,
@@ -325,6 +377,7 @@ TagPositions::Name TagPositions::LookupAndRemember(TextView name, bool ignoreCas
     if (!m_built || name.empty()) return result;
     Remembered* remembered = nullptr;
     if (name.size() <= kRememberedSize) {
+        if (m_remembered.empty()) m_remembered.assign(kRememberedCount, Remembered{});
         // The pair's earlier name makes way for this one.
         remembered = &m_remembered[RememberedSlot(name)];
         remembered[1] = remembered[0];
@@ -356,9 +409,46 @@ const TagPositions::Name& TagPositions::LookupKey(const TagKey& key, bool ignore
                                                   std::size_t slot) const {
     const Name name = LookupAndRemember(key.Name(), ignoreCase);
     if (!m_built) return m_unindexedKey = name;
-    if (slot >= m_keyed.size()) m_keyed.resize(std::max<std::size_t>(slot + 1, 1024));
-    m_keyed[slot] = {m_buildNumber, name};
-    return m_keyed[slot].name;
+    if (slot >= m_keySlots.size())
+        m_keySlots.resize(std::max<std::size_t>(slot + 1, 1024), NameTable::kNone);
+    m_keySlots[slot] = static_cast<std::uint32_t>(m_keyNames.size());
+    m_keyNames.push_back(name);
+    return m_keyNames.back();
+}
+
+void TagPositions::ResolveKeys() {
+    KeyIndex& index = ThreadKeyIndex();
+    index.Refresh();
+    m_keySlots = index.slots;
+    m_keyNames.clear();
+    m_keyNames.reserve(m_spellings.Size() * 2 + 1);
+    m_keyNames.emplace_back().m_indexed = true;
+    const auto resolve = [&](std::uint32_t& slot, TextView name, std::uint32_t forms,
+                             std::uint32_t nameId, bool ignoreCase) {
+        if (slot != 0) return;
+        Name& resolved = m_keyNames.emplace_back();
+        resolved.m_text = name;
+        resolved.m_forms = forms;
+        resolved.m_startForm = FormOf(forms, false, u'>');
+        resolved.m_endForm = FormOf(forms, true, u'>');
+        resolved.m_nameId = nameId;
+        resolved.m_ignoreCase = ignoreCase;
+        resolved.m_indexed = true;
+        slot = static_cast<std::uint32_t>(m_keyNames.size() - 1);
+    };
+    for (std::uint32_t id = 0; id < m_spellings.Size(); ++id) {
+        const TextView spelling = m_spellings.NameAt(id);
+        index.VisitKeysOf(m_spellings.HashAt(id), [&](std::uint32_t number) {
+            const TextView name = index.keys[number]->Name();
+            if (!Matches(name, spelling, true)) return;
+            const std::uint32_t nameId = m_nameOfSpelling[id];
+            if (Matches(name, spelling, false))
+                resolve(m_keySlots[std::size_t{number} * 2], name, m_spellingForms[id],
+                        NameTable::kNone, false);
+            resolve(m_keySlots[std::size_t{number} * 2 + 1], name, m_nameForms[nameId], nameId,
+                    true);
+        });
+    }
 }
 
 bool TagPositions::WalkNewGroup(std::size_t from, std::size_t limit) const {

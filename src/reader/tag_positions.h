@@ -67,6 +67,7 @@ public:
     // good until the next Add.
     const char16_t* Chars() const { return m_chars.data(); }
     std::uint32_t OffsetOf(std::uint32_t id) const { return m_names[id].offset; }
+    std::uint32_t HashAt(std::uint32_t id) const { return m_names[id].hash; }
     TextView NameAt(std::uint32_t id) const {
         return TextView(m_chars).substr(m_names[id].offset, m_names[id].size);
     }
@@ -161,7 +162,7 @@ public:
         // The reader asks for the same names, each written once in its code,
         // again and again: a name whose text lies where it lay last time, and
         // reads the same, is answered as then.
-        if (m_built && !name.empty() && name.size() <= kRememberedSize) {
+        if (m_built && !m_remembered.empty() && !name.empty() && name.size() <= kRememberedSize) {
             const std::size_t slot = RememberedSlot(name);
             for (std::size_t way = 0; way < 2; ++way) {
                 const Remembered& remembered = m_remembered[slot + way];
@@ -186,8 +187,9 @@ public:
     // good until the next look-up of a key.
     const Name& Lookup(const TagKey& key, bool ignoreCase) const {
         const std::size_t slot = std::size_t{key.Number()} * 2 + (ignoreCase ? 1 : 0);
-        if (slot < m_keyed.size() && m_keyed[slot].build == m_buildNumber)
-            return m_keyed[slot].name;
+        if (slot < m_keySlots.size())
+            if (const std::uint32_t at = m_keySlots[slot]; at != NameTable::kNone)
+                return m_keyNames[at];
         return LookupKey(key, ignoreCase, slot);
     }
 
@@ -254,6 +256,10 @@ private:
         return false;
     }
     bool WalkNewGroup(std::size_t from, std::size_t limit) const;
+    // Looks up every key of the program in the text at once, as the names
+    // are interned: a key whose name the text lacks is answered without a
+    // look-up of its own.
+    void ResolveKeys();
     static std::size_t PlainFind(TextView text, TextView needle, std::size_t from,
                                  std::size_t limit, bool ignoreCase);
     // FindTag by plain searches for each whole tag.
@@ -335,7 +341,7 @@ private:
     // (the later name first); Lookup tells whether the text there still reads
     // the same.
     static constexpr std::size_t kRememberedSize = 16;
-    static constexpr std::size_t kRememberedCount = 512;  // 2^(64 - 55)
+    static constexpr std::size_t kRememberedCount = 128;  // 2^(64 - 57)
     struct Remembered {
         const char16_t* data = nullptr;
         std::uint32_t size = 0;
@@ -348,16 +354,12 @@ private:
         std::array<char16_t, kRememberedSize> chars{};
     };
     mutable std::vector<Remembered> m_remembered;
-    // Names of the reader's code by key, each with the build it was looked
-    // up in.
-    struct Keyed {
-        std::uint32_t build = 0;
-        Name name;
-    };
-    mutable std::vector<Keyed> m_keyed;
+    // Names of the reader's code looked up in this text: by key, where its
+    // name lies in m_keyNames (kNone before its first look-up).
+    mutable std::vector<std::uint32_t> m_keySlots;
+    mutable std::vector<Name> m_keyNames;
     // A key's name while the text is not indexed.
     mutable Name m_unindexedKey;
-    std::uint32_t m_buildNumber = 0;
 
     // Every tag in the order of the text: its place and, for "<name>" and
     // "</name>", its field: the name's id in any letter case, times two,
@@ -377,7 +379,7 @@ private:
         // The names lie close together among the program's constants: a
         // multiplicative hash spreads them over the slots.
         const std::uint64_t key = reinterpret_cast<std::uintptr_t>(name.data()) ^ name.size();
-        return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 55) & ~std::size_t{1};
+        return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 57) & ~std::size_t{1};
     }
 };
 
