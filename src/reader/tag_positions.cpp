@@ -132,6 +132,9 @@ KeyIndex& ThreadKeyIndex() {
 void NameTable::Clear(std::size_t expected) {
     m_chars.clear();
     m_names.clear();
+    // Tag names are short: room for the expected names at once.
+    m_chars.reserve(expected * 12);
+    m_names.reserve(expected);
     const int bits = std::clamp(static_cast<int>(std::bit_width(expected)) + 1, 4, 16);
     m_slots.assign(std::size_t{1} << bits, kNone);
     m_shift = 32 - bits;
