@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "core/double_chars.h"
 #include "report/byte_scan.h"
@@ -61,13 +62,16 @@ void appendJsonString(std::string& out, std::string_view utf8) {
 }
 
 void appendJsonNumber(std::string& out, double value) {
+    char buffer[kLongestJsonNumber];
+    out.append(buffer, writeJsonNumber(buffer, value));
+}
+
+char* writeJsonNumber(char* out, double value) {
     if (!std::isfinite(value)) {
-        out += "null";
-        return;
+        std::memcpy(out, "null", 4);
+        return out + 4;
     }
-    char buffer[32];
-    const auto result = DoubleToChars(buffer, buffer + sizeof buffer, value);
-    out.append(buffer, result.ptr);
+    return DoubleToChars(out, out + kLongestJsonNumber, value).ptr;
 }
 
 }  // namespace quorbel::report

@@ -131,8 +131,8 @@ TEST(ModelJson, WritesTheSameTextThroughAStream) {
     EXPECT_EQ(stream.str() + buffer, whole);
 }
 
-// A member line is put together in a small buffer; a longer one (deep
-// nesting, a long name) is written the same, a piece at a time.
+// A member line deeper than the indentation kept ready, or with a long name,
+// is written the same as any other.
 struct Pair {
     int a = 1;
     Text b = u"x";
