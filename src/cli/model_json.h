@@ -46,7 +46,9 @@ concept DescribedCollection = ModelCollection<C> && requires {
 // The text is written straight into the string's own bytes: the string is
 // grown ahead of the writing, a piece of room at a time, and each line is put
 // together in that room; the string is cut back to what was written when the
-// object is done.
+// object is done. Every member and every item is followed by a comma, and a
+// block's last one is taken back as the block closes, so that no line has to
+// ask whether it is the first.
 class ModelJsonWriter {
 public:
     // Appends to `out`. With a `stream`, `out` is a buffer that is written to
@@ -57,7 +59,7 @@ public:
         : m_out(out),
           m_pos(out.data() + out.size()),
           m_end(m_pos),
-          m_indent(indent),
+          m_indent(static_cast<std::size_t>(indent) * 2),
           m_stream(stream) {}
 
     ModelJsonWriter(const ModelJsonWriter&) = delete;
@@ -87,26 +89,30 @@ public:
     }
 
 private:
-    // The longest value other than a text, an enumerator's name or a block:
-    // a date in quotes (41), a Currency (21), a number (32), a 64-bit integer (20).
+    // The longest value other than a text, an enumerator's name or a block,
+    // with the comma after it: a date in quotes (41), a Currency (21), a
+    // number (32), a 64-bit integer (20).
     static constexpr std::size_t kValueRoom = 48;
 
     template <class T>
     [[gnu::always_inline]] void member(std::string_view name, const T& value) {
         if constexpr (std::is_same_v<T, Text>) {
-            writeText(openMember(name, value.size() + 2), value);
+            writeText(openMember(name, value.size() + 3), value);
         } else if constexpr (std::is_enum_v<T>) {
             writeEnum(openMember(name, enumRoom<T>()), value);
         } else if constexpr (DescribedCollection<T>) {
             m_pos = openMember(name, 0);
             writeCollection(value);
+            comma();
         } else if constexpr (DescribedModel<T>) {
             m_pos = openMember(name, 0);
             object(value);
+            comma();
         } else {
-            m_pos = writeValue(openMember(name, kValueRoom), value);
+            char* p = writeValue(openMember(name, kValueRoom), value);
+            *p++ = ',';
+            m_pos = p;
         }
-        m_first = false;
     }
 
     // The values of a line, written at `p`, which has kValueRoom bytes.
@@ -137,42 +143,100 @@ private:
         return p + N - 1;
     }
 
+    void comma() {
+        *room(1) = ',';
+        ++m_pos;
+    }
+
     template <DescribedModel M>
     void object(const M& model) {
-        const bool outerFirst = m_first;
         *room(1) = '{';
         ++m_pos;
-        ++m_indent;
-        m_first = true;
+        m_indent += 2;
         model.Describe(*this);
         close('}');
-        m_first = outerFirst;
     }
 
     // Most texts are plain printable ASCII, which JSON writes as it stands:
-    // narrowed as they are copied; the first other character sends the text
-    // the long way, through UTF-8 and escaping. `p` has room for the text
-    // and its quotes.
+    // narrowed as they are copied. From the first other character on, the
+    // text is written as UTF-8 with escapes. `p` has room for the text, its
+    // quotes and the comma.
     void writeText(char* p, TextView text) {
-        m_pos = p;
         *p++ = '"';
-        for (const char16_t c : text) {
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const char16_t c = text[i];
             if (c < 0x20 || c >= 0x7F || c == u'"' || c == u'\\') {
-                writeEscapedText(text);
+                m_pos = p;
+                writeEscapedText(text.substr(i));
                 return;
             }
             *p++ = static_cast<char>(c);
         }
-        *p++ = '"';
-        m_pos = p;
+        p[0] = '"';
+        p[1] = ',';
+        m_pos = p + 2;
     }
 
+    // The rest of a text as appendJsonString(ToUtf8(text)) writes it: UTF-8,
+    // a lone surrogate as U+FFFD; quotes, backslashes and control characters
+    // escaped. Then the closing quote and the comma.
     [[gnu::noinline]] void writeEscapedText(TextView text) {
-        std::string escaped;
-        appendJsonString(escaped, ToUtf8(text));
-        char* p = room(escaped.size());
-        std::memcpy(p, escaped.data(), escaped.size());
-        m_pos = p + escaped.size();
+        static constexpr char kHex[] = "0123456789abcdef";
+        // At most six bytes a character (\u001f); a pair gives four.
+        char* p = room(text.size() * 6 + 2);
+        const auto byte = [](char32_t bits) { return static_cast<char>(bits); };
+        for (std::size_t i = 0; i < text.size();) {
+            char32_t c = text[i++];
+            if (c < 0x80) {
+                switch (c) {
+                    case u'"':
+                        p = put(p, "\\\"");
+                        break;
+                    case u'\\':
+                        p = put(p, "\\\\");
+                        break;
+                    case u'\n':
+                        p = put(p, "\\n");
+                        break;
+                    case u'\r':
+                        p = put(p, "\\r");
+                        break;
+                    case u'\t':
+                        p = put(p, "\\t");
+                        break;
+                    default:
+                        if (c < 0x20) {
+                            p = put(p, "\\u00");
+                            *p++ = kHex[c >> 4];
+                            *p++ = kHex[c & 0xF];
+                        } else {
+                            *p++ = byte(c);
+                        }
+                }
+            } else if (c < 0x800) {
+                *p++ = byte(0xC0 | (c >> 6));
+                *p++ = byte(0x80 | (c & 0x3F));
+            } else {
+                if (c >= 0xD800 && c <= 0xDFFF) {
+                    if (c <= 0xDBFF && i < text.size() && text[i] >= 0xDC00 && text[i] <= 0xDFFF) {
+                        c = 0x10000 + ((c - 0xD800) << 10) + (text[i++] - 0xDC00u);
+                    } else {
+                        c = 0xFFFD;
+                    }
+                }
+                if (c < 0x10000) {
+                    *p++ = byte(0xE0 | (c >> 12));
+                } else {
+                    *p++ = byte(0xF0 | (c >> 18));
+                    *p++ = byte(0x80 | ((c >> 12) & 0x3F));
+                }
+                *p++ = byte(0x80 | ((c >> 6) & 0x3F));
+                *p++ = byte(0x80 | (c & 0x3F));
+            }
+        }
+        p[0] = '"';
+        p[1] = ',';
+        m_pos = p + 2;
     }
 
     // Enumerator names are identifiers: nothing in them is escaped.
@@ -183,7 +247,7 @@ private:
             for (const std::string_view name : EnumTraits<E>::names)
                 longest = std::max(longest, name.size() + 2);
         }
-        return longest;
+        return longest + 1;
     }
 
     template <class E>
@@ -194,108 +258,96 @@ private:
                 *p++ = '"';
                 std::memcpy(p, enumName.data(), enumName.size());
                 p += enumName.size();
-                *p++ = '"';
-                m_pos = p;
+                p[0] = '"';
+                p[1] = ',';
+                m_pos = p + 2;
                 return;
             }
         }
         // A value outside the enumeration (or one without names): its ordinal.
-        m_pos = std::to_chars(p, p + 20, static_cast<long long>(value)).ptr;
+        p = std::to_chars(p, p + 20, static_cast<long long>(value)).ptr;
+        *p++ = ',';
+        m_pos = p;
     }
 
     // An array of the items; a collection with members of its own (a total
     // beside its entries) becomes an object of those members and "Items".
     template <class C>
     void writeCollection(const C& collection) {
-        const bool outerFirst = m_first;
         // The own members are written as if the collection had them, and
         // taken back when there are none. Nothing is passed on in between,
         // so that the text since the mark stays in the buffer.
         const std::size_t mark = written();
         *room(1) = '{';
         ++m_pos;
-        ++m_indent;
-        m_first = true;
+        m_indent += 2;
         std::ostream* const stream = m_stream;
         m_stream = nullptr;
         collection.Describe(*this);
         m_stream = stream;
-        const bool own = !m_first;
+        const bool own = m_pos[-1] == ',';
         if (own) {
             m_pos = openMember("Items", 1);
         } else {
             m_pos = m_out.data() + mark;
-            --m_indent;
+            m_indent -= 2;
         }
         *room(1) = '[';
         ++m_pos;
-        ++m_indent;
-        m_first = true;
+        m_indent += 2;
         for (const auto& item : collection) {
-            separate();
+            m_pos = newLine(room(lineRoom()));
             object(*item);
-            m_first = false;
+            comma();
             passOn();
         }
         close(']');
         if (own) {
-            m_first = false;
+            comma();
             close('}');
         }
-        m_first = outerFirst;
     }
 
-    // The separator, the line break, the indentation and the quoted name of a
-    // member line, with `valueRoom` bytes of room after them for its value;
+    // The line break, the indentation and the quoted name of a member line,
+    // with `valueRoom` bytes of room after them for its value and comma;
     // returns where the value goes. Member names are the model's
     // identifiers: nothing in them is escaped.
     [[gnu::always_inline]] char* openMember(std::string_view name, std::size_t valueRoom) {
-        char* p = room(lineRoom() + name.size() + 3 + valueRoom);
-        *p = ',';
-        p += m_first ? 0 : 1;
-        p = newLine(p);
+        char* p = newLine(room(lineRoom() + name.size() + 3 + valueRoom));
         *p++ = '"';
         std::memcpy(p, name.data(), name.size());
         p += name.size();
         return put(p, "\": ");
     }
 
-    void separate() {
-        char* p = room(lineRoom());
-        *p = ',';
-        p += m_first ? 0 : 1;
-        m_pos = newLine(p);
-    }
-
-    // Ends a block; an empty one stays on its line ("{}", "[]").
+    // Ends a block: its last comma taken back, its bracket on a line of its
+    // own; an empty one stays on its line ("{}", "[]").
     void close(char bracket) {
-        --m_indent;
+        m_indent -= 2;
         char* p = room(lineRoom());
-        if (!m_first) p = newLine(p);
+        if (p[-1] == ',') p = newLine(p - 1);
         *p++ = bracket;
         m_pos = p;
     }
 
-    // The indentation comes from a constant run of spaces, copied at its
-    // whole length (the room covers it) and kept to its own.
-    static constexpr char kSpaces[] =
-        "                                                                ";
-    static constexpr std::size_t kSpaceRun = sizeof kSpaces - 1;
+    // A line break and the indentation, from a constant run when it is
+    // short enough, copied at the run's whole length (the room covers it)
+    // and kept to its own.
+    static constexpr char kLineStart[] = "\n                                               ";
+    static constexpr std::size_t kLineRun = sizeof kLineStart - 1;
 
-    std::size_t indentSize() const { return static_cast<std::size_t>(m_indent) * 2; }
+    // Room for a line break with its indentation, and a bracket or a comma
+    // (a little more than that when the run is longer than the line).
+    std::size_t lineRoom() const { return kLineRun + m_indent + 1; }
 
-    // Room for a separator, a line break with its indentation and a bracket.
-    std::size_t lineRoom() const { return 3 + std::max(indentSize(), kSpaceRun); }
-
-    char* newLine(char* p) const {
-        *p++ = '\n';
-        const std::size_t indent = indentSize();
-        if (indent <= kSpaceRun) {
-            std::memcpy(p, kSpaces, kSpaceRun);
+    [[gnu::always_inline]] char* newLine(char* p) const {
+        if (1 + m_indent <= kLineRun) {
+            std::memcpy(p, kLineStart, kLineRun);
         } else {
-            std::memset(p, ' ', indent);
+            *p = '\n';
+            std::memset(p + 1, ' ', m_indent);
         }
-        return p + indent;
+        return p + 1 + m_indent;
     }
 
     // Where `size` more bytes can be written: m_pos, after growing the string
@@ -305,8 +357,8 @@ private:
         return m_pos;
     }
 
-    // The string is lengthened by a piece at a time, within its capacity as
-    // long as that lasts, so that no more than a piece is filled ahead.
+    // The string is lengthened a kilobyte at a time, within its capacity as
+    // long as that lasts, so that little is filled ahead of the writing.
     [[gnu::noinline]] void grow(std::size_t size) {
         static constexpr std::size_t kPiece = 1024;
         const std::size_t used = written();
@@ -323,20 +375,23 @@ private:
         m_end = m_pos;
     }
 
+    // The item's comma stays behind, for the collection to take back should
+    // the item be its last.
     void passOn() {
         static constexpr std::size_t kChunk = 64 * 1024;
         if (m_stream == nullptr || written() < kChunk) return;
-        m_stream->write(m_out.data(), static_cast<std::streamsize>(written()));
-        m_pos = m_out.data();
+        m_stream->write(m_out.data(), static_cast<std::streamsize>(written() - 1));
+        m_out[0] = ',';
+        m_pos = m_out.data() + 1;
     }
 
     std::string& m_out;
     // The end of the text written, and the end of the room.
     char* m_pos;
     char* m_end;
-    int m_indent;
+    // The indentation of the lines being written, in spaces.
+    std::size_t m_indent;
     std::ostream* m_stream;
-    bool m_first = true;
 };
 
 }  // namespace quorbel::cli

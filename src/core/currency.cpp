@@ -19,12 +19,7 @@ Currency Currency::FromDouble(double value) {
     return FromRaw(static_cast<std::int64_t>(scaled));
 }
 
-char* Currency::WriteTo(char* out) const {
-    // Most amounts of a model are the zero of a field left out.
-    if (m_raw == 0) {
-        *out = '0';
-        return out + 1;
-    }
+char* Currency::WriteNonZeroTo(char* out) const {
     if (m_raw < 0) *out++ = '-';
     const std::uint64_t magnitude = m_raw < 0 ? static_cast<std::uint64_t>(-(m_raw + 1)) + 1
                                               : static_cast<std::uint64_t>(m_raw);

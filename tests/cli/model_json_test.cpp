@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <limits>
+#include <random>
 #include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "codes/shared_codes.h"
 #include "core/datetime.h"
@@ -116,6 +121,61 @@ TEST(ModelJson, OutputReadsBackAsJson) {
     EXPECT_EQ(value["texto"].text, "tab\t bell\a \xC3\xA7 \xF0\x9F\x98\x80");
     EXPECT_EQ(value["vUnCom"].kind, test::JsonValue::Kind::Null);
     EXPECT_EQ(value["pag"]["Items"][0]["xNome"].text, "x");
+}
+
+// Texts beyond printable ASCII come out as their UTF-8 with JSON's escapes, a
+// lone surrogate as U+FFFD: the bytes that escaping the text's UTF-8 gives.
+TEST(ModelJson, TextsAsEscapedUtf8) {
+    std::vector<Text> texts = {
+        u"",
+        u"plain",
+        u"Caf\u00e9",
+        u"\u00e7 first and last \u00e7",
+        u"\"quoted\" and \\",
+        u"tab\tnew line\ncarriage return\r",
+        Text{u'\x01', u'\x1f', u'\x7f', u'\x80'},
+        u"\u07ff\u0800\uffff\ufffd",
+        u"pair \U0001F600 \U0010FFFF",
+        Text{u'a', char16_t(0xD83D)},  // a high surrogate at the end
+        Text{char16_t(0xD83D), u'a'},  // a high surrogate before a letter
+        Text{char16_t(0xDE00), u'a'},  // a low surrogate alone
+        Text{char16_t(0xD83D), char16_t(0xD83D), char16_t(0xDE00)},  // high, then a pair
+        Text(5000, u'\u00e7'),
+        Text(3000, u'x') + u'\x01',
+    };
+    // And a sweep of short texts from units that sit at the edges.
+    const char16_t units[] = {u'a',
+                              u'"',
+                              u'\\',
+                              u'\n',
+                              u'\x01',
+                              u'\x7f',
+                              u'\x80',
+                              u'\u00e7',
+                              u'\u07ff',
+                              u'\u0800',
+                              char16_t(0xD800),
+                              char16_t(0xDBFF),
+                              char16_t(0xDC00),
+                              char16_t(0xDFFF),
+                              u'\ufffd',
+                              u'\uffff'};
+    std::mt19937 random(7);
+    for (int i = 0; i < 3000; ++i) {
+        Text text(random() % 12, u' ');
+        for (auto& c : text) c = units[random() % std::size(units)];
+        texts.push_back(std::move(text));
+    }
+    for (const auto& text : texts) {
+        TLinhaTeste linha;
+        linha.xNome = text;
+        std::string out;
+        ModelJsonWriter(out, 0).writeObject(linha);
+        std::string expected = "{\n  \"xNome\": ";
+        appendJsonString(expected, ToUtf8(text));
+        expected += ",\n  \"vLinha\": 0\n}";
+        ASSERT_EQ(out, expected) << ToUtf8(text);
+    }
 }
 
 TEST(ModelJson, WritesTheSameTextThroughAStream) {
