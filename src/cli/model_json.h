@@ -97,7 +97,14 @@ private:
     template <class T>
     [[gnu::always_inline]] void member(std::string_view name, const T& value) {
         if constexpr (std::is_same_v<T, Text>) {
-            writeText(openMember(name, value.size() + 3), value);
+            char* const p = openMember(name, value.size() + 3);
+            // Many texts of a model are the empty text of a field left out.
+            if (value.empty()) {
+                std::memcpy(p, "\"\",", 3);
+                m_pos = p + 3;
+            } else {
+                writeText(p, value);
+            }
         } else if constexpr (std::is_enum_v<T>) {
             writeEnum(openMember(name, enumRoom<T>()), value);
         } else if constexpr (DescribedCollection<T>) {
@@ -108,6 +115,17 @@ private:
             m_pos = openMember(name, 0);
             object(value);
             comma();
+        } else if constexpr (std::is_same_v<T, Currency>) {
+            char* const p = openMember(name, kValueRoom);
+            // Most amounts of a model are the zero of a field left out.
+            if (value.Raw() == 0) {
+                std::memcpy(p, "0,", 2);
+                m_pos = p + 2;
+            } else {
+                char* const end = value.WriteTo(p);
+                *end = ',';
+                m_pos = end + 1;
+            }
         } else {
             char* p = writeValue(openMember(name, kValueRoom), value);
             *p++ = ',';
@@ -118,9 +136,7 @@ private:
     // The values of a line, written at `p`, which has kValueRoom bytes.
     template <class T>
     static char* writeValue(char* p, const T& value) {
-        if constexpr (std::is_same_v<T, Currency>) {
-            return value.WriteTo(p);
-        } else if constexpr (std::is_same_v<T, bool>) {
+        if constexpr (std::is_same_v<T, bool>) {
             return value ? put(p, "true") : put(p, "false");
         } else if constexpr (kIsDateMember<T>) {
             const std::size_t size = WriteIsoDateTime(p + 1, value.value);
@@ -313,11 +329,13 @@ private:
     // returns where the value goes. Member names are the model's
     // identifiers: nothing in them is escaped.
     [[gnu::always_inline]] char* openMember(std::string_view name, std::size_t valueRoom) {
-        char* p = newLine(room(lineRoom() + name.size() + 3 + valueRoom));
+        char* p = newLine(room(lineRoom() + name.size() + 4 + valueRoom));
         *p++ = '"';
         std::memcpy(p, name.data(), name.size());
         p += name.size();
-        return put(p, "\": ");
+        // Four bytes stored at once; the value overwrites the last.
+        std::memcpy(p, "\": ", 4);
+        return p + 3;
     }
 
     // Ends a block: its last comma taken back, its bracket on a line of its
