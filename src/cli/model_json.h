@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <concepts>
 #include <cstdint>
@@ -173,15 +174,29 @@ private:
         close('}');
     }
 
-    // Most texts are plain printable ASCII, which JSON writes as it stands:
-    // narrowed as they are copied. From the first other character on, the
+    // Most texts are plain ASCII, without control characters, quotes or
+    // backslashes, which JSON writes as it stands: narrowed as they are
+    // copied. From the first other character on, the
     // text is written as UTF-8 with escapes. `p` has room for the text, its
     // quotes and the comma.
     void writeText(char* p, TextView text) {
         *p++ = '"';
-        for (std::size_t i = 0; i < text.size(); ++i) {
+        std::size_t i = 0;
+        if constexpr (std::endian::native == std::endian::little) {
+            // Four characters at a time while they are all plain.
+            for (; i + 4 <= text.size(); i += 4, p += 4) {
+                std::uint64_t units;
+                std::memcpy(&units, text.data() + i, sizeof units);
+                if (!allPlain(units)) break;
+                // The low byte of each unit, packed together.
+                units = (units | units >> 8) & 0x0000FFFF0000FFFFu;
+                const auto bytes = static_cast<std::uint32_t>(units | units >> 16);
+                std::memcpy(p, &bytes, sizeof bytes);
+            }
+        }
+        for (; i < text.size(); ++i) {
             const char16_t c = text[i];
-            if (c < 0x20 || c >= 0x7F || c == u'"' || c == u'\\') {
+            if (c < 0x20 || c >= 0x80 || c == u'"' || c == u'\\') {
                 m_pos = p;
                 writeEscapedText(text.substr(i));
                 return;
@@ -191,6 +206,23 @@ private:
         p[0] = '"';
         p[1] = ',';
         m_pos = p + 2;
+    }
+
+    // Whether four UTF-16 units read as one number are all ASCII that JSON
+    // writes as it stands: no control character, quote or backslash. Each test below sets the high
+    // bit of a unit that matches; a subtraction only borrows across a unit that already matched, so
+    // the result says exactly whether any unit does.
+    static bool allPlain(std::uint64_t units) {
+        constexpr std::uint64_t kOnes = 0x0001000100010001u;
+        constexpr std::uint64_t kHigh = 0x8000800080008000u;
+        const auto equalTo = [&](std::uint16_t c) {
+            const std::uint64_t x = units ^ (kOnes * c);
+            return (x - kOnes) & ~x & kHigh;
+        };
+        if ((units & 0xFF80FF80FF80FF80u) != 0) return false;  // 0x80 and above
+        // The units are below 0x80 from here on.
+        const std::uint64_t control = (units - kOnes * 0x20) & ~units & kHigh;
+        return (control | equalTo(u'"') | equalTo(u'\\')) == 0;
     }
 
     // The rest of a text as appendJsonString(ToUtf8(text)) writes it: UTF-8,

@@ -143,12 +143,15 @@ TEST(ModelJson, TextsAsEscapedUtf8) {
         Text(5000, u'\u00e7'),
         Text(3000, u'x') + u'\x01',
     };
-    // And a sweep of short texts from units that sit at the edges.
-    const char16_t units[] = {u'a',
-                              u'"',
+    // And a sweep of texts from units at the edges of what is written as it
+    // stands, mostly plain ones, so that every kind of unit falls at every
+    // place of the four-unit blocks that plain texts are copied in.
+    const char16_t plain[] = {u' ', u'!', u'#', u'[', u']', u'~', u'a', u'Z', u'0'};
+    const char16_t other[] = {u'"',
                               u'\\',
                               u'\n',
                               u'\x01',
+                              u'\x1f',
                               u'\x7f',
                               u'\x80',
                               u'\u00e7',
@@ -159,11 +162,15 @@ TEST(ModelJson, TextsAsEscapedUtf8) {
                               char16_t(0xDC00),
                               char16_t(0xDFFF),
                               u'\ufffd',
-                              u'\uffff'};
+                              u'\uffff',
+                              u'\u0120',
+                              u'\u0a22'};
     std::mt19937 random(7);
-    for (int i = 0; i < 3000; ++i) {
-        Text text(random() % 12, u' ');
-        for (auto& c : text) c = units[random() % std::size(units)];
+    for (int i = 0; i < 5000; ++i) {
+        Text text(random() % 20, u' ');
+        for (auto& c : text)
+            c = random() % 8 != 0 ? plain[random() % std::size(plain)]
+                                  : other[random() % std::size(other)];
         texts.push_back(std::move(text));
     }
     for (const auto& text : texts) {
