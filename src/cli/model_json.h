@@ -68,6 +68,9 @@ public:
 
     template <DescribedModel M>
     void writeObject(const M& model) {
+        // The string may have changed since the writer last cut it back.
+        m_pos = m_out.data() + m_out.size();
+        m_end = m_pos;
         // The string is cut back even when the writing fails half way.
         struct CutBack {
             ModelJsonWriter& writer;

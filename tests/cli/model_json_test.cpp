@@ -185,6 +185,27 @@ TEST(ModelJson, TextsAsEscapedUtf8) {
     }
 }
 
+// The string is the caller's between objects: what it adds there stays.
+TEST(ModelJson, OneWriterAppendsObjectsAfterWhatTheCallerAdded) {
+    TRaizTeste primeira;
+    primeira.texto = u"primeira";
+    TRaizTeste segunda;
+    segunda.linhas.Add().xNome = u"segunda";
+    std::string out;
+    ModelJsonWriter writer(out, 0);
+    out += "[";
+    writer.writeObject(primeira);
+    out += ", ";
+    writer.writeObject(segunda);
+    out += "]";
+    std::string expected = "[";
+    expected += dump(primeira);
+    expected += ", ";
+    expected += dump(segunda);
+    expected += "]";
+    EXPECT_EQ(out, expected);
+}
+
 TEST(ModelJson, WritesTheSameTextThroughAStream) {
     TRaizTeste raiz;
     // Lines in both collections, and in one inside the other's member list.
