@@ -1,6 +1,8 @@
 #include "core/currency.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstring>
 
 #include "core/errors.h"
 
@@ -17,36 +19,35 @@ Currency Currency::FromDouble(double value) {
     return FromRaw(static_cast<std::int64_t>(scaled));
 }
 
+char* Currency::WriteNonZeroTo(char* out) const {
+    if (m_raw < 0) *out++ = '-';
+    const std::uint64_t magnitude = m_raw < 0 ? static_cast<std::uint64_t>(-(m_raw + 1)) + 1
+                                              : static_cast<std::uint64_t>(m_raw);
+    // At most 15 integer digits.
+    out = std::to_chars(out, out + 15, magnitude / kScale).ptr;
+    const auto fraction = static_cast<unsigned>(magnitude % kScale);
+    if (fraction == 0) return out;
+    // The four decimals written as two pairs of digits, then the trailing
+    // zeros dropped.
+    static constexpr char kPairs[] =
+        "0001020304050607080910111213141516171819"
+        "2021222324252627282930313233343536373839"
+        "4041424344454647484950515253545556575859"
+        "6061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    *out++ = '.';
+    std::memcpy(out, kPairs + 2 * (fraction / 100), 2);
+    std::memcpy(out + 2, kPairs + 2 * (fraction % 100), 2);
+    const int places = fraction % 10 != 0     ? 4
+                       : fraction % 100 != 0  ? 3
+                       : fraction % 1000 != 0 ? 2
+                                              : 1;
+    return out + places;
+}
+
 void Currency::AppendTo(std::string& out) const {
-    // Most amounts of a model are the zero of a field left out.
-    if (m_raw == 0) {
-        out += '0';
-        return;
-    }
-    const bool negative = m_raw < 0;
-    const std::uint64_t magnitude =
-        negative ? static_cast<std::uint64_t>(-(m_raw + 1)) + 1 : static_cast<std::uint64_t>(m_raw);
-    // At most 15 integer digits and 4 decimals, written right to left.
-    char buffer[32];
-    char* end = buffer + sizeof buffer;
-    char* p = end;
-    std::uint64_t fraction = magnitude % kScale;
-    if (fraction != 0) {
-        int places = 4;
-        while (fraction % 10 == 0) {
-            fraction /= 10;
-            --places;
-        }
-        for (; places > 0; --places, fraction /= 10) *--p = static_cast<char>('0' + fraction % 10);
-        *--p = '.';
-    }
-    std::uint64_t whole = magnitude / kScale;
-    do {
-        *--p = static_cast<char>('0' + whole % 10);
-        whole /= 10;
-    } while (whole != 0);
-    if (negative) *--p = '-';
-    out.append(p, end);
+    char buffer[kLongestText];
+    out.append(buffer, WriteTo(buffer));
 }
 
 std::string Currency::ToString() const {

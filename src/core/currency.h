@@ -3,6 +3,7 @@
 #pragma once
 
 #include <compare>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -30,10 +31,23 @@ public:
     std::string ToString() const;
     // The same text appended to `out`.
     void AppendTo(std::string& out) const;
+    // The same text written at `out`, which has room for kLongestText bytes;
+    // returns the end of what was written.
+    static constexpr std::size_t kLongestText = 21;  // "-922337203685477.5808"
+    char* WriteTo(char* out) const {
+        // Most amounts of a model are the zero of a field left out.
+        if (m_raw == 0) {
+            *out = '0';
+            return out + 1;
+        }
+        return WriteNonZeroTo(out);
+    }
 
     constexpr auto operator<=>(const Currency&) const = default;
 
 private:
+    char* WriteNonZeroTo(char* out) const;
+
     std::int64_t m_raw = 0;
 };
 

@@ -1,7 +1,9 @@
 #include "core/datetime.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "core/errors.h"
 
@@ -78,17 +80,51 @@ DateTimeParts DecodeDateTime(TDateTime value) {
     return parts;
 }
 
-std::string IsoDateTime(TDateTime value) {
-    if (value == 0 || !std::isfinite(value)) return {};
+std::size_t WriteIsoDateTime(char* out, TDateTime value) {
+    if (value == 0 || !std::isfinite(value)) return 0;
     const DateTimeParts p = DecodeDateTime(value);
-    char buffer[40];
-    if (p.hour == 0 && p.minute == 0 && p.second == 0) {
-        std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", p.year, p.month, p.day);
-    } else {
-        std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d", p.year, p.month,
-                      p.day, p.hour, p.minute, p.second);
+    const bool midnight = p.hour == 0 && p.minute == 0 && p.second == 0;
+    const auto twoDigits = [](int n) { return n >= 0 && n <= 99; };
+    if (p.year >= 0 && p.year <= 9999 && twoDigits(p.month) && twoDigits(p.day) &&
+        twoDigits(p.hour) && twoDigits(p.minute) && twoDigits(p.second)) {
+        // Each part at its fixed width, as the zero-padded formats below write it.
+        const auto put = [&out](int n, int width) {
+            for (int i = width - 1; i >= 0; --i, n /= 10) out[i] = static_cast<char>('0' + n % 10);
+            out += width;
+        };
+        put(p.year, 4);
+        *out++ = '-';
+        put(p.month, 2);
+        *out++ = '-';
+        put(p.day, 2);
+        if (midnight) return 10;
+        *out++ = 'T';
+        put(p.hour, 2);
+        *out++ = ':';
+        put(p.minute, 2);
+        *out++ = ':';
+        put(p.second, 2);
+        return 19;
     }
-    return buffer;
+    // A year outside 0..9999 (a value far from any NF-e date): the formats
+    // themselves, the text cut at kLongestIsoDateTime bytes.
+    char buffer[kLongestIsoDateTime + 1];
+    int written;
+    if (midnight) {
+        written = std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", p.year, p.month, p.day);
+    } else {
+        written = std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d", p.year,
+                                p.month, p.day, p.hour, p.minute, p.second);
+    }
+    const std::size_t size =
+        std::min<std::size_t>(static_cast<std::size_t>(written), kLongestIsoDateTime);
+    std::memcpy(out, buffer, size);
+    return size;
+}
+
+std::string IsoDateTime(TDateTime value) {
+    char buffer[kLongestIsoDateTime];
+    return std::string(buffer, WriteIsoDateTime(buffer, value));
 }
 
 }  // namespace quorbel

@@ -2,6 +2,7 @@
 // being the time of day; 0 means no date.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace quorbel {
@@ -28,5 +29,10 @@ bool IsLeapYear(int year);
 // "YYYY-MM-DD" for a date at midnight, "YYYY-MM-DDThh:mm:ss" otherwise; empty
 // for 0 (no date) and for a value that is not finite.
 std::string IsoDateTime(TDateTime value);
+
+// The same text written at `out`, which has room for kLongestIsoDateTime
+// bytes; returns how many were written (0 for no date).
+inline constexpr std::size_t kLongestIsoDateTime = 39;
+std::size_t WriteIsoDateTime(char* out, TDateTime value);
 
 }  // namespace quorbel

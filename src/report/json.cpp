@@ -2,7 +2,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <iterator>
 
 #include "core/double_chars.h"
 #include "report/byte_scan.h"
@@ -21,6 +24,35 @@ bool AnyNeedsEscape(std::uint64_t bytes) {
 // The first byte at or after `from` that JSON writes escaped; the size when none.
 std::size_t NextToEscape(std::string_view text, std::size_t from) {
     return scan::findFirst(text, from, AnyNeedsEscape, NeedsEscape);
+}
+
+// The reals of a model are mostly prices and quantities of a few decimals.
+// For a magnitude from 1 to 10^9 with at most four decimals, the shortest
+// digits that read back as the value are those of the fewest decimals d for
+// which round(|value| * 10^d) / 10^d is the value again: the neighbouring
+// doubles there lie far closer together than 10^-4, so no other decimal of d
+// places comes near, and a shorter one would have been found with fewer
+// places. Written in the fixed form, which to_chars takes for such a value
+// when it has decimals or its last digit is not 0 (the scientific form is
+// then the longer). Returns nullptr for any other value.
+char* WriteFewDecimals(char* out, double value) {
+    static constexpr double kPowers[] = {1, 10, 100, 1000, 10000};
+    const double magnitude = std::fabs(value);
+    if (!(magnitude >= 1 && magnitude < 1e9)) return nullptr;
+    for (std::size_t places = 0; places < std::size(kPowers); ++places) {
+        const double scaled = std::round(magnitude * kPowers[places]);
+        if (scaled / kPowers[places] != magnitude) continue;
+        const auto digits = static_cast<std::uint64_t>(scaled);
+        if (places == 0 && digits % 10 == 0) return nullptr;
+        if (value < 0) *out++ = '-';
+        char* const end = std::to_chars(out, out + 20, digits).ptr;
+        if (places == 0) return end;
+        // The point goes in before the last `places` digits.
+        std::memmove(end - places + 1, end - places, places);
+        end[-static_cast<std::ptrdiff_t>(places)] = '.';
+        return end + 1;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -61,13 +93,17 @@ void appendJsonString(std::string& out, std::string_view utf8) {
 }
 
 void appendJsonNumber(std::string& out, double value) {
+    char buffer[kLongestJsonNumber];
+    out.append(buffer, writeJsonNumber(buffer, value));
+}
+
+char* writeJsonNumber(char* out, double value) {
     if (!std::isfinite(value)) {
-        out += "null";
-        return;
+        std::memcpy(out, "null", 4);
+        return out + 4;
     }
-    char buffer[32];
-    const auto result = DoubleToChars(buffer, buffer + sizeof buffer, value);
-    out.append(buffer, result.ptr);
+    if (char* const end = WriteFewDecimals(out, value)) return end;
+    return DoubleToChars(out, out + kLongestJsonNumber, value).ptr;
 }
 
 }  // namespace quorbel::report

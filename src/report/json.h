@@ -1,6 +1,7 @@
 // The few pieces of JSON that the checker writes.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -13,5 +14,9 @@ void appendJsonString(std::string& out, std::string_view utf8);
 // The shortest decimal that reads back as the same double; null for NaN and
 // infinities, which JSON cannot hold.
 void appendJsonNumber(std::string& out, double value);
+// The same written at `out`, which has room for kLongestJsonNumber bytes;
+// returns the end of what was written.
+inline constexpr std::size_t kLongestJsonNumber = 32;
+char* writeJsonNumber(char* out, double value);
 
 }  // namespace quorbel::report

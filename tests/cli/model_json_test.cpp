@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <limits>
+#include <random>
 #include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "codes/shared_codes.h"
 #include "core/datetime.h"
@@ -118,6 +123,89 @@ TEST(ModelJson, OutputReadsBackAsJson) {
     EXPECT_EQ(value["pag"]["Items"][0]["xNome"].text, "x");
 }
 
+// Texts beyond printable ASCII come out as their UTF-8 with JSON's escapes, a
+// lone surrogate as U+FFFD: the bytes that escaping the text's UTF-8 gives.
+TEST(ModelJson, TextsAsEscapedUtf8) {
+    std::vector<Text> texts = {
+        u"",
+        u"plain",
+        u"Caf\u00e9",
+        u"\u00e7 first and last \u00e7",
+        u"\"quoted\" and \\",
+        u"tab\tnew line\ncarriage return\r",
+        Text{u'\x01', u'\x1f', u'\x7f', u'\x80'},
+        u"\u07ff\u0800\uffff\ufffd",
+        u"pair \U0001F600 \U0010FFFF",
+        Text{u'a', char16_t(0xD83D)},  // a high surrogate at the end
+        Text{char16_t(0xD83D), u'a'},  // a high surrogate before a letter
+        Text{char16_t(0xDE00), u'a'},  // a low surrogate alone
+        Text{char16_t(0xD83D), char16_t(0xD83D), char16_t(0xDE00)},  // high, then a pair
+        Text(5000, u'\u00e7'),
+        Text(3000, u'x') + u'\x01',
+    };
+    // And a sweep of texts from units at the edges of what is written as it
+    // stands, mostly plain ones, so that every kind of unit falls at every
+    // place of the four-unit blocks that plain texts are copied in.
+    const char16_t plain[] = {u' ', u'!', u'#', u'[', u']', u'~', u'a', u'Z', u'0'};
+    const char16_t other[] = {u'"',
+                              u'\\',
+                              u'\n',
+                              u'\x01',
+                              u'\x1f',
+                              u'\x7f',
+                              u'\x80',
+                              u'\u00e7',
+                              u'\u07ff',
+                              u'\u0800',
+                              char16_t(0xD800),
+                              char16_t(0xDBFF),
+                              char16_t(0xDC00),
+                              char16_t(0xDFFF),
+                              u'\ufffd',
+                              u'\uffff',
+                              u'\u0120',
+                              u'\u0a22'};
+    std::mt19937 random(7);
+    for (int i = 0; i < 5000; ++i) {
+        Text text(random() % 20, u' ');
+        for (auto& c : text)
+            c = random() % 8 != 0 ? plain[random() % std::size(plain)]
+                                  : other[random() % std::size(other)];
+        texts.push_back(std::move(text));
+    }
+    for (const auto& text : texts) {
+        TLinhaTeste linha;
+        linha.xNome = text;
+        std::string out;
+        ModelJsonWriter(out, 0).writeObject(linha);
+        std::string expected = "{\n  \"xNome\": ";
+        appendJsonString(expected, ToUtf8(text));
+        expected += ",\n  \"vLinha\": 0\n}";
+        ASSERT_EQ(out, expected) << ToUtf8(text);
+    }
+}
+
+// The string is the caller's between objects: what it adds there stays.
+TEST(ModelJson, OneWriterAppendsObjectsAfterWhatTheCallerAdded) {
+    TRaizTeste primeira;
+    primeira.texto = u"primeira";
+    TRaizTeste segunda;
+    segunda.linhas.Add().xNome = u"segunda";
+    std::string out;
+    ModelJsonWriter writer(out, 0);
+    out += "[";
+    writer.writeObject(primeira);
+    out += ", ";
+    writer.writeObject(segunda);
+    out += "]";
+    std::string expected = "[";
+    expected += dump(primeira);
+    expected += ", ";
+    expected += dump(segunda);
+    expected += "]";
+    EXPECT_EQ(out, expected);
+}
+
 TEST(ModelJson, WritesTheSameTextThroughAStream) {
     TRaizTeste raiz;
     // Lines in both collections, and in one inside the other's member list.
@@ -131,8 +219,8 @@ TEST(ModelJson, WritesTheSameTextThroughAStream) {
     EXPECT_EQ(stream.str() + buffer, whole);
 }
 
-// A member line is put together in a small buffer; a longer one (deep
-// nesting, a long name) is written the same, a piece at a time.
+// A member line deeper than the indentation kept ready, or with a long name,
+// is written the same as any other.
 struct Pair {
     int a = 1;
     Text b = u"x";

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/collection.h"
@@ -40,12 +41,37 @@ TEST(CurrencyValue, TextKeepsOnlyTheDecimalsThatCount) {
         {-120000, "-12"},
         {INT64_MAX, "922337203685477.5807"},
         {INT64_MIN, "-922337203685477.5808"},
+        {INT64_MAX - 1, "922337203685477.5806"},
+        {INT64_MIN + 1, "-922337203685477.5807"},
+        {1, "0.0001"},
+        {-1, "-0.0001"},
+        {-5, "-0.0005"},
+        {50, "0.005"},
+        {500, "0.05"},
+        {5000, "0.5"},
+        {1230, "0.123"},
+        {9999, "0.9999"},
+        {-9999, "-0.9999"},
+        {10000, "1"},
+        {-10000, "-1"},
+        {10001, "1.0001"},
+        {123456789, "12345.6789"},
+        {100000000, "10000"},
+        {99990000, "9999"},
+        {999999999999999, "99999999999.9999"},
     };
     for (const auto& [raw, text] : cases) {
+        SCOPED_TRACE(raw);
         EXPECT_EQ(Currency::FromRaw(raw).ToString(), text);
         std::string appended = "x";
         Currency::FromRaw(raw).AppendTo(appended);
         EXPECT_EQ(appended, std::string("x") + text);
+        // Written in place: exactly the text, within the room it promises.
+        char buffer[Currency::kLongestText + 1];
+        buffer[Currency::kLongestText] = '#';
+        char* const end = Currency::FromRaw(raw).WriteTo(buffer);
+        EXPECT_EQ(std::string(buffer, end), text);
+        EXPECT_EQ(buffer[Currency::kLongestText], '#');
     }
 }
 
@@ -93,6 +119,42 @@ TEST(DateValues, DecodeInvertsEncode) {
     EXPECT_EQ(parts.hour, 23);
     EXPECT_EQ(parts.minute, 59);
     EXPECT_EQ(parts.second, 58);
+}
+
+// "YYYY-MM-DD" or "YYYY-MM-DDThh:mm:ss"; values outside the calendar keep the
+// zero-padded fields of their decoded parts, signs and all.
+TEST(DateValues, IsoTextAtTheCalendarEdges) {
+    const std::pair<TDateTime, const char*> cases[] = {
+        {0, ""},
+        {std::nan(""), ""},
+        {1, "1899-12-31"},
+        {-1, "1899-12-29"},
+        {0.5, "1899-12-30T12:00:00"},
+        {-0.5, "1899-12-30T12:00:00"},
+        {-1.25, "1899-12-29T06:00:00"},
+        {EncodeDate(1, 1, 1), "0001-01-01"},
+        {EncodeDate(9999, 12, 31), "9999-12-31"},
+        {EncodeDate(9999, 12, 31) + EncodeTime(23, 59, 59, 999), "9999-12-31T23:59:59"},
+        {EncodeDate(2000, 2, 29) + EncodeTime(0, 0, 0, 1), "2000-02-29"},
+        {EncodeDate(2024, 12, 31) + EncodeTime(0, 0, 59, 0), "2024-12-31T00:00:59"},
+        {45518.999999999003, "2024-08-15"},  // rounded to the next millisecond, midnight
+        {45518.000000100001, "2024-08-14"},
+        {2958466, "10000-01-01"},
+        {-693594, "0001-01-00"},
+        {-693595, "0001-01--1"},
+        {-700000.25, "-016-01--197T06:00:00"},
+        {1e7, "29279-01-24"},
+        {-1e7, "-25479-01--27"},
+        {1e9 + 0.5, "2739807-01-02T12:00:00"},
+    };
+    for (const auto& [value, text] : cases) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(IsoDateTime(value), text);
+        char buffer[kLongestIsoDateTime + 1];
+        buffer[kLongestIsoDateTime] = '#';
+        EXPECT_EQ(std::string(buffer, WriteIsoDateTime(buffer, value)), text);
+        EXPECT_EQ(buffer[kLongestIsoDateTime], '#');
+    }
 }
 
 TEST(IntegerText, AcceptsRunTimeLibraryForms) {
