@@ -424,7 +424,7 @@ std::int32_t TLeitor::FieldInteger(TTipoCampo Tipo, const TagKey& TAG) {
 
 TextView TLeitor::KeyedContent(const TagKey& TAG, Text& decoded) const {
     const TagPositions::Name& name = m_grupoRange.TagName(TAG, true);
-    if (name.AbsentFromText()) return {};
+    if (name.AbsentFromText() || m_grupoRange.WalkedWithout(name)) return {};
     return FieldContent(TAG.Name(), name, {}, decoded);
 }
 

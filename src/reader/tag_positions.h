@@ -215,6 +215,12 @@ public:
         };
         return {placeOf(name.m_nameId * 2, size + 2), placeOf(name.m_nameId * 2 + 1, size + 3)};
     }
+    // Whether the group [from, limit) was the last walked and has no
+    // "<name>": its field is then absent, without a search.
+    bool WalkedWithout(const Name& name, std::size_t from, std::size_t limit) const {
+        return name.m_nameId != NameTable::kNone && m_walkDone && from == m_walkFrom &&
+               limit == m_walkLimit && m_fieldWalk[name.m_nameId * 2] != m_walkNumber;
+    }
     // Find of "<" + name + closings[0] ("</" for an end tag), failing that of
     // the tag with closings[1], and so on.
     std::size_t FindTag(TextView text, const Name& name, bool endTag, TextView closings,
@@ -446,6 +452,10 @@ struct TextRange {
     };
     std::optional<FieldPlace> FindField(TextView name) const {
         return FindField(TagName(name, true));
+    }
+    // Whether the group is known, from its walk, to lack the field.
+    bool WalkedWithout(const TagPositions::Name& name) const {
+        return text->Tags().WalkedWithout(name, begin, begin + size);
     }
     // The same for a name looked up in any letter case.
     std::optional<FieldPlace> FindField(const TagPositions::Name& name) const {

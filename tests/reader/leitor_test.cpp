@@ -547,7 +547,9 @@ TEST(TLeitorCampo, KeyedNamesReadAsNamesGivenAsText) {
     EXPECT_NE(u"cEAN"_tag.Number(), u"CEAN"_tag.Number());
     std::string many;
     for (int i = 0; i < 3000; ++i) many += "<x>" + std::to_string(i) + "</x>";
-    const std::string small = "<det><prod><CEAN>1</CEAN><med><cEAN>2</cEAN></med></prod></det>";
+    const std::string small =
+        "<nfe><det><prod><CEAN>1</CEAN><med><cEAN>2</cEAN></med></prod></det>"
+        "<total><vProd>7</vProd></total></nfe>";
     for (const std::string& document :
          {small, "<det><prod>" + many + "<cEAN>3</cEAN><vProd>4</vProd></prod></det>"}) {
         SCOPED_TRACE(document.substr(0, 40));
@@ -565,6 +567,10 @@ TEST(TLeitorCampo, KeyedNamesReadAsNamesGivenAsText) {
                 EXPECT_EQ(byKey.rCampo(tcDe2, u"vProd"_tag).AsCurrency(),
                           byText.rCampo(tcDe2, u"vProd").AsCurrency());
                 EXPECT_EQ(byKey.rCampo(tcStr, u"absent"_tag).AsString(), u"");
+                EXPECT_EQ(byKey.FieldText(tcStr, u"cEAN"_tag),
+                          byText.rCampo(tcStr, u"cEAN").AsString());
+                EXPECT_EQ(byKey.FieldAmount(tcDe2, u"vProd"_tag),
+                          byText.rCampo(tcDe2, u"vProd").AsCurrency());
             }
         }
         EXPECT_EQ(U8(byKey.rCampo(tcStr, u"cEAN"_tag).AsString()), document == small ? "1" : "3");
