@@ -79,6 +79,8 @@ TagParts PartsAt(TextView text, std::size_t at) {
     return {endTag, nameAt, p};
 }
 
+}  // namespace
+
 // The program's keys by the hash of their names (letter case ignored), for
 // the tag indexes of one thread; made again when keys have been added.
 struct KeyIndex {
@@ -94,8 +96,9 @@ struct KeyIndex {
     // searched as text.
     std::vector<std::uint32_t> slots;
 
-    void Refresh() {
-        if (TagKeyCount() == keys.size()) return;
+    // Whether keys were added since the last look.
+    bool Refresh() {
+        if (TagKeyCount() == keys.size()) return false;
         keys = AllTagKeys();
         const int bits = std::max(4, static_cast<int>(std::bit_width(keys.size())) + 1);
         shift = 32 - bits;
@@ -110,6 +113,7 @@ struct KeyIndex {
             byHash[at] = {hash, key->Number()};
             slots[std::size_t{key->Number()} * 2] = slots[std::size_t{key->Number()} * 2 + 1] = 0;
         }
+        return true;
     }
     std::size_t SlotOf(std::uint32_t hash) const { return (hash * 0x9E3779B1u) >> shift; }
     // Calls visit(number) for each key whose name has this hash.
@@ -122,9 +126,151 @@ struct KeyIndex {
     }
 };
 
-KeyIndex& ThreadKeyIndex() {
-    thread_local KeyIndex index;
-    return index;
+struct TagVocabulary {
+    static constexpr std::uint32_t kNone = NameTable::kNone;
+
+    // Names as written, and the name in any letter case of each.
+    NameTable spellings;
+    std::vector<std::uint32_t> nameOfSpelling;
+    std::uint32_t nameCount = 0;
+    // Each form met: its spelling, whether an end tag, the character after
+    // the name; the forms of a spelling are listed from spellingForms by
+    // nextForm. fieldOfForm as TagPositions::m_tagFields tells it.
+    struct FormKind {
+        std::uint32_t spelling;
+        std::uint32_t closing;
+        bool endTag;
+    };
+    std::vector<FormKind> forms;
+    std::vector<std::uint32_t> nextForm;
+    std::vector<std::uint32_t> fieldOfForm;
+    std::vector<std::uint32_t> spellingForms;
+    // The program's keys each spelling spells: keyMatches from
+    // keyMatchEnd[spelling - 1] (0 for the first) to keyMatchEnd[spelling],
+    // each a key's number times two, plus one when spelled as written.
+    std::vector<std::uint32_t> keyMatches;
+    std::vector<std::uint32_t> keyMatchEnd;
+
+    std::uint32_t FormOf(std::uint32_t spelling, bool endTag, std::uint32_t closing) const {
+        for (std::uint32_t f = spellingForms[spelling]; f != kNone; f = nextForm[f])
+            if (forms[f].closing == closing && forms[f].endTag == endTag) return f;
+        return kNone;
+    }
+
+    std::uint32_t AddSpelling(TextView name, std::uint32_t hash, const KeyIndex& keys) {
+        // A spelling takes the name of an earlier one that differs from it in
+        // letter case only (the hash ignores letter case: such spellings
+        // share it), else a name of its own.
+        const std::uint32_t sameName = spellings.Find<true>(name, hash);
+        const std::uint32_t spelling = spellings.Add(name, hash);
+        nameOfSpelling.push_back(sameName == kNone ? nameCount++ : nameOfSpelling[sameName]);
+        spellingForms.push_back(kNone);
+        MatchKeys(spelling, keys);
+        return spelling;
+    }
+
+    std::uint32_t AddForm(std::uint32_t spelling, bool endTag, std::uint32_t closing) {
+        const auto form = static_cast<std::uint32_t>(forms.size());
+        forms.push_back({spelling, closing, endTag});
+        nextForm.push_back(spellingForms[spelling]);
+        spellingForms[spelling] = form;
+        fieldOfForm.push_back(closing == u'>' ? nameOfSpelling[spelling] * 2 + endTag : kNone);
+        return form;
+    }
+
+    void MatchKeys(std::uint32_t spelling, const KeyIndex& keys) {
+        const TextView name = spellings.NameAt(spelling);
+        keys.VisitKeysOf(spellings.HashAt(spelling), [&](std::uint32_t number) {
+            const TextView keyName = keys.keys[number]->Name();
+            if (Matches(keyName, name, true))
+                keyMatches.push_back(number * 2 + (Matches(keyName, name, false) ? 1 : 0));
+        });
+        keyMatchEnd.push_back(static_cast<std::uint32_t>(keyMatches.size()));
+    }
+
+    // The keys matched again, after keys were added.
+    void MatchAllKeys(const KeyIndex& keys) {
+        keyMatches.clear();
+        keyMatchEnd.clear();
+        for (std::uint32_t spelling = 0; spelling < spellings.Size(); ++spelling)
+            MatchKeys(spelling, keys);
+    }
+};
+
+namespace {
+
+// The vocabulary of this thread's indexes, with what guesses the form of a
+// tag from the one before it. A vocabulary handed to an index is never
+// changed: the next index that meets a new name or form changes a copy.
+class VocabularyBuilder {
+public:
+    // Ready for a new text: keys added since are matched, and a vocabulary
+    // grown too large (a text of many made-up names) starts again empty.
+    void Begin() {
+        constexpr std::size_t kMostSpellings = 4096;
+        constexpr std::size_t kMostForms = 16384;
+        const bool newKeys = keys.Refresh();
+        if (!m_vocab || m_vocab->spellings.Size() > kMostSpellings ||
+            m_vocab->forms.size() > kMostForms) {
+            m_vocab = std::make_shared<TagVocabulary>();
+            // A document's tags have a few hundred names.
+            m_vocab->spellings.Clear(256);
+            m_handedOut = false;
+            followerOf.assign(1, NameTable::kNone);
+            guessOf.clear();
+        } else if (newKeys) {
+            Edit().MatchAllKeys(keys);
+        }
+    }
+    const TagVocabulary& Get() const { return *m_vocab; }
+    TagVocabulary& Edit() {
+        if (m_handedOut) {
+            m_vocab = std::make_shared<TagVocabulary>(*m_vocab);
+            m_handedOut = false;
+        }
+        return *m_vocab;
+    }
+    std::shared_ptr<const TagVocabulary> HandOut() {
+        m_handedOut = true;
+        return m_vocab;
+    }
+
+    std::uint32_t AddForm(std::uint32_t spelling, bool endTag, std::uint32_t closing,
+                          std::size_t nameSize) {
+        TagVocabulary& vocab = Edit();
+        const std::uint32_t form = vocab.AddForm(spelling, endTag, closing);
+        followerOf.push_back(NameTable::kNone);
+        guessOf.push_back({vocab.spellings.OffsetOf(spelling), static_cast<std::uint32_t>(nameSize),
+                           closing, endTag});
+        return form;
+    }
+
+    KeyIndex keys;
+    // A document repeats the same run of tags from item to item, and
+    // documents one another's: the form that followed a form last time is
+    // tried first, by comparing its name and closing in place, before the
+    // name is scanned and looked up. By form + 1, 0 standing before the
+    // first tag.
+    std::vector<std::uint32_t> followerOf;
+    // What the guess compares, per form: where its spelling's name lies
+    // among the interned names, its length, whether an end tag, and the
+    // character after the name (only forms followed by one are guessed).
+    struct Guess {
+        std::uint32_t nameOffset;
+        std::uint32_t nameSize;
+        std::uint32_t closing;
+        bool endTag;
+    };
+    std::vector<Guess> guessOf;
+
+private:
+    std::shared_ptr<TagVocabulary> m_vocab;
+    bool m_handedOut = false;
+};
+
+VocabularyBuilder& ThreadVocabulary() {
+    thread_local VocabularyBuilder builder;
+    return builder;
 }
 
 }  // namespace
@@ -187,6 +333,7 @@ void NameTable::Grow() {
 void TagPositions::Build(TextView text) {
     m_built = false;
     m_tagCount = 0;
+    m_vocab.reset();
     m_forms.clear();
     m_places.clear();
     m_spellingForms.clear();
@@ -202,34 +349,14 @@ void TagPositions::Build(TextView text) {
     if (text.size() >= UINT32_MAX) return;
     m_tagStarts = TagStartsOf(text);
     const std::vector<std::uint32_t>& starts = m_tagStarts;
-    // A document's tags have a few hundred names.
-    const std::size_t expectedNames = std::min<std::size_t>(starts.size(), 256);
-    m_spellings.Clear(expectedNames);
+    VocabularyBuilder& builder = ThreadVocabulary();
+    builder.Begin();
 
-    // Each tag's form, with the count of each form's tags kept in its `last`
-    // for now. A spelling met for the first time is interned; it takes the
-    // name of an earlier spelling that differs from it in letter case only
-    // (the hash ignores letter case: such spellings share it), else a name of
-    // its own.
-    m_nameOfSpelling.clear();
-    std::vector<std::uint32_t> spellingsOfName;
+    // Each tag's form, with the count of each form's tags. A spelling or a
+    // form met for the first time joins the vocabulary.
     std::vector<std::uint32_t> formOfTag(starts.size());
-    // A document repeats the same run of tags from item to item: the form
-    // that followed a form last time is tried first, by comparing its name
-    // and closing in place, before the name is scanned and looked up.
-    std::vector<std::uint32_t> followerOf(1, NameTable::kNone);
-    // What the guess compares, per form: where its spelling's name lies
-    // among the interned names, its length, whether an end tag, and the
-    // character after the name (only forms followed by one are guessed).
-    struct Guess {
-        std::uint32_t nameOffset;
-        std::uint32_t nameSize;
-        std::uint32_t closing;
-        bool endTag;
-    };
-    std::vector<Guess> guessOf;
-    // Per form, the field of its tags (see m_tagFields).
-    std::vector<std::uint32_t> fieldOfForm;
+    std::vector<std::uint32_t> countOfForm(builder.Get().forms.size());
+    const TagVocabulary* vocab = &builder.Get();
     const std::size_t tagCount = starts.size();
     const std::uint32_t* const tagStarts = starts.data();
     const char16_t* const chars = text.data();
@@ -239,12 +366,12 @@ void TagPositions::Build(TextView text) {
         std::size_t nameAt = tagStarts[i] + 1;
         const bool endTag = nameAt < size && chars[nameAt] == u'/';
         if (endTag) ++nameAt;
-        if (const std::uint32_t guess = followerOf[previous]; guess != NameTable::kNone) {
-            const Guess& g = guessOf[guess];
+        if (const std::uint32_t guess = builder.followerOf[previous]; guess != NameTable::kNone) {
+            const VocabularyBuilder::Guess& g = builder.guessOf[guess];
             const std::size_t end = nameAt + g.nameSize;
             if (g.endTag == endTag && end < size && chars[end] == g.closing &&
-                SameChars(chars + nameAt, m_spellings.Chars() + g.nameOffset, g.nameSize)) {
-                ++m_forms[guess].last;
+                SameChars(chars + nameAt, vocab->spellings.Chars() + g.nameOffset, g.nameSize)) {
+                ++countOfForm[guess];
                 formOfTag[i] = guess;
                 previous = guess + 1;
                 continue;
@@ -254,38 +381,37 @@ void TagPositions::Build(TextView text) {
         while (p < size && !IsNameEnd(chars[p])) ++p;
         const TextView name = text.substr(nameAt, p - nameAt);
         const std::uint32_t hash = HashOf(name);
-        std::uint32_t spelling = m_spellings.Find<false>(name, hash);
+        std::uint32_t spelling = vocab->spellings.Find<false>(name, hash);
         if (spelling == NameTable::kNone) {
-            const std::uint32_t sameName = m_spellings.Find<true>(name, hash);
-            spelling = m_spellings.Add(name, hash);
-            std::uint32_t nameId = 0;
-            if (sameName == NameTable::kNone) {
-                nameId = static_cast<std::uint32_t>(m_nameForms.size());
-                m_nameForms.push_back(NameTable::kNone);
-                spellingsOfName.push_back(0);
-            } else {
-                nameId = m_nameOfSpelling[sameName];
-            }
-            ++spellingsOfName[nameId];
-            m_nameOfSpelling.push_back(nameId);
-            m_spellingForms.push_back(NameTable::kNone);
+            spelling = builder.Edit().AddSpelling(name, hash, builder.keys);
+            vocab = &builder.Get();
         }
         const std::uint32_t closing = p < size ? chars[p] : kTextEnd;
-        std::uint32_t form = FormOf(m_spellingForms[spelling], endTag, closing);
+        std::uint32_t form = vocab->FormOf(spelling, endTag, closing);
         if (form == NameTable::kNone) {
-            form = static_cast<std::uint32_t>(m_forms.size());
-            m_forms.push_back({m_spellingForms[spelling], closing, endTag, 0, 0, 0});
-            m_spellingForms[spelling] = form;
-            followerOf.push_back(NameTable::kNone);
-            guessOf.push_back({m_spellings.OffsetOf(spelling),
-                               static_cast<std::uint32_t>(name.size()), closing, endTag});
-            fieldOfForm.push_back(closing == u'>' ? m_nameOfSpelling[spelling] * 2 + endTag
-                                                  : NameTable::kNone);
+            form = builder.AddForm(spelling, endTag, closing, name.size());
+            vocab = &builder.Get();
+            countOfForm.push_back(0);
         }
-        ++m_forms[form].last;
+        ++countOfForm[form];
         formOfTag[i] = form;
-        followerOf[previous] = form;
+        builder.followerOf[previous] = form;
         previous = form + 1;
+    }
+    m_vocab = builder.HandOut();
+
+    // This text's forms: those of the vocabulary it has tags of, listed by
+    // spelling, each with its count kept in `last` for now.
+    const std::size_t spellingFormCount = vocab->forms.size();
+    m_forms.resize(spellingFormCount);
+    m_spellingForms.assign(vocab->spellings.Size(), NameTable::kNone);
+    for (std::uint32_t f = 0; f < spellingFormCount; ++f) {
+        const TagVocabulary::FormKind& kind = vocab->forms[f];
+        Form& form = m_forms[f];
+        form = {NameTable::kNone, kind.closing, kind.endTag, 0, countOfForm[f], 0};
+        if (countOfForm[f] == 0) continue;
+        form.next = m_spellingForms[kind.spelling];
+        m_spellingForms[kind.spelling] = f;
     }
 
     // A counting sort by form, stable, so each form keeps the order of the
@@ -298,7 +424,6 @@ void TagPositions::Build(TextView text) {
         }
         return total;
     };
-    const std::size_t spellingFormCount = m_forms.size();
     m_places.resize(place(0, 0));
     for (std::size_t i = 0; i < starts.size(); ++i)
         m_places[m_forms[formOfTag[i]].last++] = starts[i];
@@ -306,10 +431,16 @@ void TagPositions::Build(TextView text) {
 
     // A name written one way only has the forms of that spelling. The forms
     // of a name written in several ways gather those of each way.
+    m_nameForms.assign(vocab->nameCount, NameTable::kNone);
+    std::vector<std::uint32_t> spellingsOfName(vocab->nameCount);
+    for (std::uint32_t spelling = 0; spelling < m_spellingForms.size(); ++spelling)
+        if (m_spellingForms[spelling] != NameTable::kNone)
+            ++spellingsOfName[vocab->nameOfSpelling[spelling]];
     std::vector<std::uint32_t> nameFormOf(spellingFormCount, NameTable::kNone);
     bool severalWays = false;
-    for (std::uint32_t spelling = 0; spelling < m_nameOfSpelling.size(); ++spelling) {
-        const std::uint32_t name = m_nameOfSpelling[spelling];
+    for (std::uint32_t spelling = 0; spelling < m_spellingForms.size(); ++spelling) {
+        if (m_spellingForms[spelling] == NameTable::kNone) continue;
+        const std::uint32_t name = vocab->nameOfSpelling[spelling];
         if (spellingsOfName[name] == 1) {
             m_nameForms[name] = m_spellingForms[spelling];
             continue;
@@ -336,13 +467,13 @@ void TagPositions::Build(TextView text) {
     }
     for (Form& form : m_forms) form.lastStop = form.first;
 
-    for (std::uint32_t& form : formOfTag) form = fieldOfForm[form];
+    for (std::uint32_t& form : formOfTag) form = vocab->fieldOfForm[form];
     m_tagFields = std::move(formOfTag);
-    m_fieldPlace.assign(m_nameForms.size() * 2, 0);
-    m_fieldWalk.assign(m_nameForms.size() * 2, 0);
+    m_fieldPlace.assign(std::size_t{vocab->nameCount} * 2, 0);
+    m_fieldWalk.assign(std::size_t{vocab->nameCount} * 2, 0);
     m_walkNumber = 0;
     m_built = true;
-    ResolveKeys();
+    ResolveKeys(builder.keys);
 }
 
 std::size_t TagPositions::PlainFind(TextView text, TextView needle, std::size_t from,
@@ -359,16 +490,25 @@ std::uint32_t TagPositions::FormsOf(TextView name, bool ignoreCase, bool& found,
     // Names are mostly written as the document writes them: the spelling
     // first, a spelling in another letter case only when letter case is
     // ignored and the spelling is not known.
+    // A spelling the vocabulary holds from other texts only is no name of
+    // this one.
+    const NameTable& spellings = m_vocab->spellings;
     const std::uint32_t hash = HashOf(name);
-    found = true;
-    std::uint32_t id = m_spellings.Find<false>(name, hash);
-    if (id == NameTable::kNone && ignoreCase) id = m_spellings.Find<true>(name, hash);
-    if (id == NameTable::kNone) {
-        found = false;
-        return NameTable::kNone;
+    found = false;
+    std::uint32_t id = spellings.Find<false>(name, hash);
+    if (id != NameTable::kNone && m_spellingForms[id] != NameTable::kNone) {
+        found = true;
+        if (nameId) *nameId = m_vocab->nameOfSpelling[id];
+        return ignoreCase ? m_nameForms[m_vocab->nameOfSpelling[id]] : m_spellingForms[id];
     }
-    if (nameId) *nameId = m_nameOfSpelling[id];
-    return ignoreCase ? m_nameForms[m_nameOfSpelling[id]] : m_spellingForms[id];
+    if (!ignoreCase) return NameTable::kNone;
+    if (id == NameTable::kNone) id = spellings.Find<true>(name, hash);
+    if (id == NameTable::kNone) return NameTable::kNone;
+    const std::uint32_t forms = m_nameForms[m_vocab->nameOfSpelling[id]];
+    if (forms == NameTable::kNone) return NameTable::kNone;
+    found = true;
+    if (nameId) *nameId = m_vocab->nameOfSpelling[id];
+    return forms;
 }
 
 TagPositions::Name TagPositions::LookupAndRemember(TextView name, bool ignoreCase) const {
@@ -419,12 +559,10 @@ const TagPositions::Name& TagPositions::LookupKey(const TagKey& key, bool ignore
     return m_keyNames.back();
 }
 
-void TagPositions::ResolveKeys() {
-    KeyIndex& index = ThreadKeyIndex();
-    index.Refresh();
-    m_keySlots = index.slots;
+void TagPositions::ResolveKeys(const KeyIndex& keys) {
+    m_keySlots = keys.slots;
     m_keyNames.clear();
-    m_keyNames.reserve(m_spellings.Size() * 2 + 1);
+    m_keyNames.reserve(m_spellingForms.size() * 2 + 1);
     m_keyNames.emplace_back().m_indexed = true;
     const auto resolve = [&](std::uint32_t& slot, TextView name, std::uint32_t forms,
                              std::uint32_t nameId, bool ignoreCase) {
@@ -439,18 +577,24 @@ void TagPositions::ResolveKeys() {
         resolved.m_indexed = true;
         slot = static_cast<std::uint32_t>(m_keyNames.size() - 1);
     };
-    for (std::uint32_t id = 0; id < m_spellings.Size(); ++id) {
-        const TextView spelling = m_spellings.NameAt(id);
-        index.VisitKeysOf(m_spellings.HashAt(id), [&](std::uint32_t number) {
-            const TextView name = index.keys[number]->Name();
-            if (!Matches(name, spelling, true)) return;
-            const std::uint32_t nameId = m_nameOfSpelling[id];
-            if (Matches(name, spelling, false))
+    // The keys each spelling of the text spells were found when the
+    // vocabulary met the spelling.
+    const TagVocabulary& vocab = *m_vocab;
+    for (std::uint32_t id = 0; id < m_spellingForms.size(); ++id) {
+        if (m_spellingForms[id] == NameTable::kNone) continue;
+        const std::uint32_t nameId = vocab.nameOfSpelling[id];
+        const std::uint32_t* match =
+            vocab.keyMatches.data() + (id == 0 ? 0 : vocab.keyMatchEnd[id - 1]);
+        const std::uint32_t* const end = vocab.keyMatches.data() + vocab.keyMatchEnd[id];
+        for (; match != end; ++match) {
+            const std::uint32_t number = *match / 2;
+            const TextView name = keys.keys[number]->Name();
+            if (*match % 2 != 0)
                 resolve(m_keySlots[std::size_t{number} * 2], name, m_spellingForms[id],
                         NameTable::kNone, false);
             resolve(m_keySlots[std::size_t{number} * 2 + 1], name, m_nameForms[nameId], nameId,
                     true);
-        });
+        }
     }
 }
 
@@ -550,8 +694,8 @@ std::size_t TagPositions::FindNamePrefix(TextView needle, bool endTag, TextView 
     // asked: the first place of its start or end tags (of every spelling of
     // its name when letter case is ignored), whatever follows the name.
     std::size_t best = npos;
-    for (std::uint32_t id = 0; id < m_spellings.Size(); ++id) {
-        const TextView name = m_spellings.NameAt(id);
+    for (std::uint32_t id = 0; id < m_vocab->spellings.Size(); ++id) {
+        const TextView name = m_vocab->spellings.NameAt(id);
         if (name.size() < prefix.size()) continue;
         std::size_t k = 0;
         while (k < prefix.size() &&
@@ -560,7 +704,7 @@ std::size_t TagPositions::FindNamePrefix(TextView needle, bool endTag, TextView 
             ++k;
         if (k < prefix.size()) continue;
         const std::uint32_t forms =
-            ignoreCase ? m_nameForms[m_nameOfSpelling[id]] : m_spellingForms[id];
+            ignoreCase ? m_nameForms[m_vocab->nameOfSpelling[id]] : m_spellingForms[id];
         for (std::uint32_t f = forms; f != NameTable::kNone; f = m_forms[f].next) {
             if (m_forms[f].endTag != endTag) continue;
             if (const std::size_t i = FirstAtOrAfter(f, from); i < m_forms[f].last)

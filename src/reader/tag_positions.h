@@ -89,6 +89,11 @@ private:
     int m_shift = 32;
 };
 
+// The names and forms of tags met by the indexes of one thread.
+struct TagVocabulary;
+// The program's keys by name, for one thread's indexes.
+struct KeyIndex;
+
 class TagPositions {
 public:
     // Indexes every "<" of `text` by the tag it starts: whether an end tag
@@ -265,7 +270,7 @@ private:
     // Looks up every key of the program in the text at once, as the names
     // are interned: a key whose name the text lacks is answered without a
     // look-up of its own.
-    void ResolveKeys();
+    void ResolveKeys(const KeyIndex& keys);
     static std::size_t PlainFind(TextView text, TextView needle, std::size_t from,
                                  std::size_t limit, bool ignoreCase);
     // FindTag by plain searches for each whole tag.
@@ -330,12 +335,14 @@ private:
 
     bool m_built = false;
     std::size_t m_tagCount = 0;
-    // Names as written, each with its name in any letter case; for each
-    // spelling and each name, the first of its forms. A name written one way
-    // only shares its forms with that spelling; the forms of a name written
-    // in several ways gather the places of every way.
-    NameTable m_spellings;
-    std::vector<std::uint32_t> m_nameOfSpelling;
+    // Names as written, each with its name in any letter case, and the forms
+    // they were met in: those of this text and of the texts indexed before it
+    // on the same thread, which mostly share them.
+    std::shared_ptr<const TagVocabulary> m_vocab;
+    // For each spelling and each name, the first of its forms in this text
+    // (kNone for one the text lacks). A name written one way only shares its
+    // forms with that spelling; the forms of a name written in several ways
+    // gather the places of every way.
     std::vector<std::uint32_t> m_spellingForms;
     std::vector<std::uint32_t> m_nameForms;
     std::vector<Form> m_forms;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "core/ascii.h"
@@ -194,6 +195,66 @@ TEST(TagPositions, FindsANameLookedUpOnceAsSearchesForItsTagsDo) {
                         }
         }
     }
+}
+
+// Indexes made one after another share what they learn of names: each still
+// answers for its own text only, a name of another text being absent from
+// it, whether looked up by its text or by key, and whatever was indexed
+// since (on this thread or another, a text of too many names among them).
+TEST(TagPositions, IndexesMadeInTurnAnswerForTheirOwnTextOnly) {
+    const std::vector<Text> texts = {
+        W("<det><prod><cEAN>1</cEAN><vBC>2</vBC></prod></det><det x='2'><vBCST>3</vBCST></det>"),
+        W("<DET><prod><CEAN>4</CEAN><cean>5</cean></prod></DET><ICMS00>6</ICMS00><vBC/>"),
+        W("<ICMS><ICMS00><cEAN>7</cEAN></ICMS00></ICMS><det:a>8</det:a>"),
+        W("texto sem marcas"),
+    };
+    const std::vector<const char*> needles = {
+        "<det>", "<det ", "<det:",   "</det>",   "<DET>",  "<cEAN>", "</cEAN>", "<CEAN>", "<cean>",
+        "<vBC>", "<vBC/", "<vBCST>", "<ICMS00>", "<ICMS>", "<prod>", "</prod>", "<ce",    "<IC"};
+    const std::vector<const TagKey*> keys = {&u"cEAN"_tag, &u"CEAN"_tag, &u"vBCST"_tag,
+                                             &u"ICMS00"_tag, &u"det"_tag};
+    const auto manyNames = [] {
+        std::string xml;
+        for (unsigned i = 0; i < 6000; ++i) xml += "<n" + std::to_string(i) + "/>";
+        return W(xml);
+    }();
+    std::vector<TagPositions> indexes(texts.size());
+    const auto check = [&](std::size_t t) {
+        SCOPED_TRACE(U8(texts[t]));
+        const Text& text = texts[t];
+        for (const bool ignoreCase : {false, true}) {
+            for (const char* needleText : needles) {
+                const Text needle = W(needleText);
+                for (std::size_t from = 0; from <= text.size(); from += 5)
+                    ASSERT_EQ(indexes[t].Find(text, needle, from, text.size(), ignoreCase),
+                              PlainFind(text, needle, from, text.size(), ignoreCase))
+                        << needleText << " from " << from << (ignoreCase ? " ignoring case" : "");
+            }
+            for (const TagKey* key : keys) {
+                const Text start = u"<" + Text(key->Name()) + u">";
+                const std::size_t expected = PlainFind(text, start, 0, text.size(), ignoreCase);
+                const TagPositions::Name& name = indexes[t].Lookup(*key, ignoreCase);
+                EXPECT_EQ(indexes[t].FindTag(text, name, false, u'>', 0, text.size()), expected)
+                    << U8(start) << (ignoreCase ? " ignoring case" : "");
+                if (ignoreCase)
+                    EXPECT_EQ(name.AbsentFromText(), PlainFind(text, u"<" + Text(key->Name()), 0,
+                                                               text.size(), true) == TextView::npos)
+                        << U8(key->Name());
+            }
+        }
+    };
+    for (std::size_t t = 0; t < texts.size(); ++t) {
+        indexes[t].Build(texts[t]);
+        check(t);
+    }
+    TagPositions many;
+    many.Build(manyNames);
+    std::thread([&] {
+        TagPositions other;
+        other.Build(texts[1]);
+    }).join();
+    indexes[0].Build(texts[0]);
+    for (std::size_t t = 0; t < texts.size(); ++t) check(t);
 }
 
 // A range searches its own part of the text only, and reports places
