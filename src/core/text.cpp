@@ -520,6 +520,16 @@ std::size_t Find(TextView haystack, TextView needle, std::size_t from) {
     return FindIn(haystack, needle, from);
 }
 
+std::size_t FindCharInBlocks(TextView text, char16_t c, std::size_t from) {
+    const char16_t* const chars = text.data();
+    std::size_t at = from;
+    for (; at + kBlock <= text.size(); at += kBlock)
+        if (BlockMask found = MaskOf(chars + at, c); found != 0) return at + TakeFirst(found);
+    for (; at < text.size(); ++at)
+        if (chars[at] == c) return at;
+    return TextView::npos;
+}
+
 std::size_t Find(std::string_view haystack, std::string_view needle, std::size_t from) {
     return FindIn(haystack, needle, from);
 }

@@ -71,6 +71,15 @@ Text LowerAscii(TextView text);
 // absent. As TextView::find, but quicker through long texts.
 std::size_t Find(TextView haystack, TextView needle, std::size_t from = 0);
 std::size_t Find(std::string_view haystack, std::string_view needle, std::size_t from = 0);
+// The same for one character, a block of characters at a time through a
+// long text.
+std::size_t FindCharInBlocks(TextView text, char16_t c, std::size_t from);
+inline std::size_t FindChar(TextView text, char16_t c, std::size_t from = 0) {
+    if (text.size() >= 16) return FindCharInBlocks(text, c, from);
+    for (std::size_t at = from; at < text.size(); ++at)
+        if (text[at] == c) return at;
+    return TextView::npos;
+}
 
 // Appends the 0-based position of every `c` in `text`, in order.
 void AppendPositions(TextView text, char16_t c, std::vector<std::size_t>& positions);

@@ -82,7 +82,7 @@ std::basic_string<Char> DecodeEntities(std::basic_string<Char> text) {
 }  // namespace
 
 Text DecodeCharacterEntities(Text text) {
-    if (TextView(text).find(u'&') == TextView::npos) return text;
+    if (FindChar(text, u'&') == TextView::npos) return text;
     return DecodeEntities(std::move(text));
 }
 

@@ -24,7 +24,7 @@ inline std::optional<TextView> RevertedWithoutEscapes(TextView aTexto) {
     // Every escape and reference begins with "&", which is no blank: the
     // trimmed text holds one exactly when the text does.
     const TextView trimmed = TrimView(aTexto);
-    if (trimmed.find(u'&') != TextView::npos) return std::nullopt;
+    if (FindChar(trimmed, u'&') != TextView::npos) return std::nullopt;
     return trimmed;
 }
 

@@ -40,7 +40,7 @@ void Store(Text& target, TextView value) {
 // its character entities decoded into `buffer`. Without entities, or when
 // the text was decoded whole before, the value as it stands.
 TextView LoadedValue(TextView written, Text& buffer, bool asWritten) {
-    if (!asWritten || written.find(u'&') == npos) return written;
+    if (!asWritten || FindChar(written, u'&') == npos) return written;
     buffer = DecodeCharacterEntities(Text(written));
     return buffer;
 }
