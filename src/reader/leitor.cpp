@@ -394,7 +394,7 @@ FieldValue TLeitor::rCampo(TTipoCampo Tipo, const TagKey& TAG, TextView TAGparad
     return ReadField(Tipo, TAG.Name(), m_grupoRange.TagName(TAG, true), TAGparada);
 }
 
-Text TLeitor::FieldText(TTipoCampo Tipo, const TagKey& TAG) {
+Text TLeitor::ReadFieldText(TTipoCampo Tipo, const TagKey& TAG) {
     if (Tipo != TTipoCampo::tcStr && Tipo != TTipoCampo::tcEsp) return rCampo(Tipo, TAG).AsString();
     Text decoded;
     const TextView content = KeyedContent(TAG, decoded);
@@ -403,7 +403,7 @@ Text TLeitor::FieldText(TTipoCampo Tipo, const TagKey& TAG) {
     return ReverterFiltroTextoXML(content);
 }
 
-Currency TLeitor::FieldAmount(TTipoCampo Tipo, const TagKey& TAG) {
+Currency TLeitor::ReadFieldAmount(TTipoCampo Tipo, const TagKey& TAG) {
     using enum TTipoCampo;
     if (Tipo != tcDe2 && Tipo != tcDe3 && Tipo != tcDe4 && Tipo != tcDe6 && Tipo != tcDe10)
         return rCampo(Tipo, TAG).AsCurrency();
@@ -415,7 +415,7 @@ Currency TLeitor::FieldAmount(TTipoCampo Tipo, const TagKey& TAG) {
     return Currency::FromDouble(value);
 }
 
-std::int32_t TLeitor::FieldInteger(TTipoCampo Tipo, const TagKey& TAG) {
+std::int32_t TLeitor::ReadFieldInteger(TTipoCampo Tipo, const TagKey& TAG) {
     if (Tipo != TTipoCampo::tcInt) return rCampo(Tipo, TAG).AsInteger();
     Text decoded;
     const TextView content = KeyedContent(TAG, decoded);
@@ -423,9 +423,8 @@ std::int32_t TLeitor::FieldInteger(TTipoCampo Tipo, const TagKey& TAG) {
 }
 
 TextView TLeitor::KeyedContent(const TagKey& TAG, Text& decoded) const {
-    const TagPositions::Name& name = m_grupoRange.TagName(TAG, true);
-    if (name.AbsentFromText() || m_grupoRange.WalkedWithout(name)) return {};
-    return FieldContent(TAG.Name(), name, {}, decoded);
+    // Callers have answered a field the group is known to lack.
+    return FieldContent(TAG.Name(), m_grupoRange.TagName(TAG, true), {}, decoded);
 }
 
 TextView TLeitor::FieldContent(TextView tag, const TagPositions::Name& name, TextView TAGparada,

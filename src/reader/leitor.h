@@ -168,9 +168,23 @@ public:
     FieldValue rCampo(TTipoCampo Tipo, const TagKey& TAG, TextView TAGparada = {});
     // rCampo(Tipo, TAG).AsString(), .AsCurrency() and .AsInteger(), the
     // value made straight from the field's text.
-    Text FieldText(TTipoCampo Tipo, const TagKey& TAG);
-    Currency FieldAmount(TTipoCampo Tipo, const TagKey& TAG);
-    std::int32_t FieldInteger(TTipoCampo Tipo, const TagKey& TAG);
+    // Most fields a group is asked for are absent from it: those are answered
+    // here, without a call.
+    Text FieldText(TTipoCampo Tipo, const TagKey& TAG) {
+        if ((Tipo == TTipoCampo::tcStr || Tipo == TTipoCampo::tcEsp) && GroupLacks(TAG)) return {};
+        return ReadFieldText(Tipo, TAG);
+    }
+    Currency FieldAmount(TTipoCampo Tipo, const TagKey& TAG) {
+        using enum TTipoCampo;
+        if ((Tipo == tcDe2 || Tipo == tcDe3 || Tipo == tcDe4 || Tipo == tcDe6 || Tipo == tcDe10) &&
+            GroupLacks(TAG))
+            return {};
+        return ReadFieldAmount(Tipo, TAG);
+    }
+    std::int32_t FieldInteger(TTipoCampo Tipo, const TagKey& TAG) {
+        if (Tipo == TTipoCampo::tcInt && GroupLacks(TAG)) return 0;
+        return ReadFieldInteger(Tipo, TAG);
+    }
 
     // The CNPJ of Grupo, or its CPF when the CNPJ is absent or blank.
     Text rCampoCNPJCPF(TextView TAGparada = {});
@@ -192,8 +206,17 @@ private:
     // empty when absent or after the stop tag.
     TextView FieldContent(TextView tag, const TagPositions::Name& name, TextView TAGparada,
                           Text& decoded) const;
-    // FieldContent of a keyed name: empty at once for a name the text lacks.
+    // FieldContent of a keyed name.
     TextView KeyedContent(const TagKey& TAG, Text& decoded) const;
+    // Whether Grupo is known to lack the field: its name is nowhere in the
+    // text, or the group's walk did not meet it.
+    bool GroupLacks(const TagKey& TAG) const {
+        const TagPositions::Name& name = m_grupoRange.TagName(TAG, true);
+        return name.AbsentFromText() || m_grupoRange.WalkedWithout(name);
+    }
+    Text ReadFieldText(TTipoCampo Tipo, const TagKey& TAG);
+    Currency ReadFieldAmount(TTipoCampo Tipo, const TagKey& TAG);
+    std::int32_t ReadFieldInteger(TTipoCampo Tipo, const TagKey& TAG);
     // rCampo of `tag`, looked up in Grupo's text as `name`.
     FieldValue ReadField(TTipoCampo Tipo, TextView tag, const TagPositions::Name& name,
                          TextView TAGparada);
