@@ -550,6 +550,20 @@ TagPositions::Name TagPositions::LookupAndRemember(TextView name, bool ignoreCas
 
 const TagPositions::Name& TagPositions::LookupKey(const TagKey& key, bool ignoreCase,
                                                   std::size_t slot) const {
+    if (slot < m_keySlots.size() && m_keySlots[slot] != NameTable::kNone) {
+        // A key whose name the text holds, first asked for now.
+        const std::uint32_t id = m_keySlots[slot] - kKeyInText;
+        Name& name = m_keyNames.emplace_back();
+        name.m_text = key.Name();
+        name.m_forms = ignoreCase ? m_nameForms[id] : m_spellingForms[id];
+        name.m_startForm = FormOf(name.m_forms, false, u'>');
+        name.m_endForm = FormOf(name.m_forms, true, u'>');
+        name.m_nameId = ignoreCase ? id : NameTable::kNone;
+        name.m_ignoreCase = ignoreCase;
+        name.m_indexed = true;
+        m_keySlots[slot] = static_cast<std::uint32_t>(m_keyNames.size() - 1);
+        return name;
+    }
     const Name name = LookupAndRemember(key.Name(), ignoreCase);
     if (!m_built) return m_unindexedKey = name;
     if (slot >= m_keySlots.size())
@@ -562,38 +576,23 @@ const TagPositions::Name& TagPositions::LookupKey(const TagKey& key, bool ignore
 void TagPositions::ResolveKeys(const KeyIndex& keys) {
     m_keySlots = keys.slots;
     m_keyNames.clear();
-    m_keyNames.reserve(m_spellingForms.size() * 2 + 1);
+    // A document's reading asks for a few hundred of its names.
+    m_keyNames.reserve(256);
     m_keyNames.emplace_back().m_indexed = true;
-    const auto resolve = [&](std::uint32_t& slot, TextView name, std::uint32_t forms,
-                             std::uint32_t nameId, bool ignoreCase) {
-        if (slot != 0) return;
-        Name& resolved = m_keyNames.emplace_back();
-        resolved.m_text = name;
-        resolved.m_forms = forms;
-        resolved.m_startForm = FormOf(forms, false, u'>');
-        resolved.m_endForm = FormOf(forms, true, u'>');
-        resolved.m_nameId = nameId;
-        resolved.m_ignoreCase = ignoreCase;
-        resolved.m_indexed = true;
-        slot = static_cast<std::uint32_t>(m_keyNames.size() - 1);
-    };
     // The keys each spelling of the text spells were found when the
-    // vocabulary met the spelling.
+    // vocabulary met the spelling; each is looked up on its first use.
     const TagVocabulary& vocab = *m_vocab;
     for (std::uint32_t id = 0; id < m_spellingForms.size(); ++id) {
         if (m_spellingForms[id] == NameTable::kNone) continue;
-        const std::uint32_t nameId = vocab.nameOfSpelling[id];
         const std::uint32_t* match =
             vocab.keyMatches.data() + (id == 0 ? 0 : vocab.keyMatchEnd[id - 1]);
         const std::uint32_t* const end = vocab.keyMatches.data() + vocab.keyMatchEnd[id];
         for (; match != end; ++match) {
-            const std::uint32_t number = *match / 2;
-            const TextView name = keys.keys[number]->Name();
-            if (*match % 2 != 0)
-                resolve(m_keySlots[std::size_t{number} * 2], name, m_spellingForms[id],
-                        NameTable::kNone, false);
-            resolve(m_keySlots[std::size_t{number} * 2 + 1], name, m_nameForms[nameId], nameId,
-                    true);
+            const std::size_t number = *match / 2;
+            if (*match % 2 != 0 && m_keySlots[number * 2] == 0)
+                m_keySlots[number * 2] = kKeyInText + id;
+            if (m_keySlots[number * 2 + 1] == 0)
+                m_keySlots[number * 2 + 1] = kKeyInText + vocab.nameOfSpelling[id];
         }
     }
 }

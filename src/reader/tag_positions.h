@@ -193,8 +193,7 @@ public:
     const Name& Lookup(const TagKey& key, bool ignoreCase) const {
         const std::size_t slot = std::size_t{key.Number()} * 2 + (ignoreCase ? 1 : 0);
         if (slot < m_keySlots.size())
-            if (const std::uint32_t at = m_keySlots[slot]; at != NameTable::kNone)
-                return m_keyNames[at];
+            if (const std::uint32_t at = m_keySlots[slot]; at < kKeyInText) return m_keyNames[at];
         return LookupKey(key, ignoreCase, slot);
     }
 
@@ -267,9 +266,8 @@ private:
         return false;
     }
     bool WalkNewGroup(std::size_t from, std::size_t limit) const;
-    // Looks up every key of the program in the text at once, as the names
-    // are interned: a key whose name the text lacks is answered without a
-    // look-up of its own.
+    // Marks the keys of the program whose names the text holds: a key whose
+    // name the text lacks is answered without a look-up of its own.
     void ResolveKeys(const KeyIndex& keys);
     static std::size_t PlainFind(TextView text, TextView needle, std::size_t from,
                                  std::size_t limit, bool ignoreCase);
@@ -368,7 +366,11 @@ private:
     };
     mutable std::vector<Remembered> m_remembered;
     // Names of the reader's code looked up in this text: by key, where its
-    // name lies in m_keyNames (kNone before its first look-up).
+    // name lies in m_keyNames; before its first look-up, kKeyInText plus the
+    // id of its spelling (as written) or of its name (any letter case) when
+    // the text holds it, kNone when it is to be looked up by its text. Slot 0
+    // of m_keyNames is a name the text lacks.
+    static constexpr std::uint32_t kKeyInText = 0x80000000u;
     mutable std::vector<std::uint32_t> m_keySlots;
     mutable std::vector<Name> m_keyNames;
     // A key's name while the text is not indexed.
