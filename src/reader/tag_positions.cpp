@@ -516,8 +516,9 @@ TagPositions::Name TagPositions::LookupAndRemember(TextView name, bool ignoreCas
     result.m_text = name;
     result.m_ignoreCase = ignoreCase;
     // An empty name is left to the plain searches: "<" + "/" reads as an end
-    // tag.
-    if (!m_built || name.empty()) return result;
+    // tag. So is a name holding what ends one ("det nItem=\"1\"", "nfe:det"):
+    // no tag of the text has it for a name.
+    if (!m_built || name.empty() || std::any_of(name.begin(), name.end(), IsNameEnd)) return result;
     Remembered* remembered = nullptr;
     if (name.size() <= kRememberedSize) {
         if (m_remembered.empty()) m_remembered.assign(kRememberedCount, Remembered{});
@@ -531,9 +532,8 @@ TagPositions::Name TagPositions::LookupAndRemember(TextView name, bool ignoreCas
     if (ignoreCase) result.m_nameId = nameId;
     result.m_startForm = FormOf(result.m_forms, false, u'>');
     result.m_endForm = FormOf(result.m_forms, true, u'>');
-    // A name the text lacks has no tag there, unless the name holds what
-    // ends one: "<nfe:det>" is found as the tag "<nfe:" followed by "det>".
-    result.m_indexed = found || std::none_of(name.begin(), name.end(), IsNameEnd);
+    // A name the text lacks has no tag there.
+    result.m_indexed = true;
     if (remembered) {
         remembered->data = name.data();
         remembered->size = static_cast<std::uint32_t>(name.size());
@@ -647,7 +647,10 @@ std::size_t TagPositions::FindTag(TextView text, const Name& name, bool endTag, 
 std::size_t TagPositions::FindTagAsText(TextView text, const Name& name, bool endTag,
                                         TextView closings, std::size_t from,
                                         std::size_t limit) const {
-    Text needle(endTag ? u"</" : u"<");
+    // Made in a buffer kept from search to search: an item's start tag is
+    // searched this way for each item.
+    Text& needle = m_needle;
+    needle.assign(endTag ? u"</" : u"<");
     needle += name.m_text;
     for (const char16_t closing : closings) {
         needle.resize(name.m_text.size() + (endTag ? 2 : 1));

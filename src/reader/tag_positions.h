@@ -375,6 +375,8 @@ private:
     mutable std::vector<Name> m_keyNames;
     // A key's name while the text is not indexed.
     mutable Name m_unindexedKey;
+    // The tag FindTagAsText searches for.
+    mutable Text m_needle;
 
     // Every tag in the order of the text: its place and, for "<name>" and
     // "</name>", its field: the name's id in any letter case, times two,
