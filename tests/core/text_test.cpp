@@ -180,9 +180,10 @@ TEST(TextHelpers, FindAgreesWithThePlainSearch) {
                     << U8(needle) << " in " << U8(haystack) << " from " << from;
                 ASSERT_EQ(Find(Narrow(haystack), Narrow(needle), from), expected)
                     << U8(needle) << " in the bytes of " << U8(haystack) << " from " << from;
-                if (needle.size() == 1)
+                if (needle.size() == 1) {
                     ASSERT_EQ(FindChar(haystack, needle[0], from), expected)
                         << U8(needle) << " alone in " << U8(haystack) << " from " << from;
+                }
             }
 }
 

@@ -231,15 +231,19 @@ TEST(TagPositions, IndexesMadeInTurnAnswerForTheirOwnTextOnly) {
                         << needleText << " from " << from << (ignoreCase ? " ignoring case" : "");
             }
             for (const TagKey* key : keys) {
-                const Text start = u"<" + Text(key->Name()) + u">";
+                // Appended: u"<" + name draws a false -Wrestrict from GCC 12 at -O3.
+                Text opening(u"<");
+                opening += key->Name();
+                const Text start = opening + u'>';
                 const std::size_t expected = PlainFind(text, start, 0, text.size(), ignoreCase);
                 const TagPositions::Name& name = indexes[t].Lookup(*key, ignoreCase);
                 EXPECT_EQ(indexes[t].FindTag(text, name, false, u'>', 0, text.size()), expected)
                     << U8(start) << (ignoreCase ? " ignoring case" : "");
-                if (ignoreCase)
-                    EXPECT_EQ(name.AbsentFromText(), PlainFind(text, u"<" + Text(key->Name()), 0,
-                                                               text.size(), true) == TextView::npos)
+                if (ignoreCase) {
+                    EXPECT_EQ(name.AbsentFromText(),
+                              PlainFind(text, opening, 0, text.size(), true) == TextView::npos)
                         << U8(key->Name());
+                }
             }
         }
     };
