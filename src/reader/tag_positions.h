@@ -251,18 +251,20 @@ private:
                                             std::size_t slot) const;
     // Records, for each name in any letter case, the first "<name>" and
     // "</name>" that start in [from, limit), once the same group is asked
-    // for a second field in a row: a group read for one field only (an
-    // item's det or imposto) is cheaper searched. False, recording nothing,
-    // until then, and for a group of too many tags: its fields are searched
-    // one by one.
+    // for a fifth field in a row: a group read for a few fields only (an
+    // item's det or imposto, the product's barcodes looked at again) is
+    // cheaper searched. False, recording nothing, until then, and for a
+    // group of too many tags: its fields are searched one by one.
     bool WalkGroup(std::size_t from, std::size_t limit) const {
         if (from == m_walkFrom && limit == m_walkLimit) {
             if (m_walkDone || m_walkTried) return m_walkDone;
+            if (++m_walkAsked < kFieldsBeforeWalk) return false;
             return WalkNewGroup(from, limit);
         }
         m_walkFrom = from;
         m_walkLimit = limit;
         m_walkDone = m_walkTried = false;
+        m_walkAsked = 0;
         return false;
     }
     bool WalkNewGroup(std::size_t from, std::size_t limit) const;
@@ -392,6 +394,10 @@ private:
     mutable std::size_t m_walkLimit = 0;
     mutable bool m_walkDone = false;
     mutable bool m_walkTried = false;
+    // Fields the group was asked for before its walk; measured: walking on
+    // the second, third, fourth, seventh or eleventh costs more.
+    mutable int m_walkAsked = 0;
+    static constexpr int kFieldsBeforeWalk = 4;
     static std::size_t RememberedSlot(TextView name) {
         // The names lie close together among the program's constants: a
         // multiplicative hash spreads them over the slots.
