@@ -194,6 +194,9 @@ inline std::size_t ContentEndInBlocks(const char* p, std::size_t at, std::size_t
     const __m128i amp = _mm_set1_epi8('&');
     const __m128i bracket = _mm_set1_epi8(']');
     const __m128i lastControl = _mm_set1_epi8(0x1F);
+    // The line break that starts most runs, before an indentation, would
+    // take a step of the loop on the stops.
+    if (at + kBlock <= n && p[at] == '\n') ++at;
     for (; at + kBlock <= n; at += kBlock) {
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
         const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(b, lastControl), b);
