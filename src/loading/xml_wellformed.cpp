@@ -307,9 +307,9 @@ std::size_t LastLt(std::string_view text) {
     return last == npos ? 0 : last;
 }
 
-// One pass over the text. Plain content is crossed a byte at a time through
-// the class table, indentation a word at a time, and the text between
-// documents with memchr; only markup and references are looked at closer.
+// One pass over the text. Plain content inside elements is crossed a block
+// at a time (ContentEndInBlocks), and the text between documents with
+// memchr; only markup and references are looked at closer.
 // Nothing is allocated per tag: the open elements, the prefixes in scope and
 // a tag's attributes are views into the text kept in vectors that are reused.
 class WellFormedScan {
