@@ -10,6 +10,10 @@
 
 #include "core/ascii.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace quorbel {
 namespace {
 
@@ -142,6 +146,18 @@ inline std::size_t GuardedRunEnd(const char* p, std::size_t at) {
     }
 }
 
+// The first byte at or after `at` that is not a name character (the colon
+// is not), where such a byte is known to come before the end of the text.
+// Four bytes a step, as in GuardedRunEnd.
+inline std::size_t NameCharsEnd(const char* p, std::size_t at) {
+    for (;; at += 4) {
+        if (!Is(p[at], kNameChar)) return at;
+        if (!Is(p[at + 1], kNameChar)) return at + 1;
+        if (!Is(p[at + 2], kNameChar)) return at + 2;
+        if (!Is(p[at + 3], kNameChar)) return at + 3;
+    }
+}
+
 // The first byte at or after `at` that ends a run of plain element content;
 // `n` when none does. The byte at `lastLt` is a "<", which ends the run:
 // from before it no byte is tested for the text's end. An indented file
@@ -162,6 +178,41 @@ inline std::size_t ContentEnd(const char* p, std::size_t at, std::size_t n, std:
         }
     }
     return GuardedRunEnd<kContentStop>(p, pos);
+}
+
+// ContentEnd a block of 16 bytes at a time, with SSE2 where the machine has
+// it (every x86-64); elsewhere ContentEnd. The bytes of a block that may end
+// the run are found at once, the blanks among them with the control
+// characters: a blank is passed over by the loop on the block's stops, so a
+// line break, its indentation and the "<" after them, or a short value and
+// the end tag after it, mostly take one block and a step or two of that loop.
+inline std::size_t ContentEndInBlocks(const char* p, std::size_t at, std::size_t n,
+                                      [[maybe_unused]] std::size_t lastLt) {
+#if defined(__SSE2__)
+    constexpr std::size_t kBlock = 16;
+    const __m128i lt = _mm_set1_epi8('<');
+    const __m128i amp = _mm_set1_epi8('&');
+    const __m128i bracket = _mm_set1_epi8(']');
+    const __m128i lastControl = _mm_set1_epi8(0x1F);
+    // The line break that starts most runs, before an indentation, would
+    // take a step of the loop on the stops.
+    if (at + kBlock <= n && p[at] == '\n') ++at;
+    for (; at + kBlock <= n; at += kBlock) {
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
+        const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(b, lastControl), b);
+        const __m128i markup = _mm_or_si128(_mm_cmpeq_epi8(b, lt), _mm_cmpeq_epi8(b, amp));
+        const __m128i stop =
+            _mm_or_si128(markup, _mm_or_si128(_mm_cmpeq_epi8(b, bracket), control));
+        for (auto found = static_cast<unsigned>(_mm_movemask_epi8(stop)); found != 0;
+             found &= found - 1) {
+            const std::size_t pos = at + static_cast<std::size_t>(std::countr_zero(found));
+            if (!Is(p[pos], kBlank)) return pos;
+        }
+    }
+    return RunEnd<kContentStop>(p, at, n);
+#else
+    return ContentEnd(p, at, n, lastLt);
+#endif
 }
 
 // Whether the bytes at `written` are those of `name`, both inside `text`
@@ -256,9 +307,9 @@ std::size_t LastLt(std::string_view text) {
     return last == npos ? 0 : last;
 }
 
-// One pass over the text. Plain content is crossed a byte at a time through
-// the class table, indentation a word at a time, and the text between
-// documents with memchr; only markup and references are looked at closer.
+// One pass over the text. Plain content inside elements is crossed a block
+// at a time (ContentEndInBlocks), and the text between documents with
+// memchr; only markup and references are looked at closer.
 // Nothing is allocated per tag: the open elements, the prefixes in scope and
 // a tag's attributes are views into the text kept in vectors that are reused.
 class WellFormedScan {
@@ -494,7 +545,7 @@ std::size_t WellFormedScan::Inside(std::size_t at) {
     const std::size_t lastLt = m_lastLt;
     const std::size_t quickEnd = std::min(lastLt, n > kWord + 1 ? n - kWord - 1 : 0);
     for (;;) {
-        at = ContentEnd(p, at, n, lastLt);
+        at = ContentEndInBlocks(p, at, n, lastLt);
         if (at < quickEnd && p[at] == '<') {
             const char c = p[at + 1];
             if (c == '/') {
@@ -517,8 +568,7 @@ std::size_t WellFormedScan::Inside(std::size_t at) {
                 if (kLandmarkStarts[static_cast<unsigned char>(c)] && MayStartLandmark(p + at + 1))
                     Mark(at);
                 if (Is(c, kNameStart)) {
-                    std::size_t end = at + 2;
-                    while (Is(p[end], kNameChar)) ++end;
+                    std::size_t end = NameCharsEnd(p, at + 2);
                     if (p[end] == '>') {
                         // The key Opened makes: the name and its ">" are the
                         // first bytes of the word after the "<".
@@ -983,6 +1033,17 @@ std::size_t WellFormedScan::CharacterReference(std::size_t at) {
 }
 
 }  // namespace
+
+namespace xml_wellformed_detail {
+
+std::size_t ContentRunEnd(std::string_view text, std::size_t from, bool inBlocks) {
+    const char* const p = text.data();
+    const std::size_t n = text.size();
+    return inBlocks ? ContentEndInBlocks(p, from, n, LastLt(text))
+                    : ContentEnd(p, from, n, LastLt(text));
+}
+
+}  // namespace xml_wellformed_detail
 
 std::optional<XmlFault> FindXmlFault(std::string_view text, XmlLandmarks& landmarks) {
     for (std::vector<std::size_t>& at : landmarks.at) at.clear();

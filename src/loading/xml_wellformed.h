@@ -72,4 +72,15 @@ struct XmlLandmarks {
 // when no fault is found: a refused text is not scanned to its end.
 std::optional<XmlFault> FindXmlFault(std::string_view text, XmlLandmarks& landmarks);
 
+namespace xml_wellformed_detail {
+
+// The scan's search for the end of a run of element content, open to tests:
+// the first byte at or after `from` that may end one ("<", "&", "]" or a
+// control character other than a blank), the text's size when none does.
+// Read a block of bytes at a time when `inBlocks` (where the machine can),
+// byte and word at a time otherwise, as a build without blocks reads it.
+std::size_t ContentRunEnd(std::string_view text, std::size_t from, bool inBlocks);
+
+}  // namespace xml_wellformed_detail
+
 }  // namespace quorbel

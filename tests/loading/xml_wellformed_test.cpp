@@ -410,5 +410,40 @@ TEST(XmlWellFormed, LandmarksAreWhereASearchOfTheBytesFindsThem) {
     }
 }
 
+// The run of content ends at the same byte whether the scan reads it a block
+// at a time or a byte at a time: the byte that ends it stands at every place
+// of two blocks and their edges, after blanks, line breaks and high bytes
+// that do not end it.
+TEST(XmlWellFormed, ContentRunsEndAtTheSameByteReadInBlocksOrBytes) {
+    using xml_wellformed_detail::ContentRunEnd;
+    struct Row {
+        const char* why;
+        std::string filler;  // repeated before the byte that ends the run
+        std::string stop;    // the byte that ends it, empty where the text ends
+    } rows[] = {
+        {"tag after text", "a", "<"},
+        {"reference after high bytes", "\x80\xFF\x9F", "&"},
+        {"bracket after an indentation", "\n  ", "]"},
+        {"control character after tabs and CRLF", "\r\n\t", "\x01"},
+        {"last control character after blanks", " \t", "\x1F"},
+        {"form feed after text", "x ", "\x0C"},
+        {"delete and high bytes up to the text's end", "\x7F\xE9 ", ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.why);
+        for (std::size_t before = 0; before <= 40; ++before) {
+            std::string text;
+            while (text.size() < before) text += row.filler;
+            text.resize(before);
+            if (!row.stop.empty()) text += row.stop + "b<c>";
+            for (std::size_t from = 0; from <= before; ++from) {
+                SCOPED_TRACE(testing::Message() << before << " bytes before, from " << from);
+                EXPECT_EQ(ContentRunEnd(text, from, true), before);
+                EXPECT_EQ(ContentRunEnd(text, from, false), before);
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace quorbel
