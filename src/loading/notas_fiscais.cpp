@@ -251,6 +251,8 @@ void NotaFiscal::Read(std::string_view bytes, bool isUtf8) {
     const ReadWholeCheck check(*text.text);
     m_reader.Leitor().SetTextAsWritten(true);
     m_reader.Leitor().SetArquivo(std::move(text));
+    // Bytes widened hold only characters of the code page.
+    if (!isUtf8) m_reader.SetTextHoldsInAnsi();
     // The reader reports failures by raising; its result adds nothing.
     m_reader.LerXml();
     check.Verify(static_cast<std::size_t>(m_nfe.Det.Count()));

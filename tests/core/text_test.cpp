@@ -243,6 +243,16 @@ TEST(AnsiCodePage, HoldsInAnsiWhereverTheOtherCharacterStands) {
     EXPECT_TRUE(HoldsInAnsi(u""));
 }
 
+// The loader skips the check on text it widened from bytes: every byte,
+// the unassigned ones included, widens to a character the code page holds.
+TEST(AnsiCodePage, EveryByteWidensToACharacterTheCodePageHolds) {
+    for (int b = 0; b < 256; ++b) {
+        const Text widened = Widen(std::string(1, static_cast<char>(b)));
+        ASSERT_TRUE(HoldsInAnsi(widened)) << b;
+        ASSERT_EQ(Narrow(widened), std::string(1, static_cast<char>(b))) << b;
+    }
+}
+
 TEST(TextHelpers, UpperAsciiKeepsAccents) {
     EXPECT_EQ(U8(UpperAscii(u"cEan ção")), "CEAN çãO");
     EXPECT_EQ(U8(LowerAscii(u"ÇÃO Utf")), "ÇÃo utf");
