@@ -114,7 +114,14 @@ bool XmlEhUTF8(TextView AXML) {
 }
 
 bool XmlEhUTF8(std::string_view bytes) {
-    return XmlEhUTF8(Widen(bytes.substr(0, kDeclarationWindow)));
+    // Only ASCII letters change case and the name is ASCII: the bytes are
+    // searched as they stand, as their widened text would be.
+    std::array<char, kDeclarationWindow> head;
+    const std::string_view window = bytes.substr(0, kDeclarationWindow);
+    std::transform(window.begin(), window.end(), head.begin(),
+                   [](char c) { return LowerAsciiChar(c); });
+    return std::string_view(head.data(), window.size()).find("encoding=\"utf-8\"") !=
+           std::string_view::npos;
 }
 
 Text ObtemDeclaracaoXML(TextView AXML) {
