@@ -90,6 +90,67 @@ bool WidenAsciiBlock(const char* in, char16_t* out) {
 #endif
 }
 
+// Widens, or copies, the `Blocks` blocks of bytes at `in` when they are all
+// ASCII. Every byte is read before any is written, so `out` may be `in`
+// itself or lie before it.
+template <std::size_t Blocks>
+bool WidenAsciiBlocks(const char* in, char16_t* out) {
+#if defined(__SSE2__)
+    __m128i bytes[Blocks];
+    __m128i any = _mm_setzero_si128();
+    for (std::size_t k = 0; k < Blocks; ++k) {
+        bytes[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + kBlock * k));
+        any = _mm_or_si128(any, bytes[k]);
+    }
+    if (_mm_movemask_epi8(any) != 0) return false;
+    const __m128i zero = _mm_setzero_si128();
+    for (std::size_t k = 0; k < Blocks; ++k) {
+        auto* put = reinterpret_cast<__m128i*>(out + kBlock * k);
+        _mm_storeu_si128(put, _mm_unpacklo_epi8(bytes[k], zero));
+        _mm_storeu_si128(put + 1, _mm_unpackhi_epi8(bytes[k], zero));
+    }
+    return true;
+#else
+    std::array<unsigned char, Blocks * kBlock> bytes;
+    std::memcpy(bytes.data(), in, bytes.size());
+    std::uint64_t any = 0;
+    for (std::size_t k = 0; k < bytes.size(); k += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + k, sizeof word);
+        any |= word;
+    }
+    if ((any & kHighBytes) != 0) return false;
+    std::array<char16_t, Blocks * kBlock> chars;
+    for (std::size_t k = 0; k < bytes.size(); ++k) chars[k] = bytes[k];
+    std::memcpy(out, chars.data(), sizeof chars);
+    return true;
+#endif
+}
+
+template <std::size_t Blocks>
+bool CopyAsciiBlocks(const char* in, char* out) {
+#if defined(__SSE2__)
+    __m128i bytes[Blocks];
+    __m128i any = _mm_setzero_si128();
+    for (std::size_t k = 0; k < Blocks; ++k) {
+        bytes[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + kBlock * k));
+        any = _mm_or_si128(any, bytes[k]);
+    }
+    if (_mm_movemask_epi8(any) != 0) return false;
+    for (std::size_t k = 0; k < Blocks; ++k)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + kBlock * k), bytes[k]);
+    return true;
+#else
+    std::array<std::uint64_t, Blocks * kBlock / 8> words;
+    std::memcpy(words.data(), in, sizeof words);
+    std::uint64_t any = 0;
+    for (const std::uint64_t word : words) any |= word;
+    if ((any & kHighBytes) != 0) return false;
+    std::memcpy(out, words.data(), sizeof words);
+    return true;
+#endif
+}
+
 // Whether the `blocks` blocks of characters at `in` are all ASCII.
 bool IsAsciiCharBlocks(const char16_t* in, std::size_t blocks) {
 #if defined(__SSE2__)
@@ -292,10 +353,20 @@ Text Widen(std::string_view bytes, TextView prefix) {
         const std::size_t count = std::min(kPiece, static_cast<std::size_t>(end - in));
         char16_t* put = piece.data();
         char16_t* const stop = put + count;
-        for (; stop - put >= static_cast<std::ptrdiff_t>(kBlock); in += kBlock, put += kBlock) {
-            if (WidenAsciiBlock(in, put)) continue;
-            for (std::size_t k = 0; k < kBlock; ++k)
-                put[k] = kAnsiChars[static_cast<unsigned char>(in[k])];
+        // Four blocks at a time where they are ASCII, else one.
+        constexpr std::size_t kRun = 4;
+        while (stop - put >= static_cast<std::ptrdiff_t>(kBlock)) {
+            if (stop - put >= static_cast<std::ptrdiff_t>(kRun * kBlock) &&
+                WidenAsciiBlocks<kRun>(in, put)) {
+                in += kRun * kBlock;
+                put += kRun * kBlock;
+                continue;
+            }
+            if (!WidenAsciiBlock(in, put))
+                for (std::size_t k = 0; k < kBlock; ++k)
+                    put[k] = kAnsiChars[static_cast<unsigned char>(in[k])];
+            in += kBlock;
+            put += kBlock;
         }
         for (; put != stop; ++in) *put++ = kAnsiChars[static_cast<unsigned char>(*in)];
         out.append(piece.data(), count);
@@ -393,20 +464,39 @@ std::size_t Utf8ToAnsi(std::string_view bytes, char* out) {
     std::size_t n = 0;
     std::size_t i = 0;
     while (i < bytes.size()) {
-        const std::size_t run = AsciiRun(bytes.data() + i, bytes.size() - i);
-        // `out` may be the bytes themselves, a little behind: memmove.
-        std::memmove(out + n, bytes.data() + i, run);
-        n += run;
-        i += run;
-        if (i == bytes.size()) break;
-        char32_t cp = 0;
-        std::size_t bad = 1;
-        const std::size_t len = DecodeUtf8At(bytes, i, cp, bad);
-        i += len == 0 ? bad : len;
-        // Malformed bytes (U+FFFD) and characters beyond U+FFFF (a surrogate
-        // pair in a text) narrow to "?".
-        const int ansi = len == 0 || cp > 0xFFFF ? -1 : CharToAnsi(static_cast<char16_t>(cp));
-        out[n++] = ansi < 0 ? '?' : static_cast<char>(ansi);
+        // ASCII is copied four blocks at a time, else one; `out` may be the
+        // bytes themselves, a little behind, as each block is read before it
+        // is written.
+        constexpr std::size_t kRun = 4;
+        const std::size_t left = bytes.size() - i;
+        if (left >= kRun * kBlock && CopyAsciiBlocks<kRun>(bytes.data() + i, out + n)) {
+            i += kRun * kBlock;
+            n += kRun * kBlock;
+            continue;
+        }
+        if (left >= kBlock && CopyAsciiBlocks<1>(bytes.data() + i, out + n)) {
+            i += kBlock;
+            n += kBlock;
+            continue;
+        }
+        // A block that is not all ASCII (or the last few bytes) goes a
+        // sequence at a time, through the sequence that ends past it.
+        for (const std::size_t stop = std::min(i + kBlock, bytes.size()); i < stop;) {
+            const auto b = static_cast<unsigned char>(bytes[i]);
+            if (b < 0x80) {
+                out[n++] = static_cast<char>(b);
+                ++i;
+                continue;
+            }
+            char32_t cp = 0;
+            std::size_t bad = 1;
+            const std::size_t len = DecodeUtf8At(bytes, i, cp, bad);
+            i += len == 0 ? bad : len;
+            // Malformed bytes (U+FFFD) and characters beyond U+FFFF (a
+            // surrogate pair in a text) narrow to "?".
+            const int ansi = len == 0 || cp > 0xFFFF ? -1 : CharToAnsi(static_cast<char16_t>(cp));
+            out[n++] = ansi < 0 ? '?' : static_cast<char>(ansi);
+        }
     }
     return n;
 }

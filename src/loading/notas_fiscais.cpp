@@ -131,8 +131,15 @@ std::FILE* OpenForReading(const std::filesystem::path& path) {
 #endif
 }
 
+// A file's bytes, in a buffer that the read writes without its being
+// zero-filled first.
+struct FileBytes {
+    std::unique_ptr<char[]> data;
+    std::size_t size = 0;
+};
+
 // The file's bytes, whole.
-ByteString ReadWholeFile(const std::string& path) {
+FileBytes ReadWholeFile(const std::string& path) {
     const std::filesystem::path name = PathFromUtf8(path);
     if (const char* reason = NotARegularFile(name))
         throw EFileError(T("Não foi possível abrir o arquivo: ") + FromUtf8(path) + u" (" +
@@ -142,18 +149,27 @@ ByteString ReadWholeFile(const std::string& path) {
         throw EFileError(FileErrorMessage("Não foi possível abrir o arquivo: ", path, errno));
     // Read straight into a buffer of the file's size when it has one; the
     // loop then picks up anything beyond it, and reads what has no size.
-    ByteString bytes;
+    FileBytes bytes;
     std::error_code sizeError;
     const auto size = std::filesystem::file_size(name, sizeError);
     if (!sizeError && size > 0) {
-        bytes.resize(static_cast<std::size_t>(size));
-        bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file.get()));
+        bytes.data.reset(new char[static_cast<std::size_t>(size)]);
+        bytes.size = std::fread(bytes.data.get(), 1, static_cast<std::size_t>(size), file.get());
     }
+    ByteString beyond;
     char chunk[1 << 16];
     std::size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0) bytes.append(chunk, got);
+    while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0) beyond.append(chunk, got);
     if (std::ferror(file.get()))
         throw EFileError(FileErrorMessage("Não foi possível ler o arquivo: ", path, errno));
+    if (!beyond.empty()) {
+        // The file grew while it was read, or told no size.
+        std::unique_ptr<char[]> whole(new char[bytes.size + beyond.size()]);
+        std::copy_n(bytes.data.get(), bytes.size, whole.get());
+        std::copy(beyond.begin(), beyond.end(), whole.get() + bytes.size);
+        bytes.data = std::move(whole);
+        bytes.size += beyond.size();
+    }
     return bytes;
 }
 
@@ -235,6 +251,8 @@ void NotaFiscal::Read(std::string_view bytes, bool isUtf8) {
     const ReadWholeCheck check(*text.text);
     m_reader.Leitor().SetTextAsWritten(true);
     m_reader.Leitor().SetArquivo(std::move(text));
+    // Bytes widened hold only characters of the code page.
+    if (!isUtf8) m_reader.SetTextHoldsInAnsi();
     // The reader reports failures by raising; its result adds nothing.
     m_reader.LerXml();
     check.Verify(static_cast<std::size_t>(m_nfe.Det.Count()));
@@ -246,7 +264,7 @@ bool NotaFiscal::LerXML(TextView AXML) {
     return true;
 }
 
-void NotaFiscal::ReadPiece(std::shared_ptr<const ByteString> source, std::string_view piece,
+void NotaFiscal::ReadPiece(std::shared_ptr<const void> source, std::string_view piece,
                            bool alreadyDecoded, bool holdsSignature) {
     const bool declaresUtf8 = XmlEhUTF8(piece);
     m_source = std::move(source);
@@ -275,9 +293,9 @@ TNotasFiscais::~TNotasFiscais() = default;
 NotaFiscal& TNotasFiscais::Add() { return m_items.Add(*this); }
 
 bool TNotasFiscais::LoadFromFile(const std::string& CaminhoArquivo, bool AGerarNFe) {
-    ByteString bytes = ReadWholeFile(CaminhoArquivo);
+    const auto file = std::make_shared<FileBytes>(ReadWholeFile(CaminhoArquivo));
     const int first = Count();
-    const bool result = LoadFromBytes(std::move(bytes), AGerarNFe);
+    const bool result = LoadBuffer(file, file->data.get(), file->size, AGerarNFe);
     if (result) {
         const Text name = FromUtf8(CaminhoArquivo);
         for (int i = first; i < Count(); ++i) Items(i).SetNomeArq(name);
@@ -288,11 +306,19 @@ bool TNotasFiscais::LoadFromFile(const std::string& CaminhoArquivo, bool AGerarN
 std::size_t TNotasFiscais::VisitFile(const std::string& CaminhoArquivo,
                                      const std::function<void(NotaFiscal&)>& visit) {
     Clear();
-    return VisitBytes(ReadWholeFile(CaminhoArquivo), FromUtf8(CaminhoArquivo), visit);
+    const auto file = std::make_shared<FileBytes>(ReadWholeFile(CaminhoArquivo));
+    return VisitBuffer(file, file->data.get(), file->size, FromUtf8(CaminhoArquivo), visit);
 }
 
 std::size_t TNotasFiscais::VisitBytes(ByteString bytes, const Text& nome,
                                       const std::function<void(NotaFiscal&)>& visit) {
+    const auto owner = std::make_shared<ByteString>(std::move(bytes));
+    return VisitBuffer(owner, owner->data(), owner->size(), nome, visit);
+}
+
+std::size_t TNotasFiscais::VisitBuffer(std::shared_ptr<const void> owner, char* bytes,
+                                       std::size_t size, const Text& nome,
+                                       const std::function<void(NotaFiscal&)>& visit) {
     Clear();
     std::size_t visited = 0;
     const std::function<void(NotaFiscal&)> counting = [&](NotaFiscal& document) {
@@ -305,7 +331,7 @@ std::size_t TNotasFiscais::VisitBytes(ByteString bytes, const Text& nome,
         const std::function<void(NotaFiscal&)>*& visit;
         ~Reset() { visit = nullptr; }
     } reset{m_visit};
-    LoadFromBytes(std::move(bytes), false);
+    LoadBuffer(std::move(owner), bytes, size, false);
     return visited;
 }
 
@@ -330,23 +356,28 @@ bool TNotasFiscais::LoadFromString(TextView AXMLString, bool AGerarNFe) {
 }
 
 bool TNotasFiscais::LoadFromBytes(ByteString bytes, bool AGerarNFe) {
-    RefuseOtherFormats(bytes);
-    const bool decoded = IsUtf8File(bytes);
-    const RemovedDeclaration removed = decoded ? DeclarationRemovedBy(bytes) : RemovedDeclaration{};
-    if (decoded) bytes = DecodeUtf8File(std::move(bytes));
-    XmlLandmarks landmarks;
-    RefuseMalformed(bytes, removed, landmarks);
-    return LoadDocuments(std::make_shared<const ByteString>(std::move(bytes)), landmarks, decoded,
-                         AGerarNFe);
+    const auto owner = std::make_shared<ByteString>(std::move(bytes));
+    return LoadBuffer(owner, owner->data(), owner->size(), AGerarNFe);
 }
 
-bool TNotasFiscais::LoadDocuments(std::shared_ptr<const ByteString> text,
+bool TNotasFiscais::LoadBuffer(std::shared_ptr<const void> owner, char* bytes, std::size_t size,
+                               bool AGerarNFe) {
+    std::string_view text(bytes, size);
+    RefuseOtherFormats(text);
+    const bool decoded = IsUtf8File(text);
+    const RemovedDeclaration removed = decoded ? DeclarationRemovedBy(text) : RemovedDeclaration{};
+    if (decoded) text = std::string_view(bytes, DecodeUtf8File(bytes, size));
+    XmlLandmarks landmarks;
+    RefuseMalformed(text, removed, landmarks);
+    return LoadDocuments(std::move(owner), text, landmarks, decoded, AGerarNFe);
+}
+
+bool TNotasFiscais::LoadDocuments(std::shared_ptr<const void> owner, std::string_view all,
                                   const XmlLandmarks& landmarks, bool decoded, bool AGerarNFe) {
     // Regenerating a document from its model needs an NF-e writer, which
     // this engine does not have: AGerarNFe is accepted and has no effect.
     static_cast<void>(AGerarNFe);
 
-    const std::string_view all = *text;
     DocumentCutter cutter(all, landmarks);
     // The start of a document's identity group, "<infNFe" but not
     // "<infNFeSupl", at or after `from`; npos when none.
@@ -373,7 +404,7 @@ bool TNotasFiscais::LoadDocuments(std::shared_ptr<const ByteString> text,
             constexpr std::size_t kSignature = 10;
             const std::size_t signature = landmarks.Next(Landmark::Signature, pieceStart);
             const bool holdsSignature = signature != npos && signature + kSignature <= pieceEnd;
-            document.ReadPiece(text, piece, decoded, holdsSignature);
+            document.ReadPiece(owner, piece, decoded, holdsSignature);
         } catch (Exception& error) {
             // In a file of several documents, say which one failed.
             if (ordinal > 1 || documentStart(pieceEnd) != npos) {

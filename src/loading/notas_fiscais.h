@@ -79,8 +79,8 @@ private:
     // still carries.
     // `holdsSignature` is XmlEstaAssinado of the piece, which the collection
     // knows already.
-    void ReadPiece(std::shared_ptr<const ByteString> source, std::string_view piece,
-                   bool alreadyDecoded, bool holdsSignature);
+    void ReadPiece(std::shared_ptr<const void> source, std::string_view piece, bool alreadyDecoded,
+                   bool holdsSignature);
     void StoreXMLOriginal(Text utf8);
     void Read(std::string_view bytes, bool isUtf8);
 
@@ -93,7 +93,7 @@ private:
     // documents, take half the room of the copy. A document is used by one
     // thread at a time, so the const accessor may fill it in.
     mutable Text m_xmlOriginal;
-    mutable std::shared_ptr<const ByteString> m_source;
+    mutable std::shared_ptr<const void> m_source;
     std::string_view m_piece;
     // The piece is UTF-8 encoded as it stands, rather than given to
     // ConverteXMLtoUTF8.
@@ -160,9 +160,17 @@ public:
 private:
     // LoadFromString of the widened bytes, without widening them.
     bool LoadFromBytes(ByteString bytes, bool AGerarNFe);
-    // Cuts the working byte string into documents and reads each one.
-    bool LoadDocuments(std::shared_ptr<const ByteString> text, const XmlLandmarks& landmarks,
-                       bool decoded, bool AGerarNFe);
+    // The same for the `size` bytes at `bytes`, which `owner` keeps alive;
+    // the decoding writes over them.
+    bool LoadBuffer(std::shared_ptr<const void> owner, char* bytes, std::size_t size,
+                    bool AGerarNFe);
+    // VisitBytes for such bytes.
+    std::size_t VisitBuffer(std::shared_ptr<const void> owner, char* bytes, std::size_t size,
+                            const Text& nome, const std::function<void(NotaFiscal&)>& visit);
+    // Cuts the working bytes, `text`, which `owner` keeps alive, into
+    // documents and reads each one.
+    bool LoadDocuments(std::shared_ptr<const void> owner, std::string_view text,
+                       const XmlLandmarks& landmarks, bool decoded, bool AGerarNFe);
 
     TComponenteNFe* m_component;
     TConfiguracoesNFe* m_configuracoes;

@@ -114,7 +114,14 @@ bool XmlEhUTF8(TextView AXML) {
 }
 
 bool XmlEhUTF8(std::string_view bytes) {
-    return XmlEhUTF8(Widen(bytes.substr(0, kDeclarationWindow)));
+    // Only ASCII letters change case and the name is ASCII: the bytes are
+    // searched as they stand, as their widened text would be.
+    std::array<char, kDeclarationWindow> head;
+    const std::string_view window = bytes.substr(0, kDeclarationWindow);
+    std::transform(window.begin(), window.end(), head.begin(),
+                   [](char c) { return LowerAsciiChar(c); });
+    return std::string_view(head.data(), window.size()).find("encoding=\"utf-8\"") !=
+           std::string_view::npos;
 }
 
 Text ObtemDeclaracaoXML(TextView AXML) {
@@ -225,24 +232,22 @@ RemovedDeclaration DeclarationRemovedBy(std::string_view bytes) {
 }
 
 ByteString DecodeUtf8File(ByteString bytes) {
-    std::string_view rest(bytes);
+    bytes.resize(DecodeUtf8File(bytes.data(), bytes.size()));
+    return bytes;
+}
+
+std::size_t DecodeUtf8File(char* const bytes, const std::size_t size) {
+    std::string_view rest(bytes, size);
     if (rest.starts_with(kUtf8Bom)) rest.remove_prefix(kUtf8Bom.size());
     const std::size_t at = DeclarationStart(rest);
     const std::size_t close = at == std::string_view::npos ? at : FindAscii(rest, "?>", at + 2);
     // Decoded in place: no sequence gives more bytes than it has.
-    char* const out = bytes.data();
-    std::size_t length = 0;
-    if (close == std::string_view::npos) {
-        length = Utf8ToAnsi(rest, out);
-    } else {
-        // The declaration and everything before it are ASCII, and no UTF-8
-        // sequence spans an ASCII byte: the two sides decode apart as they
-        // would together. Only blanks can stand before the declaration.
-        length = Utf8ToAnsi(rest.substr(0, at), out);
-        length += Utf8ToAnsi(rest.substr(close + 2), out + length);
-    }
-    bytes.resize(length);
-    return bytes;
+    if (close == std::string_view::npos) return Utf8ToAnsi(rest, bytes);
+    // The declaration and everything before it are ASCII, and no UTF-8
+    // sequence spans an ASCII byte: the two sides decode apart as they
+    // would together. Only blanks can stand before the declaration.
+    const std::size_t length = Utf8ToAnsi(rest.substr(0, at), bytes);
+    return length + Utf8ToAnsi(rest.substr(close + 2), bytes + length);
 }
 
 Text DecodeFileText(TextView AXML) {

@@ -97,5 +97,8 @@ RemovedDeclaration DeclarationRemovedBy(std::string_view bytes);
 // For a file's bytes that IsUtf8File accepts: DecodeFileText of the widened
 // bytes, narrowed, made straight from the bytes and in their place.
 ByteString DecodeUtf8File(ByteString bytes);
+// The same for the `size` bytes at `bytes`, written over them from their
+// start; returns how many bytes the result has.
+std::size_t DecodeUtf8File(char* bytes, std::size_t size);
 
 }  // namespace quorbel

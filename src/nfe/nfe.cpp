@@ -23,6 +23,7 @@ TNFe::TNFe() {
 void TNFe::SetXMLString(const ByteString& AValue) {
     TNFeR reader(*this);
     reader.Leitor().SetArquivo(Widen(AValue));
+    reader.SetTextHoldsInAnsi();
     reader.LerXml();
 }
 

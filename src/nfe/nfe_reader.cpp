@@ -1,5 +1,7 @@
 #include "nfe/nfe_reader.h"
 
+#include <utility>
+
 #include "core/ascii.h"
 #include "core/errors.h"
 #include "reader/field_values.h"
@@ -28,6 +30,7 @@ Exception TNFeR::MissingAttribute(TextView name) const {
 }
 
 bool TNFeR::LerXml() {
+    const bool holdsInAnsi = std::exchange(m_textHoldsInAnsi, false);
     m_written.Reset(m_leitor.ArquivoRange().text);
     ReadPrologue();
 
@@ -41,7 +44,7 @@ bool TNFeR::LerXml() {
 
     // Leaves the tag reader holding the whole document again, as it came
     // through the 8-bit code page.
-    ReadDet();
+    ReadDet(holdsInAnsi);
 
     ReadTotal();
     ReadTransp();

@@ -31,6 +31,10 @@ public:
     // The groups after the items are read from the text as it comes back
     // through Windows-1252: a character the code page lacks arrives as "?".
     bool LerXml();
+    // Tells the next LerXml that the text it reads holds only characters
+    // Windows-1252 has, as a text widened from bytes does: it then does not
+    // search the text for others.
+    void SetTextHoldsInAnsi() { m_textHoldsInAnsi = true; }
 
 private:
     void ReadPrologue();
@@ -47,7 +51,7 @@ private:
     void ReadAutXML();
 
     // Every item, with its product, product sub-groups and taxes.
-    void ReadDet();
+    void ReadDet(bool holdsInAnsi);
     // Gives the item's own prod group, as a piece of the item's text; empty
     // when the item has none.
     TextView ReadItem(int index, std::int32_t number);
@@ -77,6 +81,7 @@ private:
     // The document's quote character, taken from how its versao attribute is
     // written; items are found by their start tag rebuilt with it.
     char16_t m_aspas = u'"';
+    bool m_textHoldsInAnsi = false;
     WrittenRanges m_written;
 };
 

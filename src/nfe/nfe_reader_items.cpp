@@ -190,12 +190,12 @@ private:
 
 }  // namespace
 
-void TNFeR::ReadDet() {
+void TNFeR::ReadDet(bool holdsInAnsi) {
     // Items are read through the 8-bit code page: a document holding
     // characters it lacks is read, from here on, as its 8-bit copy. The
     // written fields are still taken from the text as it was.
     const TextRange original = m_leitor.ArquivoRange();
-    const bool narrowed = !HoldsInAnsi(original.View());
+    const bool narrowed = !holdsInAnsi && !HoldsInAnsi(original.View());
     if (narrowed) m_leitor.SetArquivo(Widen(Narrow(original.View())));
     const TextRange document = m_leitor.ArquivoRange();
     const NarrowedPlaces places(original, narrowed);

@@ -110,9 +110,9 @@ TEST(Utf8, OnePassConversionsMatchTheirTwoSteps) {
 }
 
 TEST(Utf8, ConversionsHoldWhereverRunsOfAsciiEnd) {
-    // ASCII is passed over in blocks: put one or two other bytes at every
-    // place of texts a few blocks long.
-    for (std::size_t length = 1; length <= 20; ++length)
+    // ASCII is passed over in blocks, and in runs of four: put one or two
+    // other bytes at every place of texts a few runs long.
+    for (std::size_t length = 1; length <= 140; ++length)
         for (std::size_t at = 0; at < length; ++at)
             for (const char* other : {"\xE7", "\x80", "\xC3\xA7", "\xE2\x82\xAC", "\xFF"}) {
                 std::string bytes(length, 'a');
@@ -128,6 +128,11 @@ TEST(Utf8, ConversionsHoldWhereverRunsOfAsciiEnd) {
                 ASSERT_EQ(Narrow(widened), bytes);
                 ASSERT_EQ(U8(WidenedUtf8(bytes)), U8(Widen(utf8)));
                 ASSERT_EQ(Utf8ToAnsi(bytes), Narrow(FromUtf8(bytes)));
+                // In place, the ASCII after a sequence is written behind
+                // where it is read.
+                std::string inPlace = bytes;
+                inPlace.resize(Utf8ToAnsi(inPlace, inPlace.data()));
+                ASSERT_EQ(inPlace, Narrow(FromUtf8(bytes)));
             }
     // A surrogate pair is one "?" wherever it falls, across blocks too.
     for (std::size_t length = 1; length <= 20; ++length)
@@ -242,6 +247,16 @@ TEST(AnsiCodePage, HoldsInAnsiWhereverTheOtherCharacterStands) {
             }
     EXPECT_TRUE(HoldsInAnsi(Text(150, u'a')));
     EXPECT_TRUE(HoldsInAnsi(u""));
+}
+
+// The loader skips the check on text it widened from bytes: every byte,
+// the unassigned ones included, widens to a character the code page holds.
+TEST(AnsiCodePage, EveryByteWidensToACharacterTheCodePageHolds) {
+    for (int b = 0; b < 256; ++b) {
+        const Text widened = Widen(std::string(1, static_cast<char>(b)));
+        ASSERT_TRUE(HoldsInAnsi(widened)) << b;
+        ASSERT_EQ(Narrow(widened), std::string(1, static_cast<char>(b))) << b;
+    }
 }
 
 TEST(TextHelpers, UpperAsciiKeepsAccents) {

@@ -45,11 +45,14 @@ TEST(XmlDecoding, XmlEhUTF8AcceptsOnlyTheExactDeclarationForm) {
         {"another encoding", u"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>", false},
         {"ends at the 50th character", Text(34, u' ') + u"encoding=\"utf-8\"", true},
         {"ends after the 50th character", Text(35, u' ') + u"encoding=\"utf-8\"", false},
+        {"after characters beyond ASCII", u"<?xml ç€ encoding=\"UTF-8\"?>", true},
+        {"a character beyond ASCII inside", u"<?xml encoding=\"UTF\u2010-8\"?>", false},
         {"empty text", u"", false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.why);
         EXPECT_EQ(XmlEhUTF8(row.text), row.utf8);
+        EXPECT_EQ(XmlEhUTF8(std::string_view(Narrow(row.text))), row.utf8);
     }
 }
 
