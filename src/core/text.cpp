@@ -90,6 +90,28 @@ bool WidenAsciiBlock(const char* in, char16_t* out) {
 #endif
 }
 
+#if defined(__SSE2__)
+// Loads the `Blocks` blocks of bytes at `in`; whether they are all ASCII.
+template <std::size_t Blocks>
+bool LoadAsciiBlocks(const char* in, __m128i (&bytes)[Blocks]) {
+    __m128i any = _mm_setzero_si128();
+    for (std::size_t k = 0; k < Blocks; ++k) {
+        bytes[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + kBlock * k));
+        any = _mm_or_si128(any, bytes[k]);
+    }
+    return _mm_movemask_epi8(any) == 0;
+}
+#else
+// Copies the `Blocks` blocks of bytes at `in`; whether they are all ASCII.
+template <std::size_t Blocks>
+bool LoadAsciiBlocks(const char* in, std::array<std::uint64_t, Blocks * kBlock / 8>& words) {
+    std::memcpy(words.data(), in, sizeof words);
+    std::uint64_t any = 0;
+    for (const std::uint64_t word : words) any |= word;
+    return (any & kHighBytes) == 0;
+}
+#endif
+
 // Widens, or copies, the `Blocks` blocks of bytes at `in` when they are all
 // ASCII. Every byte is read before any is written, so `out` may be `in`
 // itself or lie before it.
@@ -97,58 +119,38 @@ template <std::size_t Blocks>
 bool WidenAsciiBlocks(const char* in, char16_t* out) {
 #if defined(__SSE2__)
     __m128i bytes[Blocks];
-    __m128i any = _mm_setzero_si128();
-    for (std::size_t k = 0; k < Blocks; ++k) {
-        bytes[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + kBlock * k));
-        any = _mm_or_si128(any, bytes[k]);
-    }
-    if (_mm_movemask_epi8(any) != 0) return false;
+    if (!LoadAsciiBlocks(in, bytes)) return false;
     const __m128i zero = _mm_setzero_si128();
     for (std::size_t k = 0; k < Blocks; ++k) {
         auto* put = reinterpret_cast<__m128i*>(out + kBlock * k);
         _mm_storeu_si128(put, _mm_unpacklo_epi8(bytes[k], zero));
         _mm_storeu_si128(put + 1, _mm_unpackhi_epi8(bytes[k], zero));
     }
-    return true;
 #else
+    std::array<std::uint64_t, Blocks * kBlock / 8> words;
+    if (!LoadAsciiBlocks<Blocks>(in, words)) return false;
     std::array<unsigned char, Blocks * kBlock> bytes;
-    std::memcpy(bytes.data(), in, bytes.size());
-    std::uint64_t any = 0;
-    for (std::size_t k = 0; k < bytes.size(); k += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, bytes.data() + k, sizeof word);
-        any |= word;
-    }
-    if ((any & kHighBytes) != 0) return false;
+    std::memcpy(bytes.data(), words.data(), bytes.size());
     std::array<char16_t, Blocks * kBlock> chars;
     for (std::size_t k = 0; k < bytes.size(); ++k) chars[k] = bytes[k];
     std::memcpy(out, chars.data(), sizeof chars);
-    return true;
 #endif
+    return true;
 }
 
 template <std::size_t Blocks>
 bool CopyAsciiBlocks(const char* in, char* out) {
 #if defined(__SSE2__)
     __m128i bytes[Blocks];
-    __m128i any = _mm_setzero_si128();
-    for (std::size_t k = 0; k < Blocks; ++k) {
-        bytes[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + kBlock * k));
-        any = _mm_or_si128(any, bytes[k]);
-    }
-    if (_mm_movemask_epi8(any) != 0) return false;
+    if (!LoadAsciiBlocks(in, bytes)) return false;
     for (std::size_t k = 0; k < Blocks; ++k)
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + kBlock * k), bytes[k]);
-    return true;
 #else
     std::array<std::uint64_t, Blocks * kBlock / 8> words;
-    std::memcpy(words.data(), in, sizeof words);
-    std::uint64_t any = 0;
-    for (const std::uint64_t word : words) any |= word;
-    if ((any & kHighBytes) != 0) return false;
+    if (!LoadAsciiBlocks<Blocks>(in, words)) return false;
     std::memcpy(out, words.data(), sizeof words);
-    return true;
 #endif
+    return true;
 }
 
 // Whether the `blocks` blocks of characters at `in` are all ASCII.
