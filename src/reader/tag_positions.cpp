@@ -485,29 +485,21 @@ std::size_t TagPositions::PlainFind(TextView text, TextView needle, std::size_t 
     return npos;
 }
 
-std::uint32_t TagPositions::FormsOf(TextView name, bool ignoreCase, bool& found,
-                                    std::uint32_t* nameId) const {
+std::uint32_t TagPositions::FormsOf(TextView name, bool ignoreCase, std::uint32_t* nameId) const {
     // Names are mostly written as the document writes them: the spelling
     // first, a spelling in another letter case only when letter case is
-    // ignored and the spelling is not known.
-    // A spelling the vocabulary holds from other texts only is no name of
-    // this one.
+    // ignored and the spelling is not in this text. A spelling the
+    // vocabulary holds from other texts only is no name of this one.
     const NameTable& spellings = m_vocab->spellings;
     const std::uint32_t hash = HashOf(name);
-    found = false;
     std::uint32_t id = spellings.Find<false>(name, hash);
-    if (id != NameTable::kNone && m_spellingForms[id] != NameTable::kNone) {
-        found = true;
-        if (nameId) *nameId = m_vocab->nameOfSpelling[id];
-        return ignoreCase ? m_nameForms[m_vocab->nameOfSpelling[id]] : m_spellingForms[id];
-    }
-    if (!ignoreCase) return NameTable::kNone;
+    const bool inText = id != NameTable::kNone && m_spellingForms[id] != NameTable::kNone;
+    if (!inText && !ignoreCase) return NameTable::kNone;
     if (id == NameTable::kNone) id = spellings.Find<true>(name, hash);
     if (id == NameTable::kNone) return NameTable::kNone;
-    const std::uint32_t forms = m_nameForms[m_vocab->nameOfSpelling[id]];
-    if (forms == NameTable::kNone) return NameTable::kNone;
-    found = true;
-    if (nameId) *nameId = m_vocab->nameOfSpelling[id];
+    const std::uint32_t nameOf = m_vocab->nameOfSpelling[id];
+    const std::uint32_t forms = ignoreCase ? m_nameForms[nameOf] : m_spellingForms[id];
+    if (forms != NameTable::kNone && nameId) *nameId = nameOf;
     return forms;
 }
 
@@ -526,9 +518,8 @@ TagPositions::Name TagPositions::LookupAndRemember(TextView name, bool ignoreCas
         remembered = &m_remembered[RememberedSlot(name)];
         remembered[1] = remembered[0];
     }
-    bool found = false;
     std::uint32_t nameId = NameTable::kNone;
-    result.m_forms = FormsOf(name, ignoreCase, found, &nameId);
+    result.m_forms = FormsOf(name, ignoreCase, &nameId);
     if (ignoreCase) result.m_nameId = nameId;
     result.m_startForm = FormOf(result.m_forms, false, u'>');
     result.m_endForm = FormOf(result.m_forms, true, u'>');
@@ -674,8 +665,7 @@ std::size_t TagPositions::Find(TextView text, TextView needle, std::size_t from,
     }
     // The needle is a whole tag's start, maybe with more after it: the
     // places of its form, whose text after the name is then compared.
-    bool found = false;
-    const std::uint32_t forms = FormsOf(name, ignoreCase, found);
+    const std::uint32_t forms = FormsOf(name, ignoreCase);
     const std::uint32_t form = FormOf(forms, tag.endTag, needle[tag.nameEnd]);
     if (form == NameTable::kNone) return npos;
     const TextView rest = needle.substr(tag.nameEnd + 1);

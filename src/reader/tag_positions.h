@@ -131,9 +131,7 @@ public:
     template <class Visit>
     bool VisitFormsOf(TextView name, Visit&& visit) const {
         if (!m_built) return false;
-        bool found = false;
-        for (std::uint32_t f = FormsOf(name, true, found); f != NameTable::kNone;
-             f = m_forms[f].next) {
+        for (std::uint32_t f = FormsOf(name, true); f != NameTable::kNone; f = m_forms[f].next) {
             const Form& form = m_forms[f];
             visit(form.endTag, form.closing, m_places.data() + form.first,
                   m_places.data() + form.last);
@@ -280,11 +278,10 @@ private:
     // Find of a needle that is "<" or "</" and the start of a name.
     std::size_t FindNamePrefix(TextView needle, bool endTag, TextView prefix, std::size_t from,
                                std::size_t limit, bool ignoreCase) const;
-    // The first form of `name`, as written or in any letter case; kNone,
-    // with `found` false, when the text has no such name. `nameId`, when
-    // given, gets the id of the name in any letter case.
-    std::uint32_t FormsOf(TextView name, bool ignoreCase, bool& found,
-                          std::uint32_t* nameId = nullptr) const;
+    // The first form of `name`, as written or in any letter case; kNone
+    // when the text has no such name. `nameId`, when given, gets the id of
+    // the name in any letter case.
+    std::uint32_t FormsOf(TextView name, bool ignoreCase, std::uint32_t* nameId = nullptr) const;
     // The form of the name whose forms start at `forms`; kNone when absent.
     std::uint32_t FormOf(std::uint32_t forms, bool endTag, std::uint32_t closing) const {
         for (std::uint32_t f = forms; f != NameTable::kNone; f = m_forms[f].next)
