@@ -269,8 +269,16 @@ private:
 };
 
 VocabularyBuilder& ThreadVocabulary() {
+#if defined(_WIN32)
+    // MinGW runs the destructors of a thread's objects after their storage
+    // may be gone, which now and then faults as a worker thread ends: a
+    // thread's builder is left to the process's end instead.
+    thread_local VocabularyBuilder* const builder = new VocabularyBuilder;
+    return *builder;
+#else
     thread_local VocabularyBuilder builder;
     return builder;
+#endif
 }
 
 }  // namespace
