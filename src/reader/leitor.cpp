@@ -395,36 +395,48 @@ FieldValue TLeitor::rCampo(TTipoCampo Tipo, const TagKey& TAG, TextView TAGparad
 }
 
 Text TLeitor::ReadFieldText(TTipoCampo Tipo, const TagKey& TAG) {
-    if (Tipo != TTipoCampo::tcStr && Tipo != TTipoCampo::tcEsp) return rCampo(Tipo, TAG).AsString();
-    Text decoded;
-    const TextView content = KeyedContent(TAG, decoded);
-    if (Tipo == TTipoCampo::tcEsp) return Text(content);
-    if (const auto plain = RevertedWithoutEscapes(content)) return Text(*plain);
-    return ReverterFiltroTextoXML(content);
+    return rCampo(Tipo, TAG).AsString();
 }
 
 Currency TLeitor::ReadFieldAmount(TTipoCampo Tipo, const TagKey& TAG) {
-    using enum TTipoCampo;
-    if (Tipo != tcDe2 && Tipo != tcDe3 && Tipo != tcDe4 && Tipo != tcDe6 && Tipo != tcDe10)
-        return rCampo(Tipo, TAG).AsCurrency();
+    return rCampo(Tipo, TAG).AsCurrency();
+}
+
+std::int32_t TLeitor::ReadFieldInteger(TTipoCampo Tipo, const TagKey& TAG) {
+    return rCampo(Tipo, TAG).AsInteger();
+}
+
+TextView TLeitor::WrittenContent(const TagPositions::Name& name) const {
+    const auto place = m_grupoRange.FindField(name);
+    if (!place || place->endTag <= place->contentBegin) return {};
+    return TrimView(TextView(m_grupoRange.text->Get())
+                        .substr(place->contentBegin, place->endTag - place->contentBegin));
+}
+
+Text TLeitor::KeyedText(bool asIs, const TagPositions::Name& name) const {
+    const TextView written = WrittenContent(name);
+    // Without an "&" there is neither an entity to decode nor an escape to
+    // revert, and the text is trimmed already.
+    if (FindChar(written, u'&') == npos) return Text(written);
     Text decoded;
-    const TextView content = KeyedContent(TAG, decoded);
+    const TextView content = LoadedValue(written, decoded, m_asWritten);
+    if (asIs) return Text(content);
+    return ReverterFiltroTextoXML(content);
+}
+
+Currency TLeitor::KeyedAmount(const TagPositions::Name& name) const {
+    Text decoded;
+    const TextView content = LoadedValue(WrittenContent(name), decoded, m_asWritten);
     if (content.empty()) return Currency();
     double value = 0;
     if (ReadDecimal(content, value) == DecimalRead::TooLarge) throw InvalidFloatOperationError();
     return Currency::FromDouble(value);
 }
 
-std::int32_t TLeitor::ReadFieldInteger(TTipoCampo Tipo, const TagKey& TAG) {
-    if (Tipo != TTipoCampo::tcInt) return rCampo(Tipo, TAG).AsInteger();
+std::int32_t TLeitor::KeyedInteger(const TagPositions::Name& name) const {
     Text decoded;
-    const TextView content = KeyedContent(TAG, decoded);
+    const TextView content = LoadedValue(WrittenContent(name), decoded, m_asWritten);
     return content.empty() ? 0 : ValueOfDigits(content);
-}
-
-TextView TLeitor::KeyedContent(const TagKey& TAG, Text& decoded) const {
-    // Callers have answered a field the group is known to lack.
-    return FieldContent(TAG.Name(), m_grupoRange.TagName(TAG, true), {}, decoded);
 }
 
 TextView TLeitor::FieldContent(TextView tag, const TagPositions::Name& name, TextView TAGparada,

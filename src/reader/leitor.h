@@ -169,21 +169,26 @@ public:
     // rCampo(Tipo, TAG).AsString(), .AsCurrency() and .AsInteger(), the
     // value made straight from the field's text.
     // Most fields a group is asked for are absent from it: those are answered
-    // here, without a call.
+    // here, without a call. The name is looked up once for both.
     Text FieldText(TTipoCampo Tipo, const TagKey& TAG) {
-        if ((Tipo == TTipoCampo::tcStr || Tipo == TTipoCampo::tcEsp) && GroupLacks(TAG)) return {};
-        return ReadFieldText(Tipo, TAG);
+        if (Tipo != TTipoCampo::tcStr && Tipo != TTipoCampo::tcEsp) return ReadFieldText(Tipo, TAG);
+        const TagPositions::Name& name = m_grupoRange.TagName(TAG, true);
+        if (GroupLacks(name)) return {};
+        return KeyedText(Tipo == TTipoCampo::tcEsp, name);
     }
     Currency FieldAmount(TTipoCampo Tipo, const TagKey& TAG) {
         using enum TTipoCampo;
-        if ((Tipo == tcDe2 || Tipo == tcDe3 || Tipo == tcDe4 || Tipo == tcDe6 || Tipo == tcDe10) &&
-            GroupLacks(TAG))
-            return {};
-        return ReadFieldAmount(Tipo, TAG);
+        if (Tipo != tcDe2 && Tipo != tcDe3 && Tipo != tcDe4 && Tipo != tcDe6 && Tipo != tcDe10)
+            return ReadFieldAmount(Tipo, TAG);
+        const TagPositions::Name& name = m_grupoRange.TagName(TAG, true);
+        if (GroupLacks(name)) return {};
+        return KeyedAmount(name);
     }
     std::int32_t FieldInteger(TTipoCampo Tipo, const TagKey& TAG) {
-        if (Tipo == TTipoCampo::tcInt && GroupLacks(TAG)) return 0;
-        return ReadFieldInteger(Tipo, TAG);
+        if (Tipo != TTipoCampo::tcInt) return ReadFieldInteger(Tipo, TAG);
+        const TagPositions::Name& name = m_grupoRange.TagName(TAG, true);
+        if (GroupLacks(name)) return 0;
+        return KeyedInteger(name);
     }
 
     // The CNPJ of Grupo, or its CPF when the CNPJ is absent or blank.
@@ -206,14 +211,20 @@ private:
     // empty when absent or after the stop tag.
     TextView FieldContent(TextView tag, const TagPositions::Name& name, TextView TAGparada,
                           Text& decoded) const;
-    // FieldContent of a keyed name.
-    TextView KeyedContent(const TagKey& TAG, Text& decoded) const;
+    // The trimmed text of Grupo's field `name` as written, read with no stop
+    // tag; empty when absent.
+    TextView WrittenContent(const TagPositions::Name& name) const;
     // Whether Grupo is known to lack the field: its name is nowhere in the
     // text, or the group's walk did not meet it.
-    bool GroupLacks(const TagKey& TAG) const {
-        const TagPositions::Name& name = m_grupoRange.TagName(TAG, true);
+    bool GroupLacks(const TagPositions::Name& name) const {
         return name.AbsentFromText() || m_grupoRange.WalkedWithout(name);
     }
+    // rCampo(tcStr or, asIs, tcEsp, name).AsString(), and the amount and the
+    // integer of the field, for a name of the reader's code.
+    Text KeyedText(bool asIs, const TagPositions::Name& name) const;
+    Currency KeyedAmount(const TagPositions::Name& name) const;
+    std::int32_t KeyedInteger(const TagPositions::Name& name) const;
+    // Field types other than those the three above read.
     Text ReadFieldText(TTipoCampo Tipo, const TagKey& TAG);
     Currency ReadFieldAmount(TTipoCampo Tipo, const TagKey& TAG);
     std::int32_t ReadFieldInteger(TTipoCampo Tipo, const TagKey& TAG);
