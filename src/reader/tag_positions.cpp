@@ -621,8 +621,9 @@ bool TagPositions::WalkNewGroup(std::size_t from, std::size_t limit) const {
     return m_walkDone;
 }
 
-std::size_t TagPositions::FindTag(TextView text, const Name& name, bool endTag, TextView closings,
-                                  std::size_t from, std::size_t limit) const {
+std::size_t TagPositions::FindTagInForms(TextView text, const Name& name, bool endTag,
+                                         TextView closings, std::size_t from,
+                                         std::size_t limit) const {
     if (!name.m_indexed) return FindTagAsText(text, name, endTag, closings, from, limit);
     limit = std::min(limit, text.size());
     const std::size_t size = name.m_text.size() + (endTag ? 3 : 2);

@@ -224,9 +224,17 @@ public:
                limit == m_walkLimit && m_fieldWalk[name.m_nameId * 2] != m_walkNumber;
     }
     // Find of "<" + name + closings[0] ("</" for an end tag), failing that of
-    // the tag with closings[1], and so on.
+    // the tag with closings[1], and so on. Groups are mostly found by their
+    // first form, "<name>" or "</name>": that one is looked up here.
     std::size_t FindTag(TextView text, const Name& name, bool endTag, TextView closings,
-                        std::size_t from, std::size_t limit) const;
+                        std::size_t from, std::size_t limit) const {
+        if (!name.m_indexed || closings.empty() || closings[0] != u'>')
+            return FindTagInForms(text, name, endTag, closings, from, limit);
+        if (const std::size_t at = FindTag(text, name, endTag, u'>', from, limit);
+            at != TextView::npos)
+            return at;
+        return FindTagInForms(text, name, endTag, closings.substr(1), from, limit);
+    }
 
     // FindTag with one closing character.
     std::size_t FindTag(TextView text, const Name& name, bool endTag, char16_t closing,
@@ -266,6 +274,9 @@ private:
         return false;
     }
     bool WalkNewGroup(std::size_t from, std::size_t limit) const;
+    // FindTag of several closings, out of line.
+    std::size_t FindTagInForms(TextView text, const Name& name, bool endTag, TextView closings,
+                               std::size_t from, std::size_t limit) const;
     // Marks the keys of the program whose names the text holds: a key whose
     // name the text lacks is answered without a look-up of its own.
     void ResolveKeys(const KeyIndex& keys);
