@@ -197,7 +197,8 @@ public:
 
     // Where a group's field stands: the first "<name>" and the first
     // "</name>" in [from, limit), the name looked up in any letter case; npos
-    // for either when absent. A tag counts only when it ends by limit.
+    // where absent. Without a start tag the end tag may go unsought. A tag
+    // counts only when it ends by limit.
     struct FieldTags {
         std::size_t start;
         std::size_t end;
@@ -205,9 +206,12 @@ public:
     FieldTags FindFieldTags(TextView text, const Name& name, std::size_t from,
                             std::size_t limit) const {
         if (name.AbsentFromText()) return {TextView::npos, TextView::npos};
-        if (name.m_nameId == NameTable::kNone || !WalkGroup(from, limit))
-            return {FindTag(text, name, false, u'>', from, limit),
-                    FindTag(text, name, true, u'>', from, limit)};
+        if (name.m_nameId == NameTable::kNone || !WalkGroup(from, limit)) {
+            // Without a start tag there is no field, whatever its end tag.
+            const std::size_t start = FindTag(text, name, false, u'>', from, limit);
+            if (start == TextView::npos) return {start, start};
+            return {start, FindTag(text, name, true, u'>', from, limit)};
+        }
         const std::size_t size = name.m_text.size();
         limit = std::min(limit, text.size());
         const auto placeOf = [&](std::uint32_t field, std::size_t tagSize) {
