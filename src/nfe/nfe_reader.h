@@ -81,6 +81,8 @@ private:
     // The document's quote character, taken from how its versao attribute is
     // written; items are found by their start tag rebuilt with it.
     char16_t m_aspas = u'"';
+    // The item start tag rebuilt, in a buffer kept from item to item.
+    Text m_itemTag;
     bool m_textHoldsInAnsi = false;
     WrittenRanges m_written;
 };

@@ -244,8 +244,11 @@ void TNFeR::ReadDet(bool holdsInAnsi) {
 }
 
 TextView TNFeR::ReadItem(int index, std::int32_t number) {
-    const Text aspas(1, m_aspas);
-    const Text tag = u"det nItem=" + aspas + IntToText(number) + aspas;
+    m_itemTag.assign(u"det nItem=");
+    m_itemTag += m_aspas;
+    m_itemTag += IntToText(number);
+    m_itemTag += m_aspas;
+    const TextView tag = m_itemTag;
     // An nItem written otherwise ("01", "+1", " 1") does not rebuild into its
     // own start tag. The item is then taken as the one det group of its text,
     // rather than from whatever group level 1 still holds (the previous
