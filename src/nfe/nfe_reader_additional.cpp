@@ -63,9 +63,9 @@ void TNFeR::ReadCana() {
     TCana& cana = NFe().cana;
     cana.safra = l.FieldText(tcStr, u"safra"_tag);
     cana.ref = l.FieldText(tcStr, u"ref"_tag);
-    cana.qTotMes = l.rCampo(tcDe10, u"qTotMes"_tag).AsDouble();
-    cana.qTotAnt = l.rCampo(tcDe10, u"qTotAnt"_tag).AsDouble();
-    cana.qTotGer = l.rCampo(tcDe10, u"qTotGer"_tag).AsDouble();
+    cana.qTotMes = l.FieldReal(tcDe10, u"qTotMes"_tag);
+    cana.qTotAnt = l.FieldReal(tcDe10, u"qTotAnt"_tag);
+    cana.qTotGer = l.FieldReal(tcDe10, u"qTotGer"_tag);
     cana.vFor = l.FieldAmount(tcDe2, u"vFor"_tag);
     cana.vTotDed = l.FieldAmount(tcDe2, u"vTotDed"_tag);
     cana.vLiqFor = l.FieldAmount(tcDe2, u"vLiqFor"_tag);

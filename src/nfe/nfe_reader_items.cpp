@@ -288,12 +288,12 @@ void TNFeR::ReadProd(TProd& Prod) {
     Prod.CFOP = l.FieldText(tcEsp, u"CFOP"_tag);
     Prod.uCom = l.FieldText(tcStr, u"uCom"_tag);
     Prod.qCom = l.FieldAmount(tcDe4, u"qCom"_tag);
-    Prod.vUnCom = l.rCampo(tcDe10, u"vUnCom"_tag).AsDouble();
+    Prod.vUnCom = l.FieldReal(tcDe10, u"vUnCom"_tag);
     Prod.vProd = l.FieldAmount(tcDe2, u"vProd"_tag);
     Prod.cEANTrib = l.FieldText(tcStr, u"cEANTrib"_tag);
     Prod.uTrib = l.FieldText(tcStr, u"uTrib"_tag);
     Prod.qTrib = l.FieldAmount(tcDe4, u"qTrib"_tag);
-    Prod.vUnTrib = l.rCampo(tcDe10, u"vUnTrib"_tag).AsDouble();
+    Prod.vUnTrib = l.FieldReal(tcDe10, u"vUnTrib"_tag);
     Prod.vFrete = l.FieldAmount(tcDe2, u"vFrete"_tag);
     Prod.vSeg = l.FieldAmount(tcDe2, u"vSeg"_tag);
     Prod.vDesc = l.FieldAmount(tcDe2, u"vDesc"_tag);

@@ -425,12 +425,17 @@ Text TLeitor::KeyedText(bool asIs, const TagPositions::Name& name) const {
 }
 
 Currency TLeitor::KeyedAmount(const TagPositions::Name& name) const {
+    return Currency::FromDouble(KeyedReal(name));
+}
+
+double TLeitor::KeyedReal(const TagPositions::Name& name) const {
     Text decoded;
     const TextView content = LoadedValue(WrittenContent(name), decoded, m_asWritten);
-    if (content.empty()) return Currency();
+    if (content.empty()) return 0;
     double value = 0;
+    // A number too large for a double fails as it would stored as an amount.
     if (ReadDecimal(content, value) == DecimalRead::TooLarge) throw InvalidFloatOperationError();
-    return Currency::FromDouble(value);
+    return value;
 }
 
 std::int32_t TLeitor::KeyedInteger(const TagPositions::Name& name) const {

@@ -184,6 +184,15 @@ public:
         if (GroupLacks(name)) return {};
         return KeyedAmount(name);
     }
+    // rCampo(Tipo, TAG).AsDouble() for the decimal types.
+    double FieldReal(TTipoCampo Tipo, const TagKey& TAG) {
+        using enum TTipoCampo;
+        if (Tipo != tcDe2 && Tipo != tcDe3 && Tipo != tcDe4 && Tipo != tcDe6 && Tipo != tcDe10)
+            return rCampo(Tipo, TAG).AsDouble();
+        const TagPositions::Name& name = m_grupoRange.TagName(TAG, true);
+        if (GroupLacks(name)) return 0;
+        return KeyedReal(name);
+    }
     std::int32_t FieldInteger(TTipoCampo Tipo, const TagKey& TAG) {
         if (Tipo != TTipoCampo::tcInt) return ReadFieldInteger(Tipo, TAG);
         const TagPositions::Name& name = m_grupoRange.TagName(TAG, true);
@@ -223,6 +232,7 @@ private:
     // integer of the field, for a name of the reader's code.
     Text KeyedText(bool asIs, const TagPositions::Name& name) const;
     Currency KeyedAmount(const TagPositions::Name& name) const;
+    double KeyedReal(const TagPositions::Name& name) const;
     std::int32_t KeyedInteger(const TagPositions::Name& name) const;
     // Field types other than those the three above read.
     Text ReadFieldText(TTipoCampo Tipo, const TagKey& TAG);

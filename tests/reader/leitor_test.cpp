@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -582,9 +583,9 @@ TEST(TLeitorCampo, KeyedNamesReadAsNamesGivenAsText) {
 TEST(TLeitorCampo, FieldValuesMadeStraightAreRCamposConverted) {
     TLeitor leitor = ReaderOnGroup(
         "<g><t> a &amp;lt; b </t><e>&lt;x&gt;</e><n> 12.345 </n><m>-5</m><x>abc</x>"
-        "<d>1.000</d><big>1e400</big><empty></empty></g>");
-    const std::array keys = {&u"t"_tag, &u"e"_tag,   &u"n"_tag,     &u"m"_tag,     &u"x"_tag,
-                             &u"d"_tag, &u"big"_tag, &u"empty"_tag, &u"absent"_tag};
+        "<d>1.000</d><big>1e400</big><empty></empty><z>-0</z></g>");
+    const std::array keys = {&u"t"_tag, &u"e"_tag,   &u"n"_tag,     &u"m"_tag,      &u"x"_tag,
+                             &u"d"_tag, &u"big"_tag, &u"empty"_tag, &u"absent"_tag, &u"z"_tag};
     const auto outcome = [](auto read) -> std::string {
         try {
             return "= " + read();
@@ -604,6 +605,16 @@ TEST(TLeitorCampo, FieldValuesMadeStraightAreRCamposConverted) {
                 const auto text = [](Currency c) { return std::to_string(c.Raw()); };
                 EXPECT_EQ(outcome([&] { return text(leitor.FieldAmount(tipo, *key)); }),
                           outcome([&] { return text(leitor.rCampo(tipo, *key).AsCurrency()); }));
+            }
+            for (const TTipoCampo tipo : {tcDe2, tcDe10, tcInt}) {
+                // Exact, the sign of zero included.
+                const auto text = [](double d) {
+                    char hex[40];
+                    std::snprintf(hex, sizeof hex, "%a", d);
+                    return std::string(hex);
+                };
+                EXPECT_EQ(outcome([&] { return text(leitor.FieldReal(tipo, *key)); }),
+                          outcome([&] { return text(leitor.rCampo(tipo, *key).AsDouble()); }));
             }
             for (const TTipoCampo tipo : {tcInt, tcStr}) {
                 EXPECT_EQ(
