@@ -384,13 +384,16 @@ TEST(NFeReaderItems, ItemWithOddlyWrittenNumberIsReadFromItsOwnText) {
 
 TEST(NFeReaderItems, ManyItemsEachKeepTheirOwnData) {
     std::string body;
-    for (int n = 1; n <= 990; ++n)
-        body += "\r\n      " + Item("\"" + std::to_string(n) + "\"", Prod("P" + std::to_string(n)));
+    for (int n = 1; n <= 990; ++n) {
+        const std::string number = std::to_string(n);
+        body += "\r\n      ";
+        body += Item('"' + number + '"', Prod('P' + number));
+    }
     TNFe nfe;
     ASSERT_TRUE(Read(nfe, Doc(body + "\r\n" + kTotal)));
     ASSERT_EQ(nfe.Det.Count(), 990);
     for (int i = 0; i < 990; i += 97) {
-        EXPECT_EQ(U8(nfe.Det.Items(i).Prod.cProd), "P" + std::to_string(i + 1));
+        EXPECT_EQ(U8(nfe.Det.Items(i).Prod.cProd), std::string("P").append(std::to_string(i + 1)));
         EXPECT_EQ(nfe.Det.Items(i).Prod.nItem, i + 1);
     }
     EXPECT_EQ(U8(nfe.Det.Items(989).Prod.cProd), "P990");

@@ -11,9 +11,9 @@ report::Row Finding() {
     report::Row row;
     row.tipo = report::RowKind::Rejeicao;
     row.arquivo = "notas/julho.xml";
-    row.nItem = "2";
+    row.nItem = std::to_string(2);
     row.nNF = "123";
-    row.serie = "1";
+    row.serie = std::to_string(1);
     row.cProd = "000215";
     row.campo = "cEANTrib";
     row.barras = "7891000100104";
