@@ -354,11 +354,12 @@ private:
 
     // Records the landmark that the "<" at `at` starts, if any; and the tag
     // start and landmark of every "<" from `from` up to `to`, which markup
-    // such as a comment holds without the scan stopping at them. On a text without a
-    // fault every "<" is met so: each "<" in content or between documents
-    // is read as markup (markup refused before the first element is passed
-    // one byte on); comments and instructions are searched; a CDATA section,
-    // an attribute value, a tag or a declaration that held one is a fault.
+    // such as a comment holds without the scan stopping at them. On a text
+    // without a fault every "<" is met so: each "<" in content or between
+    // documents is read as markup (markup refused before the first element
+    // is passed one byte on); comments and instructions are searched; a
+    // CDATA section, an attribute value, a tag or a declaration that held
+    // one is a fault.
     void Mark(std::size_t at);
     void MarkWithin(std::size_t from, std::size_t to);
     // Records the "<" at `at` among the text's tag starts, when they are
