@@ -1,7 +1,7 @@
 // The well-formedness check on arbitrary bytes: it must end, on every text,
 // in one pass without crashing, and a fault's line and column must be those
-// of its offset. On a text without a fault, the landmarks it gives must be
-// where plain searches of the bytes find them.
+// of its offset. On a text without a fault, the landmarks and tag starts it
+// gives must be where plain searches of the bytes find them.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -44,6 +44,10 @@ void CheckLandmarks(std::string_view text, const quorbel::XmlLandmarks& landmark
     check(Landmark::Signature, Searched(text, "<", [&](std::size_t p, std::size_t) {
               return quorbel::EqualsIgnoringAsciiCase(text.substr(p, 10), "<signature");
           }));
+    const std::vector<std::size_t> lts = Searched(text, "<", any);
+    if (!landmarks.tagStartsKept ||
+        !std::equal(landmarks.tagStarts.begin(), landmarks.tagStarts.end(), lts.begin(), lts.end()))
+        std::abort();
 }
 
 }  // namespace

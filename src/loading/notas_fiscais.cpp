@@ -69,6 +69,8 @@ public:
     // Where the next piece would start: the rest of the text after the last
     // piece, blanks and controls skipped.
     std::size_t Rest() const { return m_start; }
+    // Whether the last piece given was the last one: Next will give no other.
+    bool AtEnd() const { return m_landmarks.Next(Landmark::NFeEnd, m_start) == npos; }
 
 private:
     std::string_view m_text;
@@ -175,6 +177,25 @@ FileBytes ReadWholeFile(const std::string& path) {
 
 Text Number(std::size_t n) { return IntToText(static_cast<long long>(n)); }
 
+// The places of the "<" of the text that lie in [begin, end), from `begin`,
+// out of those of the whole text. The last piece takes the whole text's
+// list, cut down in place: only earlier pieces copy theirs.
+std::vector<std::uint32_t> PieceTagStarts(std::vector<std::uint32_t>& all, std::size_t begin,
+                                          std::size_t end, bool last) {
+    const auto first = std::lower_bound(all.begin(), all.end(), begin);
+    const auto stop = std::lower_bound(first, all.end(), end);
+    const auto base = static_cast<std::uint32_t>(begin);
+    const auto fromBase = [base](std::uint32_t at) { return at - base; };
+    if (!last) {
+        std::vector<std::uint32_t> piece(static_cast<std::size_t>(stop - first));
+        std::transform(first, stop, piece.begin(), fromBase);
+        return piece;
+    }
+    const auto kept = std::transform(first, stop, all.begin(), fromBase);
+    all.erase(kept, all.end());
+    return std::move(all);
+}
+
 ENFeException IncompleteDocument(std::size_t ordinal, std::string_view text, std::size_t start,
                                  const char* what) {
     return ENFeException(T("documento ") + Number(ordinal) +
@@ -243,11 +264,16 @@ void NotaFiscal::StoreXMLOriginal(Text utf8) {
 
 void NotaFiscal::SetXMLOriginal(TextView AValue) { StoreXMLOriginal(ConverteXMLtoUTF8(AValue)); }
 
-void NotaFiscal::Read(std::string_view bytes, bool isUtf8) {
+void NotaFiscal::Read(std::string_view bytes, bool isUtf8,
+                      std::optional<std::vector<std::uint32_t>> tagStarts) {
     // Tags are searched in the text as written: its character entities are
     // decoded value by value as the reader takes them out, so an escaped
     // "&lt;cEAN&gt;" inside a description never becomes a tag.
-    TextRange text = WholeText(DecodeToString(bytes, isUtf8));
+    // The places of the bytes' "<" are the text's when each byte is widened
+    // to one character.
+    TextRange text = tagStarts && !isUtf8
+                         ? WholeText(DecodeToString(bytes, isUtf8), std::move(*tagStarts))
+                         : WholeText(DecodeToString(bytes, isUtf8));
     const ReadWholeCheck check(*text.text);
     m_reader.Leitor().SetTextAsWritten(true);
     m_reader.Leitor().SetArquivo(std::move(text));
@@ -265,7 +291,8 @@ bool NotaFiscal::LerXML(TextView AXML) {
 }
 
 void NotaFiscal::ReadPiece(std::shared_ptr<const void> source, std::string_view piece,
-                           bool alreadyDecoded, bool holdsSignature) {
+                           bool alreadyDecoded, bool holdsSignature,
+                           std::optional<std::vector<std::uint32_t>> tagStarts) {
     const bool declaresUtf8 = XmlEhUTF8(piece);
     m_source = std::move(source);
     m_piece = piece;
@@ -279,7 +306,7 @@ void NotaFiscal::ReadPiece(std::shared_ptr<const void> source, std::string_view 
     // piece's own answer is the same.
     m_assinado = holdsSignature;
     m_pieceIsUtf8 = declaresUtf8 && !alreadyDecoded;
-    Read(piece, m_pieceIsUtf8);
+    Read(piece, m_pieceIsUtf8, std::move(tagStarts));
 }
 
 TNotasFiscais::TNotasFiscais(TComponent* AOwner)
@@ -373,7 +400,7 @@ bool TNotasFiscais::LoadBuffer(std::shared_ptr<const void> owner, char* bytes, s
 }
 
 bool TNotasFiscais::LoadDocuments(std::shared_ptr<const void> owner, std::string_view all,
-                                  const XmlLandmarks& landmarks, bool decoded, bool AGerarNFe) {
+                                  XmlLandmarks& landmarks, bool decoded, bool AGerarNFe) {
     // Regenerating a document from its model needs an NF-e writer, which
     // this engine does not have: AGerarNFe is accepted and has no effect.
     static_cast<void>(AGerarNFe);
@@ -404,7 +431,15 @@ bool TNotasFiscais::LoadDocuments(std::shared_ptr<const void> owner, std::string
             constexpr std::size_t kSignature = 10;
             const std::size_t signature = landmarks.Next(Landmark::Signature, pieceStart);
             const bool holdsSignature = signature != npos && signature + kSignature <= pieceEnd;
-            document.ReadPiece(owner, piece, decoded, holdsSignature);
+            // The well-formedness pass met every "<" of the text: the piece's
+            // index starts from those in it.
+            std::optional<std::vector<std::uint32_t>> tagStarts;
+            if (landmarks.tagStartsKept) {
+                const bool last = cutter.AtEnd();
+                tagStarts = PieceTagStarts(landmarks.tagStarts, pieceStart, pieceEnd, last);
+                if (last) landmarks.tagStartsKept = false;
+            }
+            document.ReadPiece(owner, piece, decoded, holdsSignature, std::move(tagStarts));
         } catch (Exception& error) {
             // In a file of several documents, say which one failed.
             if (ordinal > 1 || documentStart(pieceEnd) != npos) {

@@ -2,12 +2,15 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <istream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "core/collection.h"
 #include "core/text.h"
@@ -78,11 +81,14 @@ private:
     // file already, it is never decoded again, whatever declaration the piece
     // still carries.
     // `holdsSignature` is XmlEstaAssinado of the piece, which the collection
-    // knows already.
+    // knows already. `tagStarts`, when given, are the places of every "<" of
+    // the piece, for its tag index, used when its bytes are widened one
+    // character each.
     void ReadPiece(std::shared_ptr<const void> source, std::string_view piece, bool alreadyDecoded,
-                   bool holdsSignature);
+                   bool holdsSignature, std::optional<std::vector<std::uint32_t>> tagStarts);
     void StoreXMLOriginal(Text utf8);
-    void Read(std::string_view bytes, bool isUtf8);
+    void Read(std::string_view bytes, bool isUtf8,
+              std::optional<std::vector<std::uint32_t>> tagStarts = std::nullopt);
 
     TNFe m_nfe;
     TNFeR m_reader;
@@ -169,8 +175,10 @@ private:
                             const Text& nome, const std::function<void(NotaFiscal&)>& visit);
     // Cuts the working bytes, `text`, which `owner` keeps alive, into
     // documents and reads each one.
+    // The text's tag starts go to its documents: the last document takes
+    // them from `landmarks`.
     bool LoadDocuments(std::shared_ptr<const void> owner, std::string_view text,
-                       const XmlLandmarks& landmarks, bool decoded, bool AGerarNFe);
+                       XmlLandmarks& landmarks, bool decoded, bool AGerarNFe);
 
     TComponenteNFe* m_component;
     TConfiguracoesNFe* m_configuracoes;

@@ -315,7 +315,10 @@ std::size_t LastLt(std::string_view text) {
 class WellFormedScan {
 public:
     WellFormedScan(std::string_view text, XmlLandmarks& landmarks)
-        : m_text(text), m_landmarks(landmarks), m_lastLt(LastLt(text)) {}
+        : m_text(text),
+          m_landmarks(landmarks),
+          m_tagStarts(landmarks.tagStartsKept ? &landmarks.tagStarts : nullptr),
+          m_lastLt(LastLt(text)) {}
 
     std::optional<XmlFault> Run();
 
@@ -323,6 +326,7 @@ private:
     // Each step reads the markup or reference at `at` and returns where the
     // scan goes on, or npos after recording a fault.
     std::size_t Markup(std::size_t at) {
+        TagStart(at);
         const std::size_t n = m_text.size();
         const char* const p = m_text.data();
         const char c = at + 1 < n ? p[at + 1] : '\0';
@@ -348,15 +352,23 @@ private:
     std::size_t CData(std::size_t at);
     std::size_t CharacterReference(std::size_t at);
 
-    // Records the landmark that the "<" at `at` starts, if any; and the
-    // landmarks of every "<" from `from` up to `to`, which markup such as a
-    // comment holds without the scan stopping at them. On a text without a
-    // fault every "<" is met so: each "<" in content or between documents
-    // is read as markup (markup refused before the first element is passed
-    // one byte on); comments and instructions are searched; a CDATA section,
-    // an attribute value, a tag or a declaration that held one is a fault.
+    // Records the landmark that the "<" at `at` starts, if any; and the tag
+    // start and landmark of every "<" from `from` up to `to`, which markup
+    // such as a comment holds without the scan stopping at them. On a text
+    // without a fault every "<" is met so: each "<" in content or between
+    // documents is read as markup (markup refused before the first element
+    // is passed one byte on); comments and instructions are searched; a
+    // CDATA section, an attribute value, a tag or a declaration that held
+    // one is a fault.
     void Mark(std::size_t at);
     void MarkWithin(std::size_t from, std::size_t to);
+    // Records the "<" at `at` among the text's tag starts, when they are
+    // kept. On a text without a fault each "<" is met once, in the order of
+    // the text, as for the landmarks: as the start of markup, or by
+    // MarkWithin.
+    void TagStart(std::size_t at) {
+        if (m_tagStarts) m_tagStarts->push_back(static_cast<std::uint32_t>(at));
+    }
 
     // The end of the name at `at` (letters, digits, "_-.:" and bytes from
     // 0x80), at `at` itself when none starts there.
@@ -418,6 +430,7 @@ private:
 
     std::string_view m_text;
     XmlLandmarks& m_landmarks;
+    std::vector<std::uint32_t>* m_tagStarts;
     std::vector<OpenElement> m_open;
     std::vector<Binding> m_bindings;
     std::vector<Attribute> m_attributes;
@@ -547,6 +560,7 @@ std::size_t WellFormedScan::Inside(std::size_t at) {
     for (;;) {
         at = ContentEndInBlocks(p, at, n, lastLt);
         if (at < quickEnd && p[at] == '<') {
+            TagStart(at);
             const char c = p[at + 1];
             if (c == '/') {
                 // Of the end tags, only those of NFe and its envelopes are landmarks.
@@ -662,6 +676,7 @@ void WellFormedScan::MarkWithin(std::size_t from, std::size_t to) {
         const void* lt = std::memchr(p + from, '<', to - from);
         if (!lt) return;
         const auto at = static_cast<std::size_t>(static_cast<const char*>(lt) - p);
+        TagStart(at);
         Mark(at);
         from = at + 1;
     }
@@ -1047,12 +1062,17 @@ std::size_t ContentRunEnd(std::string_view text, std::size_t from, bool inBlocks
 
 std::optional<XmlFault> FindXmlFault(std::string_view text, XmlLandmarks& landmarks) {
     for (std::vector<std::size_t>& at : landmarks.at) at.clear();
+    landmarks.tagStarts.clear();
+    landmarks.tagStartsKept = text.size() < UINT32_MAX;
+    // NF-e text has a tag every 15 to 20 bytes.
+    if (landmarks.tagStartsKept) landmarks.tagStarts.reserve(text.size() / 16);
     return WellFormedScan(text, landmarks).Run();
 }
 
 std::optional<XmlFault> FindXmlFault(std::string_view text) {
+    // Only the verdict is wanted: the tag starts are not kept.
     XmlLandmarks landmarks;
-    return FindXmlFault(text, landmarks);
+    return WellFormedScan(text, landmarks).Run();
 }
 
 std::size_t XmlLandmarks::Next(Landmark kind, std::size_t from) const {

@@ -17,6 +17,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -60,6 +61,12 @@ enum class Landmark : std::size_t {
 
 struct XmlLandmarks {
     std::array<std::vector<std::size_t>, static_cast<std::size_t>(Landmark::Count)> at;
+    // The offset of every "<" of the text, in increasing order, as a search
+    // of the bytes finds them: the tag index of each document cut from the
+    // text starts from them. Kept only for a text under 4 GB, whose offsets
+    // fit in 32 bits (a larger one is not indexed); tagStartsKept says so.
+    std::vector<std::uint32_t> tagStarts;
+    bool tagStartsKept = false;
 
     const std::vector<std::size_t>& Of(Landmark kind) const {
         return at[static_cast<std::size_t>(kind)];

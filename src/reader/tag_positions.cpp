@@ -339,6 +339,10 @@ void NameTable::Grow() {
 }
 
 void TagPositions::Build(TextView text) {
+    Build(text, text.size() < UINT32_MAX ? TagStartsOf(text) : std::vector<std::uint32_t>());
+}
+
+void TagPositions::Build(TextView text, std::vector<std::uint32_t> startsFound) {
     m_built = false;
     m_tagCount = 0;
     m_vocab.reset();
@@ -355,7 +359,7 @@ void TagPositions::Build(TextView text) {
     m_tagStarts.clear();
     m_tagFields.clear();
     if (text.size() >= UINT32_MAX) return;
-    m_tagStarts = TagStartsOf(text);
+    m_tagStarts = std::move(startsFound);
     const std::vector<std::uint32_t>& starts = m_tagStarts;
     VocabularyBuilder& builder = ThreadVocabulary();
     builder.Begin();
@@ -726,6 +730,11 @@ std::size_t TextRange::FindGroupTag(TextView needle, std::size_t from, std::size
 TextRange WholeText(Text text) {
     const std::size_t size = text.size();
     return {std::make_shared<const IndexedText>(std::move(text)), 0, size};
+}
+
+TextRange WholeText(Text text, std::vector<std::uint32_t> tagStarts) {
+    const std::size_t size = text.size();
+    return {std::make_shared<const IndexedText>(std::move(text), std::move(tagStarts)), 0, size};
 }
 
 }  // namespace quorbel

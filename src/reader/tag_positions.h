@@ -106,6 +106,10 @@ public:
     // text itself is not kept: pass the same, unchanged, to the searches. A
     // text beyond 32-bit positions is not indexed and takes plain searches.
     void Build(TextView text);
+    // The same from the places of every "<" of the text, in increasing
+    // order, found already (as the loader's well-formedness pass finds
+    // them): the text is not searched for them again.
+    void Build(TextView text, std::vector<std::uint32_t> tagStarts);
     bool Built() const { return m_built; }
 
     // text.substr(0, limit).find(needle, from), letter case ignored when
@@ -423,6 +427,11 @@ private:
 class IndexedText {
 public:
     explicit IndexedText(Text text) : m_text(std::move(text)) {}
+    // Indexed at once, from the places of every "<" of the text (see
+    // TagPositions::Build).
+    IndexedText(Text text, std::vector<std::uint32_t> tagStarts) : m_text(std::move(text)) {
+        m_tags.Build(m_text, std::move(tagStarts));
+    }
 
     const Text& Get() const { return m_text; }
     const TagPositions& Tags() const {
@@ -508,5 +517,7 @@ private:
 
 // A text of its own as a range over the whole of it.
 TextRange WholeText(Text text);
+// The same, indexed from the places of every "<" of the text.
+TextRange WholeText(Text text, std::vector<std::uint32_t> tagStarts);
 
 }  // namespace quorbel

@@ -242,6 +242,67 @@ TEST(NotasFiscais, FileAndItsWidenedTextLoadAlike) {
     }
 }
 
+// Where the reading found the fields judged as written, with their text.
+std::vector<std::string> WrittenFields(const NotaFiscal& document) {
+    const WrittenRanges& written = document.Written();
+    std::vector<std::string> fields;
+    const auto add = [&](const WrittenRanges::Range& range) {
+        fields.push_back(std::to_string(range.begin) + "+" + std::to_string(range.size) +
+                         (range.copied ? " copied: " : ": ") + U8(written.Raw(range)));
+    };
+    add(written.dhEmi);
+    add(written.dEmi);
+    for (const WrittenRanges::Item& item : written.items) {
+        add(item.nItem);
+        add(item.cEAN);
+        add(item.cEANTrib);
+    }
+    return fields;
+}
+
+// A document's tag index is made from the "<" the well-formedness pass met in
+// the whole file, those of its piece taken from their place in the file: each
+// document reads as its piece does loaded alone, where the "<" before and
+// after it are not there.
+TEST(NotasFiscais, EveryDocumentOfAFileReadsAsItsPieceAlone) {
+    std::string marked = Bytes(Fixture("three_bare.xml"));
+    marked = Replaced(marked, "<transp>", "<!-- a < b --><transp>");
+    marked = Replaced(marked, "</NFe>\n", "</NFe>\n<?pi <x>?>\n");
+    marked.insert(marked.rfind("<transp>"), "<?pi a<b?>");
+    marked += "<!-- <cEAN>1</cEAN> -->\n";
+    const std::string windows1252 = Bytes(Fixture("windows1252.xml"));
+    const struct {
+        const char* why;
+        std::string text;
+    } rows[] = {
+        {"three documents", Bytes(Fixture("three_bare.xml"))},
+        {"envelopes of both kinds", Bytes(Fixture("mixed_envelopes.xml"))},
+        {"'<' in comments and instructions inside documents, between them and after the last",
+         marked},
+        {"Windows-1252 documents, each with its declaration", windows1252 + "\n" + windows1252},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.why);
+        TComponenteNFe file;
+        TNotasFiscais& documents = file.NotasFiscais();
+        ASSERT_TRUE(documents.LoadFromString(Widen(row.text)));
+        ASSERT_GT(documents.Count(), 1);
+        for (int i = 0; i < documents.Count(); ++i) {
+            SCOPED_TRACE("document " + std::to_string(i + 1));
+            const NotaFiscal& document = documents.Items(i);
+            const NotaFiscal::LoadedText piece = document.Loaded();
+            ASSERT_FALSE(piece.utf8);
+            TComponenteNFe alone;
+            ASSERT_TRUE(alone.NotasFiscais().LoadFromString(Widen(piece.bytes)));
+            ASSERT_EQ(alone.NotasFiscais().Count(), 1);
+            const NotaFiscal& single = alone.NotasFiscais().Items(0);
+            EXPECT_TRUE(SameMembers(document.NFe(), single.NFe()));
+            EXPECT_EQ(WrittenFields(document), WrittenFields(single));
+            EXPECT_GT(document.NFe().Det.Count(), 0);
+        }
+    }
+}
+
 TEST(NotaFiscal, LerXMLDecodesATextThatDeclaresUtf8) {
     TComponenteNFe component;
     NotaFiscal& invoice = component.NotasFiscais().Add();

@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/ascii.h"
 #include "loading/xml_decoding.h"
@@ -362,6 +363,8 @@ XmlLandmarks SearchedLandmarks(std::string_view text) {
     return searched;
 }
 
+// The landmarks, and the tag starts the tag index would otherwise find by
+// searching the widened text for "<".
 void ExpectLandmarksOfASearch(std::string_view text) {
     XmlLandmarks landmarks;
     const auto fault = FindXmlFault(text, landmarks);
@@ -369,6 +372,10 @@ void ExpectLandmarksOfASearch(std::string_view text) {
     const XmlLandmarks searched = SearchedLandmarks(text);
     for (std::size_t kind = 0; kind < searched.at.size(); ++kind)
         EXPECT_EQ(landmarks.at[kind], searched.at[kind]) << "landmark " << kind;
+    std::vector<std::uint32_t> tagStarts;
+    AppendPositions(Widen(text), u'<', tagStarts);
+    EXPECT_TRUE(landmarks.tagStartsKept);
+    EXPECT_EQ(landmarks.tagStarts, tagStarts);
 }
 
 TEST(XmlWellFormed, LandmarksAreWhereASearchOfTheBytesFindsThem) {
@@ -394,7 +401,12 @@ TEST(XmlWellFormed, LandmarksAreWhereASearchOfTheBytesFindsThem) {
         {"tags inside comments between documents", "<a/><!--<infNFe x--><!-- </NFe> --><b/>"},
         {"tags in faulty markup and no element",
          "<!- x </procNFe> <?x <infNFe> ?> </NFe> <!-- -- <--"},
+        {"a DOCTYPE and a CDATA section holding '<', and no element",
+         "<!DOCTYPE NFe [<!ELEMENT NFe ANY>]><![CDATA[ < ]]><<</"},
         {"escaped tags are no tags", "<a b='&lt;NFe&gt;'>&lt;/NFe&gt;&lt;infNFe&gt;</a>"},
+        {"'<' in comments and instructions inside and between documents, and after the last",
+         "<?xml version='1.0'?><!--<<a>--><NFe><?pi a<b?><x>1<!-- < --></x><!---->"
+         "<y/></NFe>\n<!-- </NFe < --><?pi <?>\n<NFe><![CDATA[a>b]]></NFe><!--<--><?x <y>?>"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.why);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -31,7 +32,8 @@ std::size_t PlainFind(TextView text, TextView needle, std::size_t from, std::siz
 }
 
 // Every start and limit in the text, for needles the index looks up and for
-// those it leaves to a plain search, in both letter-case modes.
+// those it leaves to a plain search, in both letter-case modes; an index made
+// from the places of the text's "<", given, answers the same.
 TEST(TagPositions, FindsWhatAPlainSearchFinds) {
     struct Row {
         const char* why;
@@ -71,17 +73,25 @@ TEST(TagPositions, FindsWhatAPlainSearchFinds) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.why);
         const Text text = W(row.text);
-        TagPositions index;
-        index.Build(text);
-        for (const bool ignoreCase : {false, true}) {
-            for (const char* needleText : row.needles) {
-                const Text needle = W(needleText);
-                for (std::size_t limit = 0; limit <= text.size() + 1; ++limit)
-                    for (std::size_t from = 0; from <= limit + 1; ++from)
-                        ASSERT_EQ(index.Find(text, needle, from, limit, ignoreCase),
-                                  PlainFind(text, needle, from, limit, ignoreCase))
-                            << needleText << " from " << from << " limit " << limit
-                            << (ignoreCase ? " ignoring case" : "");
+        TagPositions scanned;
+        scanned.Build(text);
+        std::vector<std::uint32_t> tagStarts;
+        for (std::size_t at = 0; at < text.size(); ++at)
+            if (text[at] == u'<') tagStarts.push_back(static_cast<std::uint32_t>(at));
+        TagPositions given;
+        given.Build(text, tagStarts);
+        for (const TagPositions* index : {&scanned, &given}) {
+            SCOPED_TRACE(index == &given ? "tag starts given" : "tag starts searched");
+            for (const bool ignoreCase : {false, true}) {
+                for (const char* needleText : row.needles) {
+                    const Text needle = W(needleText);
+                    for (std::size_t limit = 0; limit <= text.size() + 1; ++limit)
+                        for (std::size_t from = 0; from <= limit + 1; ++from)
+                            ASSERT_EQ(index->Find(text, needle, from, limit, ignoreCase),
+                                      PlainFind(text, needle, from, limit, ignoreCase))
+                                << needleText << " from " << from << " limit " << limit
+                                << (ignoreCase ? " ignoring case" : "");
+                }
             }
         }
     }
