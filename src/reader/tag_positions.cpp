@@ -62,6 +62,18 @@ std::vector<std::uint32_t> TagStartsOf(TextView text) {
     return starts;
 }
 
+// Whether `name`, its ASCII letters in upper case, sorts before `other` so
+// written.
+bool UpperBefore(TextView name, TextView other) {
+    const std::size_t common = std::min(name.size(), other.size());
+    for (std::size_t k = 0; k < common; ++k) {
+        const char16_t a = UpperAsciiChar(name[k]);
+        const char16_t b = UpperAsciiChar(other[k]);
+        if (a != b) return a < b;
+    }
+    return name.size() < other.size();
+}
+
 // A tag of a text or of a needle: "<", "/" for an end tag, the name, then
 // the character that ends the name, if any.
 struct TagParts {
@@ -135,7 +147,7 @@ struct TagVocabulary {
     std::uint32_t nameCount = 0;
     // Each form met: its spelling, whether an end tag, the character after
     // the name; the forms of a spelling are listed from spellingForms by
-    // nextForm. fieldOfForm as TagPositions::m_tagFields tells it.
+    // nextForm.
     struct FormKind {
         std::uint32_t spelling;
         std::uint32_t closing;
@@ -143,13 +155,16 @@ struct TagVocabulary {
     };
     std::vector<FormKind> forms;
     std::vector<std::uint32_t> nextForm;
-    std::vector<std::uint32_t> fieldOfForm;
     std::vector<std::uint32_t> spellingForms;
     // The program's keys each spelling spells: keyMatches from
     // keyMatchEnd[spelling - 1] (0 for the first) to keyMatchEnd[spelling],
     // each a key's number times two, plus one when spelled as written.
     std::vector<std::uint32_t> keyMatches;
     std::vector<std::uint32_t> keyMatchEnd;
+    // The spellings in the order of their names with ASCII letters in upper
+    // case: those that start with a prefix, in any letter case, lie
+    // together.
+    std::vector<std::uint32_t> byUpperName;
 
     std::uint32_t FormOf(std::uint32_t spelling, bool endTag, std::uint32_t closing) const {
         for (std::uint32_t f = spellingForms[spelling]; f != kNone; f = nextForm[f])
@@ -174,7 +189,6 @@ struct TagVocabulary {
         forms.push_back({spelling, closing, endTag});
         nextForm.push_back(spellingForms[spelling]);
         spellingForms[spelling] = form;
-        fieldOfForm.push_back(closing == u'>' ? nameOfSpelling[spelling] * 2 + endTag : kNone);
         return form;
     }
 
@@ -186,6 +200,20 @@ struct TagVocabulary {
                 keyMatches.push_back(number * 2 + (Matches(keyName, name, false) ? 1 : 0));
         });
         keyMatchEnd.push_back(static_cast<std::uint32_t>(keyMatches.size()));
+    }
+
+    // Spellings added since the last call take their places in byUpperName.
+    void OrderNewSpellings() {
+        const std::size_t before = byUpperName.size();
+        if (before == spellings.Size()) return;
+        for (auto id = static_cast<std::uint32_t>(before); id < spellings.Size(); ++id)
+            byUpperName.push_back(id);
+        const auto less = [this](std::uint32_t a, std::uint32_t b) {
+            return UpperBefore(spellings.NameAt(a), spellings.NameAt(b));
+        };
+        const auto middle = byUpperName.begin() + static_cast<std::ptrdiff_t>(before);
+        std::sort(middle, byUpperName.end(), less);
+        std::inplace_merge(byUpperName.begin(), middle, byUpperName.end(), less);
     }
 
     // The keys matched again, after keys were added.
@@ -209,6 +237,11 @@ public:
     void Begin() {
         constexpr std::size_t kMostSpellings = 4096;
         constexpr std::size_t kMostForms = 16384;
+        formCount = 0;
+        if (++textNumber == 0) {
+            for (FormNotes& notes : notesOf) notes.text = 0;
+            textNumber = 1;
+        }
         const bool newKeys = keys.Refresh();
         if (!m_vocab || m_vocab->spellings.Size() > kMostSpellings ||
             m_vocab->forms.size() > kMostForms) {
@@ -217,7 +250,8 @@ public:
             m_vocab->spellings.Clear(256);
             m_handedOut = false;
             followerOf.assign(1, NameTable::kNone);
-            guessOf.clear();
+            notesOf.clear();
+            formsMet.clear();
         } else if (newKeys) {
             Edit().MatchAllKeys(keys);
         }
@@ -240,8 +274,9 @@ public:
         TagVocabulary& vocab = Edit();
         const std::uint32_t form = vocab.AddForm(spelling, endTag, closing);
         followerOf.push_back(NameTable::kNone);
-        guessOf.push_back({vocab.spellings.OffsetOf(spelling), static_cast<std::uint32_t>(nameSize),
-                           closing, endTag});
+        notesOf.push_back({vocab.spellings.OffsetOf(spelling), static_cast<std::uint32_t>(nameSize),
+                           closing, endTag, 0, 0, 0, 0});
+        formsMet.push_back(0);
         return form;
     }
 
@@ -252,16 +287,42 @@ public:
     // name is scanned and looked up. By form + 1, 0 standing before the
     // first tag.
     std::vector<std::uint32_t> followerOf;
-    // What the guess compares, per form: where its spelling's name lies
+    // Per form, what the guess compares: where its spelling's name lies
     // among the interned names, its length, whether an end tag, and the
     // character after the name (only forms followed by one are guessed).
-    struct Guess {
+    // Then what the text being indexed has of it, good while `text` is its
+    // number: the count of its tags, then where the next of them goes
+    // among the places; the field of its tags; the form of its name in any
+    // letter case that gathers them too, for a name written in several ways.
+    struct FormNotes {
         std::uint32_t nameOffset;
         std::uint32_t nameSize;
         std::uint32_t closing;
         bool endTag;
+        std::uint32_t text;
+        std::uint32_t tags;
+        std::uint32_t field;
+        std::uint32_t nameForm;
     };
-    std::vector<Guess> guessOf;
+    std::vector<FormNotes> notesOf;
+    // The text being indexed: its number, and its forms, as first met (the
+    // first formCount, with room for every form of the vocabulary). What
+    // goes over forms goes over these, so that it costs what the text holds,
+    // not what the vocabulary does.
+    std::uint32_t textNumber = 0;
+    std::vector<std::uint32_t> formsMet;
+    std::uint32_t formCount = 0;
+
+    // Counts a tag of the form in the text being indexed; a form the text
+    // had not shown is listed.
+    void Tally(FormNotes& notes, std::uint32_t form) {
+        if (notes.text != textNumber) [[unlikely]] {
+            notes.text = textNumber;
+            notes.tags = 0;
+            formsMet[formCount++] = form;
+        }
+        ++notes.tags;
+    }
 
 private:
     std::shared_ptr<TagVocabulary> m_vocab;
@@ -350,6 +411,7 @@ void TagPositions::Build(TextView text, std::vector<std::uint32_t> startsFound) 
     m_places.clear();
     m_spellingForms.clear();
     m_nameForms.clear();
+    m_spellings.clear();
     // Names looked up are remembered anew for each text, their slots made
     // on the first look-up.
     m_remembered.clear();
@@ -367,7 +429,6 @@ void TagPositions::Build(TextView text, std::vector<std::uint32_t> startsFound) 
     // Each tag's form, with the count of each form's tags. A spelling or a
     // form met for the first time joins the vocabulary.
     std::vector<std::uint32_t> formOfTag(starts.size());
-    std::vector<std::uint32_t> countOfForm(builder.Get().forms.size());
     const TagVocabulary* vocab = &builder.Get();
     const std::size_t tagCount = starts.size();
     const std::uint32_t* const tagStarts = starts.data();
@@ -379,11 +440,11 @@ void TagPositions::Build(TextView text, std::vector<std::uint32_t> startsFound) 
         const bool endTag = nameAt < size && chars[nameAt] == u'/';
         if (endTag) ++nameAt;
         if (const std::uint32_t guess = builder.followerOf[previous]; guess != NameTable::kNone) {
-            const VocabularyBuilder::Guess& g = builder.guessOf[guess];
+            VocabularyBuilder::FormNotes& g = builder.notesOf[guess];
             const std::size_t end = nameAt + g.nameSize;
             if (g.endTag == endTag && end < size && chars[end] == g.closing &&
                 SameChars(chars + nameAt, vocab->spellings.Chars() + g.nameOffset, g.nameSize)) {
-                ++countOfForm[guess];
+                builder.Tally(g, guess);
                 formOfTag[i] = guess;
                 previous = guess + 1;
                 continue;
@@ -403,86 +464,115 @@ void TagPositions::Build(TextView text, std::vector<std::uint32_t> startsFound) 
         if (form == NameTable::kNone) {
             form = builder.AddForm(spelling, endTag, closing, name.size());
             vocab = &builder.Get();
-            countOfForm.push_back(0);
         }
-        ++countOfForm[form];
+        builder.Tally(builder.notesOf[form], form);
         formOfTag[i] = form;
         builder.followerOf[previous] = form;
         previous = form + 1;
     }
+    if (vocab->byUpperName.size() != vocab->spellings.Size()) {
+        builder.Edit().OrderNewSpellings();
+        vocab = &builder.Get();
+    }
     m_vocab = builder.HandOut();
 
-    // This text's forms: those of the vocabulary it has tags of, listed by
-    // spelling, each with its count kept in `last` for now.
-    const std::size_t spellingFormCount = vocab->forms.size();
-    m_forms.resize(spellingFormCount);
+    // The text's forms, in the order first met, listed by spelling, and
+    // where the tags of each go among the places.
+    const std::uint32_t* const formsMet = builder.formsMet.data();
+    VocabularyBuilder::FormNotes* const notesOf = builder.notesOf.data();
+    const std::uint32_t formCount = builder.formCount;
+    m_forms.resize(formCount);
+    m_spellings.reserve(formCount);
     m_spellingForms.assign(vocab->spellings.Size(), NameTable::kNone);
-    for (std::uint32_t f = 0; f < spellingFormCount; ++f) {
+    std::uint32_t total = 0;
+    for (std::uint32_t k = 0; k < formCount; ++k) {
+        const std::uint32_t f = formsMet[k];
         const TagVocabulary::FormKind& kind = vocab->forms[f];
-        Form& form = m_forms[f];
-        form = {NameTable::kNone, kind.closing, kind.endTag, 0, countOfForm[f], 0};
-        if (countOfForm[f] == 0) continue;
-        form.next = m_spellingForms[kind.spelling];
-        m_spellingForms[kind.spelling] = f;
+        VocabularyBuilder::FormNotes& notes = notesOf[f];
+        std::uint32_t& first = m_spellingForms[kind.spelling];
+        if (first == NameTable::kNone) m_spellings.push_back(kind.spelling);
+        Form& form = m_forms[k];
+        form.next = first;
+        form.closing = kind.closing;
+        form.endTag = kind.endTag;
+        form.first = form.lastStop = total;
+        total += notes.tags;
+        form.last = total;
+        first = k;
+        notes.tags = form.first;
+        notes.field = kind.closing == u'>' ? k : NameTable::kNone;
+    }
+
+    // A name written one way only has the forms of that spelling. The forms
+    // of a name written in several ways gather those of each way, the first
+    // way's once a second is met; their places follow those of the
+    // spellings' forms.
+    m_nameForms.assign(vocab->nameCount, NameTable::kNone);
+    std::vector<std::uint32_t> laterWays;
+    for (const std::uint32_t spelling : m_spellings) {
+        std::uint32_t& forms = m_nameForms[vocab->nameOfSpelling[spelling]];
+        if (forms == NameTable::kNone)
+            forms = m_spellingForms[spelling];
+        else
+            laterWays.push_back(spelling);
+    }
+    if (!laterWays.empty()) {
+        for (std::uint32_t k = 0; k < formCount; ++k)
+            notesOf[formsMet[k]].nameForm = NameTable::kNone;
+        const auto gather = [&](std::uint32_t forms, std::uint32_t name) {
+            for (std::uint32_t k = forms; k != NameTable::kNone; k = m_forms[k].next) {
+                const Form spelled = m_forms[k];
+                std::uint32_t g = FormOf(m_nameForms[name], spelled.endTag, spelled.closing);
+                if (g == NameTable::kNone) {
+                    g = static_cast<std::uint32_t>(m_forms.size());
+                    m_forms.push_back(
+                        {m_nameForms[name], spelled.closing, spelled.endTag, 0, 0, 0});
+                    m_nameForms[name] = g;
+                }
+                m_forms[g].last += spelled.last - spelled.first;
+                VocabularyBuilder::FormNotes& notes = notesOf[formsMet[k]];
+                notes.nameForm = g;
+                if (notes.field != NameTable::kNone) notes.field = g;
+            }
+        };
+        for (const std::uint32_t spelling : laterWays) {
+            const std::uint32_t name = vocab->nameOfSpelling[spelling];
+            // Still the first way's forms: the name's own start with them.
+            if (const std::uint32_t firstWay = m_nameForms[name]; firstWay < formCount) {
+                m_nameForms[name] = NameTable::kNone;
+                gather(firstWay, name);
+            }
+            gather(m_spellingForms[spelling], name);
+        }
+        for (std::size_t g = formCount; g < m_forms.size(); ++g) {
+            const std::uint32_t count = m_forms[g].last;
+            m_forms[g].first = m_forms[g].last = m_forms[g].lastStop = total;
+            total += count;
+        }
     }
 
     // A counting sort by form, stable, so each form keeps the order of the
-    // text.
-    const auto place = [&](std::size_t formsFrom, std::uint32_t total) {
-        for (std::size_t f = formsFrom; f < m_forms.size(); ++f) {
-            const std::uint32_t count = m_forms[f].last;
-            m_forms[f].first = m_forms[f].last = total;
-            total += count;
+    // text; each tag's form gives way to its field.
+    m_places.resize(total);
+    if (laterWays.empty()) {
+        for (std::size_t i = 0; i < tagCount; ++i) {
+            VocabularyBuilder::FormNotes& notes = notesOf[formOfTag[i]];
+            m_places[notes.tags++] = tagStarts[i];
+            formOfTag[i] = notes.field;
         }
-        return total;
-    };
-    m_places.resize(place(0, 0));
-    for (std::size_t i = 0; i < starts.size(); ++i)
-        m_places[m_forms[formOfTag[i]].last++] = starts[i];
-    m_tagCount = starts.size();
-
-    // A name written one way only has the forms of that spelling. The forms
-    // of a name written in several ways gather those of each way.
-    m_nameForms.assign(vocab->nameCount, NameTable::kNone);
-    std::vector<std::uint32_t> spellingsOfName(vocab->nameCount);
-    for (std::uint32_t spelling = 0; spelling < m_spellingForms.size(); ++spelling)
-        if (m_spellingForms[spelling] != NameTable::kNone)
-            ++spellingsOfName[vocab->nameOfSpelling[spelling]];
-    std::vector<std::uint32_t> nameFormOf(spellingFormCount, NameTable::kNone);
-    bool severalWays = false;
-    for (std::uint32_t spelling = 0; spelling < m_spellingForms.size(); ++spelling) {
-        if (m_spellingForms[spelling] == NameTable::kNone) continue;
-        const std::uint32_t name = vocab->nameOfSpelling[spelling];
-        if (spellingsOfName[name] == 1) {
-            m_nameForms[name] = m_spellingForms[spelling];
-            continue;
-        }
-        severalWays = true;
-        for (std::uint32_t f = m_spellingForms[spelling]; f != NameTable::kNone;
-             f = m_forms[f].next) {
-            const Form spelled = m_forms[f];
-            std::uint32_t g = FormOf(m_nameForms[name], spelled.endTag, spelled.closing);
-            if (g == NameTable::kNone) {
-                g = static_cast<std::uint32_t>(m_forms.size());
-                m_forms.push_back({m_nameForms[name], spelled.closing, spelled.endTag, 0, 0, 0});
-                m_nameForms[name] = g;
-            }
-            m_forms[g].last += spelled.last - spelled.first;
-            nameFormOf[f] = g;
+    } else {
+        for (std::size_t i = 0; i < tagCount; ++i) {
+            VocabularyBuilder::FormNotes& notes = notesOf[formOfTag[i]];
+            m_places[notes.tags++] = tagStarts[i];
+            if (notes.nameForm != NameTable::kNone)
+                m_places[m_forms[notes.nameForm].last++] = tagStarts[i];
+            formOfTag[i] = notes.field;
         }
     }
-    if (severalWays) {
-        m_places.resize(place(spellingFormCount, static_cast<std::uint32_t>(m_tagCount)));
-        for (std::size_t i = 0; i < starts.size(); ++i)
-            if (const std::uint32_t g = nameFormOf[formOfTag[i]]; g != NameTable::kNone)
-                m_places[m_forms[g].last++] = starts[i];
-    }
-    for (Form& form : m_forms) form.lastStop = form.first;
-
-    for (std::uint32_t& form : formOfTag) form = vocab->fieldOfForm[form];
+    m_tagCount = tagCount;
     m_tagFields = std::move(formOfTag);
-    m_fieldPlace.assign(std::size_t{vocab->nameCount} * 2, 0);
-    m_fieldWalk.assign(std::size_t{vocab->nameCount} * 2, 0);
+    m_fieldPlace.assign(m_forms.size(), 0);
+    m_fieldWalk.assign(m_forms.size(), 0);
     m_walkNumber = 0;
     m_built = true;
     ResolveKeys(builder.keys);
@@ -497,7 +587,7 @@ std::size_t TagPositions::PlainFind(TextView text, TextView needle, std::size_t 
     return npos;
 }
 
-std::uint32_t TagPositions::FormsOf(TextView name, bool ignoreCase, std::uint32_t* nameId) const {
+std::uint32_t TagPositions::FormsOf(TextView name, bool ignoreCase) const {
     // Names are mostly written as the document writes them: the spelling
     // first, a spelling in another letter case only when letter case is
     // ignored and the spelling is not in this text. A spelling the
@@ -509,10 +599,7 @@ std::uint32_t TagPositions::FormsOf(TextView name, bool ignoreCase, std::uint32_
     if (!inText && !ignoreCase) return NameTable::kNone;
     if (id == NameTable::kNone) id = spellings.Find<true>(name, hash);
     if (id == NameTable::kNone) return NameTable::kNone;
-    const std::uint32_t nameOf = m_vocab->nameOfSpelling[id];
-    const std::uint32_t forms = ignoreCase ? m_nameForms[nameOf] : m_spellingForms[id];
-    if (forms != NameTable::kNone && nameId) *nameId = nameOf;
-    return forms;
+    return ignoreCase ? m_nameForms[m_vocab->nameOfSpelling[id]] : m_spellingForms[id];
 }
 
 TagPositions::Name TagPositions::LookupAndRemember(TextView name, bool ignoreCase) const {
@@ -530,9 +617,8 @@ TagPositions::Name TagPositions::LookupAndRemember(TextView name, bool ignoreCas
         remembered = &m_remembered[RememberedSlot(name)];
         remembered[1] = remembered[0];
     }
-    std::uint32_t nameId = NameTable::kNone;
-    result.m_forms = FormsOf(name, ignoreCase, &nameId);
-    if (ignoreCase) result.m_nameId = nameId;
+    result.m_forms = FormsOf(name, ignoreCase);
+    result.m_byName = ignoreCase && result.m_forms != NameTable::kNone;
     result.m_startForm = FormOf(result.m_forms, false, u'>');
     result.m_endForm = FormOf(result.m_forms, true, u'>');
     // A name the text lacks has no tag there.
@@ -545,7 +631,7 @@ TagPositions::Name TagPositions::LookupAndRemember(TextView name, bool ignoreCas
         remembered->forms = result.m_forms;
         remembered->startForm = result.m_startForm;
         remembered->endForm = result.m_endForm;
-        remembered->nameId = result.m_nameId;
+        remembered->byName = result.m_byName;
         std::copy(name.begin(), name.end(), remembered->chars.begin());
     }
     return result;
@@ -561,7 +647,7 @@ const TagPositions::Name& TagPositions::LookupKey(const TagKey& key, bool ignore
         name.m_forms = ignoreCase ? m_nameForms[id] : m_spellingForms[id];
         name.m_startForm = FormOf(name.m_forms, false, u'>');
         name.m_endForm = FormOf(name.m_forms, true, u'>');
-        name.m_nameId = ignoreCase ? id : NameTable::kNone;
+        name.m_byName = ignoreCase && name.m_forms != NameTable::kNone;
         name.m_ignoreCase = ignoreCase;
         name.m_indexed = true;
         m_keySlots[slot] = static_cast<std::uint32_t>(m_keyNames.size() - 1);
@@ -585,8 +671,7 @@ void TagPositions::ResolveKeys(const KeyIndex& keys) {
     // The keys each spelling of the text spells were found when the
     // vocabulary met the spelling; each is looked up on its first use.
     const TagVocabulary& vocab = *m_vocab;
-    for (std::uint32_t id = 0; id < m_spellingForms.size(); ++id) {
-        if (m_spellingForms[id] == NameTable::kNone) continue;
+    for (const std::uint32_t id : m_spellings) {
         const std::uint32_t* match =
             vocab.keyMatches.data() + (id == 0 ? 0 : vocab.keyMatchEnd[id - 1]);
         const std::uint32_t* const end = vocab.keyMatches.data() + vocab.keyMatchEnd[id];
@@ -695,21 +780,27 @@ std::size_t TagPositions::Find(TextView text, TextView needle, std::size_t from,
 std::size_t TagPositions::FindNamePrefix(TextView needle, bool endTag, TextView prefix,
                                          std::size_t from, std::size_t limit,
                                          bool ignoreCase) const {
-    // Every spelling that starts with the prefix, letter case ignored if
-    // asked: the first place of its start or end tags (of every spelling of
-    // its name when letter case is ignored), whatever follows the name.
+    // Every spelling of the text that starts with the prefix, letter case
+    // ignored if asked: the first place of its start or end tags (of every
+    // spelling of its name when letter case is ignored), whatever follows the
+    // name. Those that start with it in any letter case lie together in the
+    // vocabulary's order, from the first not before the prefix.
+    const TagVocabulary& vocab = *m_vocab;
+    const std::vector<std::uint32_t>& order = vocab.byUpperName;
+    auto at = std::partition_point(order.begin(), order.end(), [&](std::uint32_t id) {
+        return UpperBefore(vocab.spellings.NameAt(id), prefix);
+    });
     std::size_t best = npos;
-    for (std::uint32_t id = 0; id < m_vocab->spellings.Size(); ++id) {
-        const TextView name = m_vocab->spellings.NameAt(id);
-        if (name.size() < prefix.size()) continue;
+    for (; at != order.end(); ++at) {
+        const std::uint32_t id = *at;
+        const TextView name = vocab.spellings.NameAt(id);
+        if (name.size() < prefix.size()) break;
         std::size_t k = 0;
-        while (k < prefix.size() &&
-               (prefix[k] == name[k] ||
-                (ignoreCase && UpperAsciiChar(prefix[k]) == UpperAsciiChar(name[k]))))
-            ++k;
-        if (k < prefix.size()) continue;
+        while (k < prefix.size() && UpperAsciiChar(prefix[k]) == UpperAsciiChar(name[k])) ++k;
+        if (k < prefix.size()) break;
+        if (!ignoreCase && name.substr(0, prefix.size()) != prefix) continue;
         const std::uint32_t forms =
-            ignoreCase ? m_nameForms[m_vocab->nameOfSpelling[id]] : m_spellingForms[id];
+            ignoreCase ? m_nameForms[vocab.nameOfSpelling[id]] : m_spellingForms[id];
         for (std::uint32_t f = forms; f != NameTable::kNone; f = m_forms[f].next) {
             if (m_forms[f].endTag != endTag) continue;
             if (const std::size_t i = FirstAtOrAfter(f, from); i < m_forms[f].last)

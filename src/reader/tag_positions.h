@@ -158,9 +158,9 @@ public:
         // Its forms "<name>" and "</name>", the ones fields are read by.
         std::uint32_t m_startForm = NameTable::kNone;
         std::uint32_t m_endForm = NameTable::kNone;
-        // The name in any letter case, for the field search; kNone when the
-        // text lacks it or letter case counts.
-        std::uint32_t m_nameId = NameTable::kNone;
+        // Looked up in any letter case and held by the text: its fields are
+        // taken from the walk of their group, by its two forms above.
+        bool m_byName = false;
         bool m_ignoreCase = false;
         // Looked up in the index; otherwise searched as text.
         bool m_indexed = false;
@@ -181,7 +181,7 @@ public:
                     result.m_forms = remembered.forms;
                     result.m_startForm = remembered.startForm;
                     result.m_endForm = remembered.endForm;
-                    result.m_nameId = remembered.nameId;
+                    result.m_byName = remembered.byName;
                     result.m_ignoreCase = ignoreCase;
                     result.m_indexed = remembered.indexed;
                     return result;
@@ -210,7 +210,7 @@ public:
     FieldTags FindFieldTags(TextView text, const Name& name, std::size_t from,
                             std::size_t limit) const {
         if (name.AbsentFromText()) return {TextView::npos, TextView::npos};
-        if (name.m_nameId == NameTable::kNone || !WalkGroup(from, limit)) {
+        if (!name.m_byName || !WalkGroup(from, limit)) {
             // Without a start tag there is no field, whatever its end tag.
             const std::size_t start = FindTag(text, name, false, u'>', from, limit);
             if (start == TextView::npos) return {start, start};
@@ -218,18 +218,18 @@ public:
         }
         const std::size_t size = name.m_text.size();
         limit = std::min(limit, text.size());
-        const auto placeOf = [&](std::uint32_t field, std::size_t tagSize) {
-            if (m_fieldWalk[field] != m_walkNumber) return TextView::npos;
-            const std::size_t at = m_fieldPlace[field];
+        const auto placeOf = [&](std::uint32_t form, std::size_t tagSize) {
+            if (!WalkMet(form)) return TextView::npos;
+            const std::size_t at = m_fieldPlace[form];
             return at + tagSize <= limit ? at : TextView::npos;
         };
-        return {placeOf(name.m_nameId * 2, size + 2), placeOf(name.m_nameId * 2 + 1, size + 3)};
+        return {placeOf(name.m_startForm, size + 2), placeOf(name.m_endForm, size + 3)};
     }
     // Whether the group [from, limit) was the last walked and has no
     // "<name>": its field is then absent, without a search.
     bool WalkedWithout(const Name& name, std::size_t from, std::size_t limit) const {
-        return name.m_nameId != NameTable::kNone && m_walkDone && from == m_walkFrom &&
-               limit == m_walkLimit && m_fieldWalk[name.m_nameId * 2] != m_walkNumber;
+        return name.m_byName && m_walkDone && from == m_walkFrom && limit == m_walkLimit &&
+               !WalkMet(name.m_startForm);
     }
     // Find of "<" + name + closings[0] ("</" for an end tag), failing that of
     // the tag with closings[1], and so on. Groups are mostly found by their
@@ -285,6 +285,10 @@ private:
     // FindTag of several closings, out of line.
     std::size_t FindTagInForms(TextView text, const Name& name, bool endTag, TextView closings,
                                std::size_t from, std::size_t limit) const;
+    // Whether the last walk met a tag of this field's form (kNone: none).
+    bool WalkMet(std::uint32_t form) const {
+        return form != NameTable::kNone && m_fieldWalk[form] == m_walkNumber;
+    }
     // Marks the keys of the program whose names the text holds: a key whose
     // name the text lacks is answered without a look-up of its own.
     void ResolveKeys(const KeyIndex& keys);
@@ -298,9 +302,8 @@ private:
     std::size_t FindNamePrefix(TextView needle, bool endTag, TextView prefix, std::size_t from,
                                std::size_t limit, bool ignoreCase) const;
     // The first form of `name`, as written or in any letter case; kNone
-    // when the text has no such name. `nameId`, when given, gets the id of
-    // the name in any letter case.
-    std::uint32_t FormsOf(TextView name, bool ignoreCase, std::uint32_t* nameId = nullptr) const;
+    // when the text has no such name.
+    std::uint32_t FormsOf(TextView name, bool ignoreCase) const;
     // The form of the name whose forms start at `forms`; kNone when absent.
     std::uint32_t FormOf(std::uint32_t forms, bool endTag, std::uint32_t closing) const {
         for (std::uint32_t f = forms; f != NameTable::kNone; f = m_forms[f].next)
@@ -355,12 +358,17 @@ private:
     // they were met in: those of this text and of the texts indexed before it
     // on the same thread, which mostly share them.
     std::shared_ptr<const TagVocabulary> m_vocab;
-    // For each spelling and each name, the first of its forms in this text
-    // (kNone for one the text lacks). A name written one way only shares its
-    // forms with that spelling; the forms of a name written in several ways
-    // gather the places of every way.
+    // For each spelling and each name of the vocabulary, the first of its
+    // forms in this text (kNone for one the text lacks). A name written one
+    // way only shares its forms with that spelling; the forms of a name
+    // written in several ways gather the places of every way.
     std::vector<std::uint32_t> m_spellingForms;
     std::vector<std::uint32_t> m_nameForms;
+    // The spellings this text has, so that what goes over them costs what
+    // the text holds, not what the vocabulary does.
+    std::vector<std::uint32_t> m_spellings;
+    // This text's forms: those of its spellings, in the order first met, then
+    // those gathered for its names written in several ways.
     std::vector<Form> m_forms;
     // Every tag's place, grouped by the form of its spelling (all the tags,
     // once each, in the first m_tagCount), then again by the form of its
@@ -379,7 +387,7 @@ private:
         std::uint32_t forms = NameTable::kNone;
         std::uint32_t startForm = NameTable::kNone;
         std::uint32_t endForm = NameTable::kNone;
-        std::uint32_t nameId = NameTable::kNone;
+        bool byName = false;
         std::array<char16_t, kRememberedSize> chars{};
     };
     mutable std::vector<Remembered> m_remembered;
@@ -397,8 +405,8 @@ private:
     mutable Text m_needle;
 
     // Every tag in the order of the text: its place and, for "<name>" and
-    // "</name>", its field: the name's id in any letter case, times two,
-    // plus one for the end tag (kNone for other tags).
+    // "</name>", its field: the form of its name in any letter case (kNone
+    // for other tags).
     std::vector<std::uint32_t> m_tagStarts;
     std::vector<std::uint32_t> m_tagFields;
     // The last group walked: by field, the first place met and the walk

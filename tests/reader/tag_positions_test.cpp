@@ -255,6 +255,28 @@ TEST(TagPositions, IndexesMadeInTurnAnswerForTheirOwnTextOnly) {
                         << U8(key->Name());
                 }
             }
+            // From the fifth field asked of the same group on, fields come
+            // from a walk of the group's tags, by the forms of this text.
+            for (const char* fieldText :
+                 {"det", "prod", "vBC", "ICMS00", "vbc", "cEAN", "DET", "vBCST", "ICMS", "n5"}) {
+                const Text field = W(fieldText);
+                Text start(u"<");
+                start += field;
+                start += u'>';
+                Text end(u"</");
+                end += field;
+                end += u'>';
+                const std::size_t expected = PlainFind(text, start, 0, text.size(), ignoreCase);
+                const TagPositions::Name name = indexes[t].Lookup(field, ignoreCase);
+                const auto tags = indexes[t].FindFieldTags(text, name, 0, text.size());
+                EXPECT_EQ(tags.start, expected)
+                    << fieldText << (ignoreCase ? " ignoring case" : "");
+                EXPECT_EQ(tags.end, PlainFind(text, end, 0, text.size(), ignoreCase))
+                    << fieldText << (ignoreCase ? " ignoring case" : "");
+                if (indexes[t].WalkedWithout(name, 0, text.size())) {
+                    EXPECT_EQ(expected, TextView::npos) << fieldText;
+                }
+            }
         }
     };
     for (std::size_t t = 0; t < texts.size(); ++t) {
