@@ -365,11 +365,17 @@ TEST(TLeitorCampo, ReadsEveryGroupsFieldsAsTheirPlainSearchInAnyOrder) {
     const char16_t* stops[] = {u"", u"med", u"cEANTrib", u"imposto", u"absent"};
     TLeitor leitor = ReaderOf(document);
     // The plain search of the group for TAG, with a stop tag as rCampo takes it.
+    const auto upperTag = [](TextView name) {
+        Text tag(1, u'<');
+        tag += UpperAscii(Trim(name));
+        tag += u'>';
+        return tag;
+    };
     const auto expected = [&](TextView TAG, TextView stop) -> std::string {
         const Text upper = UpperAscii(leitor.Grupo());
-        const std::size_t inicio = Pos(u"<" + UpperAscii(Trim(TAG)) + u">", upper);
+        const std::size_t inicio = Pos(upperTag(TAG), upper);
         if (!stop.empty()) {
-            const std::size_t parada = Pos(u"<" + UpperAscii(Trim(stop)) + u">", upper);
+            const std::size_t parada = Pos(upperTag(stop), upper);
             if (parada != 0 && parada < inicio) return "";
         }
         return FieldBySearchingUpperCasedGroup(leitor.Grupo(), TAG);
@@ -384,9 +390,9 @@ TEST(TLeitorCampo, ReadsEveryGroupsFieldsAsTheirPlainSearchInAnyOrder) {
             for (int round = 0; round < 2; ++round)
                 for (const char16_t* stop : stops)
                     for (const char16_t* tag : tags) {
-                        SCOPED_TRACE("item " + std::to_string(n) + (item ? "" : " (absent)") +
-                                     ", group " + U8(groupTag) + ", field " + U8(tag) + ", stop " +
-                                     U8(stop));
+                        SCOPED_TRACE(testing::Message() << "item " << n << (item ? "" : " (absent)")
+                                                        << ", group " << U8(groupTag) << ", field "
+                                                        << U8(tag) << ", stop " << U8(stop));
                         ASSERT_EQ(U8(leitor.rCampo(tcStr, tag, stop).AsString()),
                                   expected(tag, stop));
                     }
