@@ -2,10 +2,18 @@
 
 #include <cstddef>
 
+#include "core/ascii.h"
+
 namespace quorbel {
 
 bool EAN13Valido(TextView CodEAN13) {
     if (CodEAN13.size() != 13) return false;
+    // Without a blank at either end, trimming and padding leave the first
+    // twelve characters as they are: the code is checked in place.
+    if (!IsBlank(CodEAN13.front()) && !IsBlank(CodEAN13.back())) {
+        const TextView first = CodEAN13.substr(0, 12);
+        return StrIsNumber(first) && CodEAN13[12] == u'0' + GtinCheckDigit(first);
+    }
     const Text digit = EAN13_DV(CodEAN13);
     // An empty check digit equals no character, so a non-digit prefix fails.
     return digit.size() == 1 && CodEAN13[12] == digit[0];

@@ -29,6 +29,8 @@ TEST(EAN13, CheckDigitAndValidity) {
         {"empty text pads to twelve zeros", u"", "0", false},
         {"leading blank trimmed before the digit", u" 891000100103", "1", false},
         {"trailing blank is the 13th character", u"789100010010 ", "3", false},
+        {"blank inside the first 12", u"7891 00100103", "", false},
+        {"blanks at both ends trimmed, then padded", u" 89100010010 ", "0", false},
         {"fullwidth digit is no digit", u"78910001001\uFF103", "", false},
     };
     for (const auto& row : rows) {
