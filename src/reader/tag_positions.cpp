@@ -274,8 +274,7 @@ public:
         TagVocabulary& vocab = Edit();
         const std::uint32_t form = vocab.AddForm(spelling, endTag, closing);
         followerOf.push_back(NameTable::kNone);
-        notesOf.push_back({vocab.spellings.OffsetOf(spelling), static_cast<std::uint32_t>(nameSize),
-                           closing, endTag, 0, 0, 0, 0});
+        notesOf.push_back(GuessOf(vocab, spelling, endTag, closing, nameSize));
         formsMet.push_back(0);
         return form;
     }
@@ -295,10 +294,18 @@ public:
     // among the places; the field of its tags; the form of its name in any
     // letter case that gathers them too, for a name written in several ways.
     struct FormNotes {
-        std::uint32_t nameOffset;
-        std::uint32_t nameSize;
-        std::uint32_t closing;
-        bool endTag;
+        // What follows a tag's "<": "/" for an end tag, the name, the
+        // closing; its first and last four characters (the same four, the
+        // rest masked off, when no more than four), and the text it needs
+        // after "<" for both words to be read. Longer ones compare their
+        // middle too, from the name.
+        std::uint64_t head;
+        std::uint64_t tail;
+        std::uint64_t mask;
+        std::uint32_t reach;
+        std::uint32_t size;
+        std::uint32_t tailAt;
+        std::uint32_t middleOffset;
         std::uint32_t text;
         std::uint32_t tags;
         std::uint32_t field;
@@ -325,6 +332,32 @@ public:
     }
 
 private:
+    static FormNotes GuessOf(const TagVocabulary& vocab, std::uint32_t spelling, bool endTag,
+                             std::uint32_t closing, std::size_t nameSize) {
+        FormNotes notes{};
+        // A form whose name ends the text (its closing is no character) is
+        // never guessed.
+        notes.reach = UINT32_MAX;
+        if (closing > 0xFFFF) return notes;
+        const char16_t* const name = vocab.spellings.Chars() + vocab.spellings.OffsetOf(spelling);
+        Text after;
+        if (endTag) after += u'/';
+        after.append(name, nameSize);
+        after += static_cast<char16_t>(closing);
+        const std::size_t size = after.size();
+        const std::size_t tailAt = size < 4 ? 0 : size - 4;
+        after.resize(std::max<std::size_t>(size, 4), u'\0');
+        notes.size = static_cast<std::uint32_t>(size);
+        notes.tailAt = static_cast<std::uint32_t>(tailAt);
+        notes.reach = static_cast<std::uint32_t>(std::max<std::size_t>(size, 8));
+        notes.mask = size < 4 ? (std::uint64_t{1} << (16 * size)) - 1 : ~std::uint64_t{0};
+        notes.head = FourAt(after.data()) & notes.mask;
+        notes.tail = FourAt(after.data() + tailAt) & notes.mask;
+        notes.middleOffset =
+            static_cast<std::uint32_t>(vocab.spellings.OffsetOf(spelling) + 4 - (endTag ? 1 : 0));
+        return notes;
+    }
+
     std::shared_ptr<TagVocabulary> m_vocab;
     bool m_handedOut = false;
 };
@@ -436,20 +469,25 @@ void TagPositions::Build(TextView text, std::vector<std::uint32_t> startsFound) 
     const std::size_t size = text.size();
     std::uint32_t previous = 0;  // index into followerOf: 0 before the first tag, form + 1 after
     for (std::size_t i = 0; i < tagCount; ++i) {
-        std::size_t nameAt = tagStarts[i] + 1;
-        const bool endTag = nameAt < size && chars[nameAt] == u'/';
-        if (endTag) ++nameAt;
+        const std::size_t after = tagStarts[i] + 1;
+        // A guess is compared a word at a time where the text has room for
+        // its words; else, as when it fails, the name is scanned.
         if (const std::uint32_t guess = builder.followerOf[previous]; guess != NameTable::kNone) {
             VocabularyBuilder::FormNotes& g = builder.notesOf[guess];
-            const std::size_t end = nameAt + g.nameSize;
-            if (g.endTag == endTag && end < size && chars[end] == g.closing &&
-                SameChars(chars + nameAt, vocab->spellings.Chars() + g.nameOffset, g.nameSize)) {
+            if (after + g.reach <= size &&
+                (((FourAt(chars + after) ^ g.head) | (FourAt(chars + after + g.tailAt) ^ g.tail)) &
+                 g.mask) == 0 &&
+                (g.size <= 8 || SameChars(chars + after + 4,
+                                          vocab->spellings.Chars() + g.middleOffset, g.size - 8))) {
                 builder.Tally(g, guess);
                 formOfTag[i] = guess;
                 previous = guess + 1;
                 continue;
             }
         }
+        std::size_t nameAt = after;
+        const bool endTag = nameAt < size && chars[nameAt] == u'/';
+        if (endTag) ++nameAt;
         std::size_t p = nameAt;
         while (p < size && !IsNameEnd(chars[p])) ++p;
         const TextView name = text.substr(nameAt, p - nameAt);
