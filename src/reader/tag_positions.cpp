@@ -249,7 +249,7 @@ public:
             // A document's tags have a few hundred names.
             m_vocab->spellings.Clear(256);
             m_handedOut = false;
-            followerOf.assign(1, NameTable::kNone);
+            followerOf.assign(2, NameTable::kNone);
             notesOf.clear();
             formsMet.clear();
         } else if (newKeys) {
@@ -273,7 +273,7 @@ public:
                           std::size_t nameSize) {
         TagVocabulary& vocab = Edit();
         const std::uint32_t form = vocab.AddForm(spelling, endTag, closing);
-        followerOf.push_back(NameTable::kNone);
+        followerOf.insert(followerOf.end(), 2, NameTable::kNone);
         notesOf.push_back(GuessOf(vocab, spelling, endTag, closing, nameSize));
         formsMet.push_back(0);
         return form;
@@ -281,18 +281,17 @@ public:
 
     KeyIndex keys;
     // A document repeats the same run of tags from item to item, and
-    // documents one another's: the form that followed a form last time is
-    // tried first, by comparing its name and closing in place, before the
-    // name is scanned and looked up. By form + 1, 0 standing before the
-    // first tag.
+    // documents one another's: the two forms that followed a form last
+    // (the latest first; an optional tag makes two) are tried first, by
+    // comparing what follows "<" in place, before the name is scanned and
+    // looked up. Two per form + 1, 0 standing before the first tag.
     std::vector<std::uint32_t> followerOf;
-    // Per form, what the guess compares: where its spelling's name lies
-    // among the interned names, its length, whether an end tag, and the
-    // character after the name (only forms followed by one are guessed).
-    // Then what the text being indexed has of it, good while `text` is its
-    // number: the count of its tags, then where the next of them goes
-    // among the places; the field of its tags; the form of its name in any
-    // letter case that gathers them too, for a name written in several ways.
+    // Per form, what the guess compares (only forms followed by a character
+    // are guessed). Then what the text being indexed has of it, good while
+    // `text` is its number: the count of its tags, then where the next of
+    // them goes among the places; the field of its tags; the form of its
+    // name in any letter case that gathers them too, for a name written in
+    // several ways.
     struct FormNotes {
         // What follows a tag's "<": "/" for an end tag, the name, the
         // closing; its first and last four characters (the same four, the
@@ -472,18 +471,31 @@ void TagPositions::Build(TextView text, std::vector<std::uint32_t> startsFound) 
         const std::size_t after = tagStarts[i] + 1;
         // A guess is compared a word at a time where the text has room for
         // its words; else, as when it fails, the name is scanned.
-        if (const std::uint32_t guess = builder.followerOf[previous]; guess != NameTable::kNone) {
-            VocabularyBuilder::FormNotes& g = builder.notesOf[guess];
-            if (after + g.reach <= size &&
-                (((FourAt(chars + after) ^ g.head) | (FourAt(chars + after + g.tailAt) ^ g.tail)) &
-                 g.mask) == 0 &&
-                (g.size <= 8 || SameChars(chars + after + 4,
-                                          vocab->spellings.Chars() + g.middleOffset, g.size - 8))) {
-                builder.Tally(g, guess);
-                formOfTag[i] = guess;
-                previous = guess + 1;
-                continue;
-            }
+        const auto fits = [&](std::uint32_t guess) {
+            const VocabularyBuilder::FormNotes& g = builder.notesOf[guess];
+            return after + g.reach <= size &&
+                   (((FourAt(chars + after) ^ g.head) |
+                     (FourAt(chars + after + g.tailAt) ^ g.tail)) &
+                    g.mask) == 0 &&
+                   (g.size <= 8 ||
+                    SameChars(chars + after + 4, vocab->spellings.Chars() + g.middleOffset,
+                              g.size - 8));
+        };
+        std::uint32_t* const followers = builder.followerOf.data() + std::size_t{previous} * 2;
+        std::uint32_t guess = followers[0];
+        if (guess != NameTable::kNone && fits(guess)) {
+            builder.Tally(builder.notesOf[guess], guess);
+            formOfTag[i] = guess;
+            previous = guess + 1;
+            continue;
+        }
+        if (guess = followers[1]; guess != NameTable::kNone && fits(guess)) {
+            followers[1] = followers[0];
+            followers[0] = guess;
+            builder.Tally(builder.notesOf[guess], guess);
+            formOfTag[i] = guess;
+            previous = guess + 1;
+            continue;
         }
         std::size_t nameAt = after;
         const bool endTag = nameAt < size && chars[nameAt] == u'/';
@@ -505,7 +517,9 @@ void TagPositions::Build(TextView text, std::vector<std::uint32_t> startsFound) 
         }
         builder.Tally(builder.notesOf[form], form);
         formOfTag[i] = form;
-        builder.followerOf[previous] = form;
+        std::uint32_t* const met = builder.followerOf.data() + std::size_t{previous} * 2;
+        met[1] = met[0];
+        met[0] = form;
         previous = form + 1;
     }
     if (vocab->byUpperName.size() != vocab->spellings.Size()) {
