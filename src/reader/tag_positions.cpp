@@ -440,7 +440,7 @@ void TagPositions::Build(TextView text, std::vector<std::uint32_t> startsFound) 
     m_tagCount = 0;
     m_vocab.reset();
     m_forms.clear();
-    m_places.clear();
+    m_places.reset();
     m_spellingForms.clear();
     m_nameForms.clear();
     m_spellings.clear();
@@ -451,7 +451,7 @@ void TagPositions::Build(TextView text, std::vector<std::uint32_t> startsFound) 
     m_keyNames.clear();
     m_walkFrom = npos;
     m_tagStarts.clear();
-    m_tagFields.clear();
+    m_tagFields.reset();
     if (text.size() >= UINT32_MAX) return;
     m_tagStarts = std::move(startsFound);
     const std::vector<std::uint32_t>& starts = m_tagStarts;
@@ -460,7 +460,7 @@ void TagPositions::Build(TextView text, std::vector<std::uint32_t> startsFound) 
 
     // Each tag's form, with the count of each form's tags. A spelling or a
     // form met for the first time joins the vocabulary.
-    std::vector<std::uint32_t> formOfTag(starts.size());
+    std::unique_ptr<std::uint32_t[]> formOfTag(new std::uint32_t[starts.size()]);
     const TagVocabulary* vocab = &builder.Get();
     const std::size_t tagCount = starts.size();
     const std::uint32_t* const tagStarts = starts.data();
@@ -605,7 +605,7 @@ void TagPositions::Build(TextView text, std::vector<std::uint32_t> startsFound) 
 
     // A counting sort by form, stable, so each form keeps the order of the
     // text; each tag's form gives way to its field.
-    m_places.resize(total);
+    m_places.reset(new std::uint32_t[total]);
     if (laterWays.empty()) {
         for (std::size_t i = 0; i < tagCount; ++i) {
             VocabularyBuilder::FormNotes& notes = notesOf[formOfTag[i]];
@@ -748,7 +748,7 @@ bool TagPositions::WalkNewGroup(std::size_t from, std::size_t limit) const {
         m_walkNumber = 1;
     }
     const std::uint32_t* const starts = m_tagStarts.data();
-    const std::uint32_t* const fields = m_tagFields.data();
+    const std::uint32_t* const fields = m_tagFields.get();
     std::size_t i = static_cast<std::size_t>(
         std::lower_bound(m_tagStarts.begin(), m_tagStarts.end(), from) - m_tagStarts.begin());
     const std::size_t end = std::min(m_tagStarts.size(), i + kMostTagsWalked);
