@@ -292,7 +292,9 @@ public:
     // them goes among the places; the field of its tags; the form of its
     // name in any letter case that gathers them too, for a name written in
     // several ways.
-    struct FormNotes {
+    // A cache line each: every tag reaches its form's notes by its number,
+    // a shift then.
+    struct alignas(64) FormNotes {
         // What follows a tag's "<": "/" for an end tag, the name, the
         // closing; its first and last four characters (the same four, the
         // rest masked off, when no more than four), and the text it needs
