@@ -249,7 +249,7 @@ public:
             // A document's tags have a few hundred names.
             m_vocab->spellings.Clear(256);
             m_handedOut = false;
-            followerOf.assign(2, NameTable::kNone);
+            followerOf.assign(3, NameTable::kNone);
             notesOf.clear();
             formsMet.clear();
         } else if (newKeys) {
@@ -273,7 +273,7 @@ public:
                           std::size_t nameSize) {
         TagVocabulary& vocab = Edit();
         const std::uint32_t form = vocab.AddForm(spelling, endTag, closing);
-        followerOf.insert(followerOf.end(), 2, NameTable::kNone);
+        followerOf.insert(followerOf.end(), 3, NameTable::kNone);
         notesOf.push_back(GuessOf(vocab, spelling, endTag, closing, nameSize));
         formsMet.push_back(0);
         return form;
@@ -281,10 +281,10 @@ public:
 
     KeyIndex keys;
     // A document repeats the same run of tags from item to item, and
-    // documents one another's: the two forms that followed a form last
-    // (the latest first; an optional tag makes two) are tried first, by
+    // documents one another's: the three forms that followed a form last
+    // (the latest first; optional tags make several) are tried first, by
     // comparing what follows "<" in place, before the name is scanned and
-    // looked up. Two per form + 1, 0 standing before the first tag.
+    // looked up. Three per form + 1, 0 standing before the first tag.
     std::vector<std::uint32_t> followerOf;
     // Per form, what the guess compares (only forms followed by a character
     // are guessed). Then what the text being indexed has of it, good while
@@ -468,7 +468,7 @@ void TagPositions::Build(TextView text, std::vector<std::uint32_t> startsFound) 
     const std::uint32_t* const tagStarts = starts.data();
     const char16_t* const chars = text.data();
     const std::size_t size = text.size();
-    std::uint32_t previous = 0;  // index into followerOf: 0 before the first tag, form + 1 after
+    std::uint32_t previous = 0;  // followerOf's entry: 0 before the first tag, form + 1 after
     for (std::size_t i = 0; i < tagCount; ++i) {
         const std::size_t after = tagStarts[i] + 1;
         // A guess is compared a word at a time where the text has room for
@@ -483,7 +483,7 @@ void TagPositions::Build(TextView text, std::vector<std::uint32_t> startsFound) 
                     SameChars(chars + after + 4, vocab->spellings.Chars() + g.middleOffset,
                               g.size - 8));
         };
-        std::uint32_t* const followers = builder.followerOf.data() + std::size_t{previous} * 2;
+        std::uint32_t* const followers = builder.followerOf.data() + std::size_t{previous} * 3;
         std::uint32_t guess = followers[0];
         if (guess != NameTable::kNone && fits(guess)) {
             builder.Tally(builder.notesOf[guess], guess);
@@ -492,6 +492,15 @@ void TagPositions::Build(TextView text, std::vector<std::uint32_t> startsFound) 
             continue;
         }
         if (guess = followers[1]; guess != NameTable::kNone && fits(guess)) {
+            followers[1] = followers[0];
+            followers[0] = guess;
+            builder.Tally(builder.notesOf[guess], guess);
+            formOfTag[i] = guess;
+            previous = guess + 1;
+            continue;
+        }
+        if (guess = followers[2]; guess != NameTable::kNone && fits(guess)) {
+            followers[2] = followers[1];
             followers[1] = followers[0];
             followers[0] = guess;
             builder.Tally(builder.notesOf[guess], guess);
@@ -519,7 +528,8 @@ void TagPositions::Build(TextView text, std::vector<std::uint32_t> startsFound) 
         }
         builder.Tally(builder.notesOf[form], form);
         formOfTag[i] = form;
-        std::uint32_t* const met = builder.followerOf.data() + std::size_t{previous} * 2;
+        std::uint32_t* const met = builder.followerOf.data() + std::size_t{previous} * 3;
+        met[2] = met[1];
         met[1] = met[0];
         met[0] = form;
         previous = form + 1;
