@@ -249,7 +249,7 @@ public:
             // A document's tags have a few hundred names.
             m_vocab->spellings.Clear(256);
             m_handedOut = false;
-            followerOf.assign(1, NameTable::kNone);
+            followerOf.assign(3, NameTable::kNone);
             notesOf.clear();
             formsMet.clear();
         } else if (newKeys) {
@@ -273,32 +273,40 @@ public:
                           std::size_t nameSize) {
         TagVocabulary& vocab = Edit();
         const std::uint32_t form = vocab.AddForm(spelling, endTag, closing);
-        followerOf.push_back(NameTable::kNone);
-        notesOf.push_back({vocab.spellings.OffsetOf(spelling), static_cast<std::uint32_t>(nameSize),
-                           closing, endTag, 0, 0, 0, 0});
+        followerOf.insert(followerOf.end(), 3, NameTable::kNone);
+        notesOf.push_back(GuessOf(vocab, spelling, endTag, closing, nameSize));
         formsMet.push_back(0);
         return form;
     }
 
     KeyIndex keys;
     // A document repeats the same run of tags from item to item, and
-    // documents one another's: the form that followed a form last time is
-    // tried first, by comparing its name and closing in place, before the
-    // name is scanned and looked up. By form + 1, 0 standing before the
-    // first tag.
+    // documents one another's: the three forms that followed a form last
+    // (the latest first; optional tags make several) are tried first, by
+    // comparing what follows "<" in place, before the name is scanned and
+    // looked up. Three per form + 1, 0 standing before the first tag.
     std::vector<std::uint32_t> followerOf;
-    // Per form, what the guess compares: where its spelling's name lies
-    // among the interned names, its length, whether an end tag, and the
-    // character after the name (only forms followed by one are guessed).
-    // Then what the text being indexed has of it, good while `text` is its
-    // number: the count of its tags, then where the next of them goes
-    // among the places; the field of its tags; the form of its name in any
-    // letter case that gathers them too, for a name written in several ways.
-    struct FormNotes {
-        std::uint32_t nameOffset;
-        std::uint32_t nameSize;
-        std::uint32_t closing;
-        bool endTag;
+    // Per form, what the guess compares (only forms followed by a character
+    // are guessed). Then what the text being indexed has of it, good while
+    // `text` is its number: the count of its tags, then where the next of
+    // them goes among the places; the field of its tags; the form of its
+    // name in any letter case that gathers them too, for a name written in
+    // several ways.
+    // A cache line each: every tag reaches its form's notes by its number,
+    // a shift then.
+    struct alignas(64) FormNotes {
+        // What follows a tag's "<": "/" for an end tag, the name, the
+        // closing; its first and last four characters (the same four, the
+        // rest masked off, when no more than four), and the text it needs
+        // after "<" for both words to be read. Longer ones compare their
+        // middle too, from the name.
+        std::uint64_t head;
+        std::uint64_t tail;
+        std::uint64_t mask;
+        std::uint32_t reach;
+        std::uint32_t size;
+        std::uint32_t tailAt;
+        std::uint32_t middleOffset;
         std::uint32_t text;
         std::uint32_t tags;
         std::uint32_t field;
@@ -325,6 +333,32 @@ public:
     }
 
 private:
+    static FormNotes GuessOf(const TagVocabulary& vocab, std::uint32_t spelling, bool endTag,
+                             std::uint32_t closing, std::size_t nameSize) {
+        FormNotes notes{};
+        // A form whose name ends the text (its closing is no character) is
+        // never guessed.
+        notes.reach = UINT32_MAX;
+        if (closing > 0xFFFF) return notes;
+        const char16_t* const name = vocab.spellings.Chars() + vocab.spellings.OffsetOf(spelling);
+        Text after;
+        if (endTag) after += u'/';
+        after.append(name, nameSize);
+        after += static_cast<char16_t>(closing);
+        const std::size_t size = after.size();
+        const std::size_t tailAt = size < 4 ? 0 : size - 4;
+        after.resize(std::max<std::size_t>(size, 4), u'\0');
+        notes.size = static_cast<std::uint32_t>(size);
+        notes.tailAt = static_cast<std::uint32_t>(tailAt);
+        notes.reach = static_cast<std::uint32_t>(std::max<std::size_t>(size, 8));
+        notes.mask = size < 4 ? (std::uint64_t{1} << (16 * size)) - 1 : ~std::uint64_t{0};
+        notes.head = FourAt(after.data()) & notes.mask;
+        notes.tail = FourAt(after.data() + tailAt) & notes.mask;
+        notes.middleOffset =
+            static_cast<std::uint32_t>(vocab.spellings.OffsetOf(spelling) + 4 - (endTag ? 1 : 0));
+        return notes;
+    }
+
     std::shared_ptr<TagVocabulary> m_vocab;
     bool m_handedOut = false;
 };
@@ -408,7 +442,7 @@ void TagPositions::Build(TextView text, std::vector<std::uint32_t> startsFound) 
     m_tagCount = 0;
     m_vocab.reset();
     m_forms.clear();
-    m_places.clear();
+    m_places.reset();
     m_spellingForms.clear();
     m_nameForms.clear();
     m_spellings.clear();
@@ -419,7 +453,7 @@ void TagPositions::Build(TextView text, std::vector<std::uint32_t> startsFound) 
     m_keyNames.clear();
     m_walkFrom = npos;
     m_tagStarts.clear();
-    m_tagFields.clear();
+    m_tagFields.reset();
     if (text.size() >= UINT32_MAX) return;
     m_tagStarts = std::move(startsFound);
     const std::vector<std::uint32_t>& starts = m_tagStarts;
@@ -428,28 +462,55 @@ void TagPositions::Build(TextView text, std::vector<std::uint32_t> startsFound) 
 
     // Each tag's form, with the count of each form's tags. A spelling or a
     // form met for the first time joins the vocabulary.
-    std::vector<std::uint32_t> formOfTag(starts.size());
+    std::unique_ptr<std::uint32_t[]> formOfTag(new std::uint32_t[starts.size()]);
     const TagVocabulary* vocab = &builder.Get();
     const std::size_t tagCount = starts.size();
     const std::uint32_t* const tagStarts = starts.data();
     const char16_t* const chars = text.data();
     const std::size_t size = text.size();
-    std::uint32_t previous = 0;  // index into followerOf: 0 before the first tag, form + 1 after
+    std::uint32_t previous = 0;  // followerOf's entry: 0 before the first tag, form + 1 after
     for (std::size_t i = 0; i < tagCount; ++i) {
-        std::size_t nameAt = tagStarts[i] + 1;
+        const std::size_t after = tagStarts[i] + 1;
+        // A guess is compared a word at a time where the text has room for
+        // its words; else, as when it fails, the name is scanned.
+        const auto fits = [&](std::uint32_t guess) {
+            const VocabularyBuilder::FormNotes& g = builder.notesOf[guess];
+            return after + g.reach <= size &&
+                   (((FourAt(chars + after) ^ g.head) |
+                     (FourAt(chars + after + g.tailAt) ^ g.tail)) &
+                    g.mask) == 0 &&
+                   (g.size <= 8 ||
+                    SameChars(chars + after + 4, vocab->spellings.Chars() + g.middleOffset,
+                              g.size - 8));
+        };
+        std::uint32_t* const followers = builder.followerOf.data() + std::size_t{previous} * 3;
+        std::uint32_t guess = followers[0];
+        if (guess != NameTable::kNone && fits(guess)) {
+            builder.Tally(builder.notesOf[guess], guess);
+            formOfTag[i] = guess;
+            previous = guess + 1;
+            continue;
+        }
+        if (guess = followers[1]; guess != NameTable::kNone && fits(guess)) {
+            followers[1] = followers[0];
+            followers[0] = guess;
+            builder.Tally(builder.notesOf[guess], guess);
+            formOfTag[i] = guess;
+            previous = guess + 1;
+            continue;
+        }
+        if (guess = followers[2]; guess != NameTable::kNone && fits(guess)) {
+            followers[2] = followers[1];
+            followers[1] = followers[0];
+            followers[0] = guess;
+            builder.Tally(builder.notesOf[guess], guess);
+            formOfTag[i] = guess;
+            previous = guess + 1;
+            continue;
+        }
+        std::size_t nameAt = after;
         const bool endTag = nameAt < size && chars[nameAt] == u'/';
         if (endTag) ++nameAt;
-        if (const std::uint32_t guess = builder.followerOf[previous]; guess != NameTable::kNone) {
-            VocabularyBuilder::FormNotes& g = builder.notesOf[guess];
-            const std::size_t end = nameAt + g.nameSize;
-            if (g.endTag == endTag && end < size && chars[end] == g.closing &&
-                SameChars(chars + nameAt, vocab->spellings.Chars() + g.nameOffset, g.nameSize)) {
-                builder.Tally(g, guess);
-                formOfTag[i] = guess;
-                previous = guess + 1;
-                continue;
-            }
-        }
         std::size_t p = nameAt;
         while (p < size && !IsNameEnd(chars[p])) ++p;
         const TextView name = text.substr(nameAt, p - nameAt);
@@ -467,7 +528,10 @@ void TagPositions::Build(TextView text, std::vector<std::uint32_t> startsFound) 
         }
         builder.Tally(builder.notesOf[form], form);
         formOfTag[i] = form;
-        builder.followerOf[previous] = form;
+        std::uint32_t* const met = builder.followerOf.data() + std::size_t{previous} * 3;
+        met[2] = met[1];
+        met[1] = met[0];
+        met[0] = form;
         previous = form + 1;
     }
     if (vocab->byUpperName.size() != vocab->spellings.Size()) {
@@ -553,7 +617,7 @@ void TagPositions::Build(TextView text, std::vector<std::uint32_t> startsFound) 
 
     // A counting sort by form, stable, so each form keeps the order of the
     // text; each tag's form gives way to its field.
-    m_places.resize(total);
+    m_places.reset(new std::uint32_t[total]);
     if (laterWays.empty()) {
         for (std::size_t i = 0; i < tagCount; ++i) {
             VocabularyBuilder::FormNotes& notes = notesOf[formOfTag[i]];
@@ -696,7 +760,7 @@ bool TagPositions::WalkNewGroup(std::size_t from, std::size_t limit) const {
         m_walkNumber = 1;
     }
     const std::uint32_t* const starts = m_tagStarts.data();
-    const std::uint32_t* const fields = m_tagFields.data();
+    const std::uint32_t* const fields = m_tagFields.get();
     std::size_t i = static_cast<std::size_t>(
         std::lower_bound(m_tagStarts.begin(), m_tagStarts.end(), from) - m_tagStarts.begin());
     const std::size_t end = std::min(m_tagStarts.size(), i + kMostTagsWalked);

@@ -137,8 +137,8 @@ public:
         if (!m_built) return false;
         for (std::uint32_t f = FormsOf(name, true); f != NameTable::kNone; f = m_forms[f].next) {
             const Form& form = m_forms[f];
-            visit(form.endTag, form.closing, m_places.data() + form.first,
-                  m_places.data() + form.last);
+            visit(form.endTag, form.closing, m_places.get() + form.first,
+                  m_places.get() + form.last);
         }
         return true;
     }
@@ -324,11 +324,10 @@ private:
         // A few steps, then a binary search over what is left.
         for (int steps = 0; i < last && before(i); ++i) {
             if (++steps == 4) {
-                const auto rest =
-                    std::partition_point(m_places.begin() + static_cast<std::ptrdiff_t>(i),
-                                         m_places.begin() + static_cast<std::ptrdiff_t>(last),
+                const std::uint32_t* const rest =
+                    std::partition_point(m_places.get() + i, m_places.get() + last,
                                          [&](std::uint32_t at) { return at < from; });
-                i = static_cast<std::size_t>(rest - m_places.begin());
+                i = static_cast<std::size_t>(rest - m_places.get());
                 break;
             }
         }
@@ -372,8 +371,9 @@ private:
     std::vector<Form> m_forms;
     // Every tag's place, grouped by the form of its spelling (all the tags,
     // once each, in the first m_tagCount), then again by the form of its
-    // name for names written in several ways.
-    std::vector<std::uint32_t> m_places;
+    // name for names written in several ways. Not a vector: made for
+    // every text and written whole, it is not filled with zeros first.
+    std::unique_ptr<std::uint32_t[]> m_places;
     // Names looked up lately, by where their text lay, in pairs of slots
     // (the later name first); Lookup tells whether the text there still reads
     // the same.
@@ -408,7 +408,7 @@ private:
     // "</name>", its field: the form of its name in any letter case (kNone
     // for other tags).
     std::vector<std::uint32_t> m_tagStarts;
-    std::vector<std::uint32_t> m_tagFields;
+    std::unique_ptr<std::uint32_t[]> m_tagFields;
     // The last group walked: by field, the first place met and the walk
     // that met it.
     mutable std::vector<std::uint32_t> m_fieldPlace;

@@ -65,6 +65,13 @@ TEST(TagPositions, FindsWhatAPlainSearchFinds) {
         {"a name spelled in several ways, each way in several places",
          "<cEAN>1</cEAN><CEAN>2</CEAN><cean>3</cean><cEAN>4</cEAN><CEAN>5</CEAN>",
          {"<cEAN>", "<CEAN>", "<cean>", "<Cean>", "</cEAN>", "</CEAN>", "<ce", "<CE"}},
+        {"tags after the same tag that differ from the last one there in a name's middle, "
+         "its length, its closing or the end of the text",
+         "<r><nomeProdutoA>1</nomeProdutoA><r><nomeProdxtoA>2</nomeProdxtoA><r><nomeProdutoAB>3"
+         "</nomeProdutoAB><r><nomeProdutoA>4</nomeProdutoA><r><ab>5</ab><r><ab >6</ab ><r><ax>7"
+         "</ax><r><a>8</a><r><ab/><r><AB>9</AB><r></r><r><nomeProdutoA",
+         {"<nomeProdutoA>", "<nomeProdxtoA>", "<nomeProdutoAB>", "</nomeProdutoA>", "<ab>", "<ab ",
+          "</ab ", "<ax>", "<a>", "<ab/", "<AB>", "</r>", "<nomeProdutoA", "<r>"}},
         {"what is not an element: declarations, comments, blanks and empty names",
          "<?xml version=\"1.0\"?><!-- <cEAN> --><a\tb='1'>< cEAN>x</ cEAN><>y</><//z></a\r\n>",
          {"<?xml", "<?xml ", "<!--", "<!-- <cEAN>", "<cEAN>", "<a\t", "< cEAN>", "</ cEAN>", "<>",
