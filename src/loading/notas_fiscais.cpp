@@ -183,13 +183,17 @@ std::size_t FindByte(std::string_view bytes, char byte, std::size_t from = 0) {
     return at ? static_cast<std::size_t>(static_cast<const char*>(at) - bytes.data()) : npos;
 }
 
-// Where `needle` first stands, found through its last byte, which must be
-// rare in the bytes: memchr passes over the stretches without it.
+// Where `needle` first stands, found through its last byte, which is
+// expected to be rare: memchr passes over the stretches without it. Where it
+// turns out to stand more than once in 64 bytes, Find goes on instead.
 std::size_t FindByRareLast(std::string_view bytes, std::string_view needle) {
     const std::size_t before = needle.size() - 1;
+    std::size_t misses = 0;
     for (std::size_t at = FindByte(bytes, needle.back(), before); at != npos;
-         at = FindByte(bytes, needle.back(), at + 1))
+         at = FindByte(bytes, needle.back(), at + 1)) {
         if (bytes.compare(at - before, before, needle.substr(0, before)) == 0) return at - before;
+        if (++misses > 64 && misses * 64 > at) return Find(bytes, needle, at - before + 1);
+    }
     return npos;
 }
 

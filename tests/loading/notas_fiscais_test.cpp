@@ -324,6 +324,11 @@ TEST(NotaFiscal, PlacesFoundInTheBytesReadAsTheWholeTextSearched) {
          Replaced(base, "</pag>",
                   "</pag><infAdic><infCpl>Reference URI='#OUTRA'</infCpl></infAdic>"),
          "#OUTRA", "ARROZ TIPO 1 5KG"},
+        {"\"Reference URI=\" after a value full of \"=\"",
+         Replaced(base, "</pag>",
+                  "</pag><infAdic><infCpl>" + std::string(300, '=') +
+                      " Reference URI='#OUTRA'</infCpl></infAdic>"),
+         "#OUTRA", "ARROZ TIPO 1 5KG"},
         {"no \"Reference URI=\" at all", unsignedDoc, "", "ARROZ TIPO 1 5KG"},
         {"\"Reference URI=\" only in the protocol",
          Replaced(unsignedDoc, "</infProt>", "</infProt><Reference URI=\"#PROT\"/>"), "",
