@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <iterator>
 #include <memory>
@@ -175,6 +176,27 @@ FileBytes ReadWholeFile(const std::string& path) {
     return bytes;
 }
 
+// Where the byte first stands at or after `from`; npos when nowhere.
+std::size_t FindByte(std::string_view bytes, char byte, std::size_t from = 0) {
+    if (from >= bytes.size()) return npos;
+    const void* at = std::memchr(bytes.data() + from, byte, bytes.size() - from);
+    return at ? static_cast<std::size_t>(static_cast<const char*>(at) - bytes.data()) : npos;
+}
+
+// Where `needle` first stands, found through its last byte, which is
+// expected to be rare: memchr passes over the stretches without it. Where it
+// turns out to stand more than once in 64 bytes, Find goes on instead.
+std::size_t FindByRareLast(std::string_view bytes, std::string_view needle) {
+    const std::size_t before = needle.size() - 1;
+    std::size_t misses = 0;
+    for (std::size_t at = FindByte(bytes, needle.back(), before); at != npos;
+         at = FindByte(bytes, needle.back(), at + 1)) {
+        if (bytes.compare(at - before, before, needle.substr(0, before)) == 0) return at - before;
+        if (++misses > 64 && misses * 64 > at) return Find(bytes, needle, at - before + 1);
+    }
+    return npos;
+}
+
 Text Number(std::size_t n) { return IntToText(static_cast<long long>(n)); }
 
 // The places of the "<" of the text that lie in [begin, end), from `begin`,
@@ -277,8 +299,13 @@ void NotaFiscal::Read(std::string_view bytes, bool isUtf8,
     const ReadWholeCheck check(*text.text);
     m_reader.Leitor().SetTextAsWritten(true);
     m_reader.Leitor().SetArquivo(std::move(text));
-    // Bytes widened hold only characters of the code page.
-    if (!isUtf8) m_reader.SetTextHoldsInAnsi();
+    // Bytes widened hold only characters of the code page, each where its
+    // byte stands: the bytes are searched instead of the text, at half the
+    // size. "=" is seldom written outside attributes.
+    if (!isUtf8) {
+        m_reader.SetTextHoldsInAnsi();
+        m_reader.SetTextLandmarks(FindByte(bytes, '\r'), FindByRareLast(bytes, "Reference URI="));
+    }
     // The reader reports failures by raising; its result adds nothing.
     m_reader.LerXml();
     check.Verify(static_cast<std::size_t>(m_nfe.Det.Count()));

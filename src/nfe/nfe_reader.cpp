@@ -31,6 +31,7 @@ Exception TNFeR::MissingAttribute(TextView name) const {
 
 bool TNFeR::LerXml() {
     const bool holdsInAnsi = std::exchange(m_textHoldsInAnsi, false);
+    const std::optional<TextLandmarks> landmarks = std::exchange(m_landmarks, std::nullopt);
     m_written.Reset(m_leitor.ArquivoRange().text);
     ReadPrologue();
 
@@ -43,8 +44,10 @@ bool TNFeR::LerXml() {
     ReadAutXML();
 
     // Leaves the tag reader holding the whole document again, as it came
-    // through the 8-bit code page.
-    ReadDet(holdsInAnsi);
+    // through the 8-bit code page. The landmarks are places in the text
+    // given, and do not serve its 8-bit copy.
+    const bool narrowed =
+        ReadDet(holdsInAnsi, landmarks ? std::optional(landmarks->firstCr) : std::nullopt);
 
     ReadTotal();
     ReadTransp();
@@ -56,7 +59,7 @@ bool TNFeR::LerXml() {
     ReadCompra();
     ReadCana();
 
-    ReadSignature();
+    ReadSignature(landmarks && !narrowed ? std::optional(landmarks->firstReference) : std::nullopt);
     ReadInfNFeSupl();
     ReadProtNFe();
     return true;

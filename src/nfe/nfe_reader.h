@@ -1,7 +1,9 @@
 // Fills a TNFe from the text of one document through the tag reader.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include "core/errors.h"
 #include "core/text.h"
@@ -35,6 +37,13 @@ public:
     // Windows-1252 has, as a text widened from bytes does: it then does not
     // search the text for others.
     void SetTextHoldsInAnsi() { m_textHoldsInAnsi = true; }
+    // Tells the next LerXml where the first "\r" and the first
+    // "Reference URI=" stand in the text it reads (TextView::npos: nowhere),
+    // as a search of the bytes it was widened from finds them: it then does
+    // not search the text for them.
+    void SetTextLandmarks(std::size_t firstCr, std::size_t firstReference) {
+        m_landmarks = TextLandmarks{firstCr, firstReference};
+    }
 
 private:
     void ReadPrologue();
@@ -51,7 +60,9 @@ private:
     void ReadAutXML();
 
     // Every item, with its product, product sub-groups and taxes.
-    void ReadDet(bool holdsInAnsi);
+    // Whether the text was replaced by its 8-bit copy. `firstCr` as told by
+    // SetTextLandmarks, if it was.
+    bool ReadDet(bool holdsInAnsi, std::optional<std::size_t> firstCr);
     // Gives the item's own prod group, as a piece of the item's text; empty
     // when the item has none.
     TextView ReadItem(int index, std::int32_t number);
@@ -72,7 +83,8 @@ private:
     void ReadCana();
 
     // Signature, supplementary data, authorization protocol.
-    void ReadSignature();
+    // `firstReference` as told by SetTextLandmarks, if it was.
+    void ReadSignature(std::optional<std::size_t> firstReference);
     void ReadInfNFeSupl();
     void ReadProtNFe();
 
@@ -84,6 +96,11 @@ private:
     // The item start tag rebuilt, in a buffer kept from item to item.
     Text m_itemTag;
     bool m_textHoldsInAnsi = false;
+    struct TextLandmarks {
+        std::size_t firstCr;
+        std::size_t firstReference;
+    };
+    std::optional<TextLandmarks> m_landmarks;
     WrittenRanges m_written;
 };
 

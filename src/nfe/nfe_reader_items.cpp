@@ -38,14 +38,21 @@ constexpr std::size_t kLongestNeedle = std::max(kDetStart.size(), kDetEnd.size()
 // tag index, and an item lying whole in it is handed out as a piece of it.
 class ItemRegion {
 public:
-    explicit ItemRegion(const TextRange& document) {
+    // `firstCr`, when known, is where the document's first "\r" stands (npos
+    // when it has none): no pair begins before it.
+    ItemRegion(const TextRange& document, std::optional<std::size_t> firstCr) {
         const auto start = document.FindGroupTag(kDetStart, 0, document.size);
         const auto total = document.FindGroupTag(kTotalStart, 0, document.size);
         if (start == npos || total == npos || total < start) return;
         m_rest = {document.text, document.begin + start, total - start};
         m_regionStart = m_rest.begin;
         TextView region = m_rest.View();
-        auto cr = Find(region, kCrLf);
+        std::size_t from = 0;
+        if (firstCr) {
+            if (*firstCr >= total) return;
+            if (*firstCr > start) from = *firstCr - start;
+        }
+        auto cr = Find(region, kCrLf, from);
         if (cr == npos) return;
         Text joined;
         joined.reserve(region.size());
@@ -190,7 +197,7 @@ private:
 
 }  // namespace
 
-void TNFeR::ReadDet(bool holdsInAnsi) {
+bool TNFeR::ReadDet(bool holdsInAnsi, std::optional<std::size_t> firstCr) {
     // Items are read through the 8-bit code page: a document holding
     // characters it lacks is read, from here on, as its 8-bit copy. The
     // written fields are still taken from the text as it was.
@@ -201,7 +208,7 @@ void TNFeR::ReadDet(bool holdsInAnsi) {
     const NarrowedPlaces places(original, narrowed);
     NFe().Det.Clear();
     {
-        ItemRegion items(document);
+        ItemRegion items(document, narrowed ? std::nullopt : firstCr);
         int index = 0;
         for (TextRange item = items.Next(); item.size != 0; item = items.Next()) {
             const std::int32_t number = ItemNumber(item.View(), m_aspas);
@@ -241,6 +248,7 @@ void TNFeR::ReadDet(bool holdsInAnsi) {
     }
     m_leitor.SetArquivo(document);
     if (narrowed) m_written.LetDocumentGo();
+    return narrowed;
 }
 
 TextView TNFeR::ReadItem(int index, std::int32_t number) {

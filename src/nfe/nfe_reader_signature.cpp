@@ -1,6 +1,8 @@
 // The signature, the supplementary data and the authorization protocol: read
 // from the whole document after the items.
 
+#include <optional>
+
 #include "nfe/nfe_reader.h"
 
 namespace quorbel {
@@ -16,17 +18,28 @@ void RemoveFirst(Text& text, TextView piece) {
 
 }  // namespace
 
-void TNFeR::ReadSignature() {
+void TNFeR::ReadSignature(std::optional<std::size_t> firstReference) {
     // The document's own signature lies before its protocol; an nfeProc whose
     // protNFe is signed too must not lend the protocol's values. The fields
     // are assigned whether the document is signed or not.
     const TextRange& document = m_leitor.ArquivoRange();
     const std::size_t protocol = document.FindGroupTag(u"<protNFe", 0, document.size);
-    m_leitor.SetGrupo(document.View().substr(0, protocol));
+    const TextView group = document.View().substr(0, protocol);
+    m_leitor.SetGrupo(group);
 
     TSignature& signature = NFe().signature;
     // Plain text: found inside a prefixed Reference element too.
-    signature.URI = m_leitor.rAtributo(u"Reference URI=").AsString();
+    constexpr TextView kReference = u"Reference URI=";
+    if (firstReference) {
+        // The group's first occurrence is the document's when it lies whole
+        // in the group.
+        const bool inGroup = *firstReference != TextView::npos &&
+                             *firstReference + kReference.size() <= group.size();
+        signature.URI =
+            m_leitor.AttributeAt(kReference, inGroup ? *firstReference + 1 : 0).AsString();
+    } else {
+        signature.URI = m_leitor.rAtributo(kReference).AsString();
+    }
     signature.DigestValue = m_leitor.FieldText(tcStr, u"DigestValue"_tag);
     signature.SignatureValue = m_leitor.FieldText(tcStr, u"SignatureValue"_tag);
     signature.X509Certificate = m_leitor.FieldText(tcStr, u"X509Certificate"_tag);

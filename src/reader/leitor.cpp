@@ -531,9 +531,13 @@ FieldValue TLeitor::rAtributo(TextView Atributo, TextView Tag) {
     std::size_t inicio = Pos(atributo, grupo);
     // Skips an attribute of the same name on an enclosing element before Tag.
     if (pTag > 0 && pTag > inicio) inicio = Pos(atributo, grupo, pTag);
-    if (inicio == 0) return FieldValue::FromText({});
+    return AttributeAt(atributo, inicio);
+}
 
-    TextView rest = TrimView(grupo.substr(inicio - 1 + atributo.size()));
+FieldValue TLeitor::AttributeAt(TextView Atributo, std::size_t inicio) const {
+    if (inicio == 0) return FieldValue::FromText({});
+    const TextView grupo = m_grupoRange.View();
+    TextView rest = TrimView(grupo.substr(inicio - 1 + TrimView(Atributo).size()));
     const auto q = rest.find_first_of(u"\"'");
     if (q == npos) return FieldValue::FromText({});
     const char16_t quote = rest[q];

@@ -207,6 +207,9 @@ public:
     // "Id=") in Grupo, the first one after Tag when Tag occurs after it;
     // single or double quotes; empty when absent or unquoted.
     FieldValue rAtributo(TextView Atributo, TextView Tag = {});
+    // The value rAtributo reads for the Atributo that stands at the 1-based
+    // place `inicio` of Grupo; empty when `inicio` is 0.
+    FieldValue AttributeAt(TextView Atributo, std::size_t inicio) const;
 
     // 1-based position of the last (possibly overlapping) occurrence; 0 when
     // absent or when SubStr is empty.

@@ -303,6 +303,71 @@ TEST(NotasFiscais, EveryDocumentOfAFileReadsAsItsPieceAlone) {
     }
 }
 
+// The loader hands the reader where the first CR and the first
+// "Reference URI=" stand in a piece's bytes; a text that declares UTF-8 given
+// to LerXML is decoded from UTF-8 and read with neither, searched whole.
+// Both must read the same.
+TEST(NotaFiscal, PlacesFoundInTheBytesReadAsTheWholeTextSearched) {
+    const std::string base = Bytes(Fixture("nfe_proc.xml"));
+    const std::string uri = "#NFe35240112345678000195550010000000021100000026";
+    std::string crlf;
+    for (const char c : base) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    const std::string unsignedDoc = Replaced(base, "Reference URI=", "Reference Id=");
+    const struct {
+        const char* why;
+        std::string text;
+        std::string uri;
+        std::string xProd;
+    } rows[] = {
+        {"the signature's reference", base, uri, "ARROZ TIPO 1 5KG"},
+        {"\"Reference URI=\" first in a value before the signature",
+         Replaced(base, "</pag>",
+                  "</pag><infAdic><infCpl>Reference URI='#OUTRA'</infCpl></infAdic>"),
+         "#OUTRA", "ARROZ TIPO 1 5KG"},
+        {"\"Reference URI=\" after a value full of \"=\"",
+         Replaced(base, "</pag>",
+                  "</pag><infAdic><infCpl>" + std::string(300, '=') +
+                      " Reference URI='#OUTRA'</infCpl></infAdic>"),
+         "#OUTRA", "ARROZ TIPO 1 5KG"},
+        {"no \"Reference URI=\" at all", unsignedDoc, "", "ARROZ TIPO 1 5KG"},
+        {"\"Reference URI=\" only in the protocol",
+         Replaced(unsignedDoc, "</infProt>", "</infProt><Reference URI=\"#PROT\"/>"), "",
+         "ARROZ TIPO 1 5KG"},
+        {"every line ends in CR LF", crlf, uri, "ARROZ TIPO 1 5KG"},
+        {"a CR LF pair inside a description", Replaced(base, "ARROZ TIPO", "ARROZ\r\nTIPO"), uri,
+         "ARROZTIPO 1 5KG"},
+        {"CR LF pairs only before and after the items",
+         Replaced(Replaced(base, "\n<emit>", "\r\n<emit>"), "\n<transp>", "\r\n<transp>"), uri,
+         "ARROZ TIPO 1 5KG"},
+        {"a lone CR before the items, a pair inside them",
+         Replaced(Replaced(base, "<emit>", "\r<emit>"), "ARROZ TIPO", "ARROZ\r\nTIPO"), uri,
+         "ARROZTIPO 1 5KG"},
+        {"a pair right before <total", Replaced(base, "\n<total>", "\r\n<total>"), uri,
+         "ARROZ TIPO 1 5KG"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.why);
+        TComponenteNFe loaded;
+        ASSERT_TRUE(loaded.NotasFiscais().LoadFromString(Widen(row.text)));
+        ASSERT_EQ(loaded.NotasFiscais().Count(), 1);
+        const NotaFiscal& hinted = loaded.NotasFiscais().Items(0);
+        TComponenteNFe searched;
+        NotaFiscal& whole = searched.NotasFiscais().Add();
+        ASSERT_TRUE(whole.LerXML(Widen(row.text)));
+        EXPECT_EQ(U8(hinted.NFe().signature.URI), row.uri);
+        ASSERT_EQ(hinted.NFe().Det.Count(), 1);
+        EXPECT_EQ(U8(hinted.NFe().Det.Items(0).Prod.xProd), row.xProd);
+        EXPECT_TRUE(SameMembers(hinted.NFe(), whole.NFe()));
+        // The loader takes the declaration out: the places differ by its
+        // length, the texts found there do not.
+        const auto texts = [](std::vector<std::string> fields) {
+            for (std::string& field : fields) field.erase(0, field.find(':'));
+            return fields;
+        };
+        EXPECT_EQ(texts(WrittenFields(hinted)), texts(WrittenFields(whole)));
+    }
+}
+
 TEST(NotaFiscal, LerXMLDecodesATextThatDeclaresUtf8) {
     TComponenteNFe component;
     NotaFiscal& invoice = component.NotasFiscais().Add();
