@@ -483,29 +483,29 @@ void TagPositions::Build(TextView text, std::vector<std::uint32_t> startsFound) 
                     SameChars(chars + after + 4, vocab->spellings.Chars() + g.middleOffset,
                               g.size - 8));
         };
-        std::uint32_t* const followers = builder.followerOf.data() + std::size_t{previous} * 3;
-        std::uint32_t guess = followers[0];
-        if (guess != NameTable::kNone && fits(guess)) {
+        // The tag is of the guessed form.
+        const auto take = [&](std::uint32_t guess) {
             builder.Tally(builder.notesOf[guess], guess);
             formOfTag[i] = guess;
             previous = guess + 1;
+        };
+        std::uint32_t* const followers = builder.followerOf.data() + std::size_t{previous} * 3;
+        std::uint32_t guess = followers[0];
+        if (guess != NameTable::kNone && fits(guess)) {
+            take(guess);
             continue;
         }
         if (guess = followers[1]; guess != NameTable::kNone && fits(guess)) {
             followers[1] = followers[0];
             followers[0] = guess;
-            builder.Tally(builder.notesOf[guess], guess);
-            formOfTag[i] = guess;
-            previous = guess + 1;
+            take(guess);
             continue;
         }
         if (guess = followers[2]; guess != NameTable::kNone && fits(guess)) {
             followers[2] = followers[1];
             followers[1] = followers[0];
             followers[0] = guess;
-            builder.Tally(builder.notesOf[guess], guess);
-            formOfTag[i] = guess;
-            previous = guess + 1;
+            take(guess);
             continue;
         }
         std::size_t nameAt = after;
